@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the tests, the program and the benchmark need.
+# Idempotent: installs only what is missing and stays quiet when nothing is.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build pkg-config
+  # window
+  qt6-base-dev libgl-dev
+  # PDF drawing, fonts
+  libcairo2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+  # photos
+  libturbojpeg0-dev libvips-dev libheif-dev libheif-examples libexif-dev
+  # PDF rewrite, archives, JSON, Unicode
+  libqpdf-dev libzip-dev nlohmann-json3-dev libicu-dev
+  # tests
+  libgtest-dev libgmock-dev libpoppler-cpp-dev poppler-utils qpdf unzip xvfb xauth
+  # benchmark
+  libvips-tools python3-pil hyperfine time
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

@@ -1,0 +1,41 @@
+#pragma once
+// The drawing context of a create run and the five page primitives. Coordinates are
+// millimetres right and down from the layout origin (the current margins); sizes in points.
+#include <array>
+#include <string_view>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_font_face cairo_font_face_t;
+
+inline constexpr double mm_to_pt = 72.0 / 25.4;
+inline constexpr double a4_width_pt = 210.0 * mm_to_pt;
+inline constexpr double a4_height_pt = 297.0 * mm_to_pt;
+
+inline constexpr double title_page_margin_x = 21;
+inline constexpr double title_page_margin_y = 16;
+inline constexpr double albam_page_margin_x = 14;
+inline constexpr double albam_page_margin_y = 16;
+
+struct DrawContext {
+  cairo_t* cr = nullptr;
+  cairo_font_face_t* font = nullptr;  // default_font
+  double a4_height = a4_height_pt;
+  double margin_x = 0;
+  double margin_y = 0;
+  // Image surfaces placed on the current page; cairo copies their pixels when one is destroyed
+  // before the page is shown, so they live until end_page.
+  std::vector<cairo_surface_t*> page_images;
+};
+
+std::array<double, 4> pos(const DrawContext& ctx, double x1, double y1, double x2, double y2);
+void line(DrawContext& ctx, double x1, double y1, double x2, double y2);
+void punchmark(DrawContext& ctx);
+void text(DrawContext& ctx, double x, double y, std::string_view text, std::string_view align = "l",
+          std::string_view v_align = "t", double fontsize = 12);
+void text2(DrawContext& ctx, double x, double y, std::string_view text, double max_width,
+           double fontsize = 12);
+
+// Shows the current page and releases the images placed on it.
+void end_page(DrawContext& ctx);

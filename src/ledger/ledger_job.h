@@ -1,0 +1,42 @@
+#pragma once
+// One ledger job (create_file_list): a count run or a create run over the photos of the
+// chosen work type.
+#include <filesystem>
+#include <string>
+
+#include "ledger/job_host.h"
+#include "ledger/labels.h"
+#include "photo/font_face.h"
+
+inline constexpr int create_run = 0;
+inline constexpr int count_run = 1;
+inline constexpr const char* all_work_types = "[一括作成]";
+
+struct JobRequest {
+  int calcflag = count_run;
+  std::filesystem::path project_folder;    // selected_parent_dir
+  std::filesystem::path memory_file_name;  // the project file
+  std::string kouji_mei;                   // the project folder's own name
+  LabelSet labels;
+  std::string apptitle;                     // window title, for the PDF's Creator
+  std::string preferred_font = font_path;  // font_path
+};
+
+// What the job leaves in the program state.
+struct JobOutcome {
+  std::string kousyu;      // group key of the last group
+  std::string kousyu_mei;  // work type of this job ("" for all)
+  int title_page_count = 0;
+  int page_count = 0;
+  int photo_count = 0;
+  std::filesystem::path pdf_path;  // the ledger of a create run that was saved, else empty
+  enum class End { finished, no_photos, stopped, failed, preparation_failed } end = End::finished;
+};
+
+// Runs the job to its end; every way out passes through host.job_finished() once.
+JobOutcome create_file_list(const JobRequest& request, JobHost& host);
+
+// "Made by {apptitle} " (with the trailing blank).
+std::string pdf_creator(const std::string& apptitle);
+// Window title from the executable's base name: every "_" becomes " Ver.".
+std::string apptitle_from_program_name(const std::string& base_name);

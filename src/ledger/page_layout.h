@@ -1,0 +1,25 @@
+#pragma once
+// What a title page and an album slot show and where.
+#include <filesystem>
+#include <string>
+
+#include "ledger/drawing.h"
+#include "ledger/labels.h"
+
+struct PreparedPhoto;
+
+void draw_title_page(DrawContext& ctx, const LabelSet& labels, const EntrySnapshot& entries,
+                     const std::string& display_kousyu);
+
+struct AlbumSlot {
+  std::filesystem::path listed_path;
+  std::filesystem::path project_folder;
+  int file_count_in_folder = 0;  // mod 3 is the slot index; + 1 the photo number
+  int kousyu_page_count = 0;     // + 1 is the page label number
+  std::string display_kousyu;
+};
+
+// Frames, number, header line, page label, memo, shoot-date footer (when `shoot_date_checked`
+// and the photo has a date) and the photo itself.
+void draw_album_slot(DrawContext& ctx, const LabelSet& labels, const EntrySnapshot& entries,
+                     const AlbumSlot& slot, bool shoot_date_checked, const PreparedPhoto& photo);

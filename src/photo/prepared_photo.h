@@ -1,0 +1,31 @@
+#pragma once
+// A photo made ready for its slot, in memory: nothing is written beside the user's files.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "photo/signboard_spec.h"
+
+class LedgerFont;
+
+inline constexpr int photo_width = 1440;
+inline constexpr int photo_qual = 85;
+inline constexpr int signboard_qual = 75;
+
+struct PreparedPhoto {
+  std::vector<unsigned char> jpeg;  // embedded in the PDF as it is (DCTDecode)
+  int width = 0;                    // scaled size
+  int height = 0;
+  bool board_drawn = false;
+  std::string shoot_date;  // get_exif_datetime(listed path, 1): "" when none
+};
+
+struct PhotoRequest {
+  std::filesystem::path listed_path;  // a JPEG or HEIC photo
+  SignboardSpec board;                // corner none: no board
+};
+
+// Decodes, scales to photo_width on the longer side, burns in the signboard and encodes.
+// Throws std::runtime_error with the failure's text when the photo cannot be prepared.
+// `font` is used only when a board is drawn.
+PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font);

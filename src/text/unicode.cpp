@@ -1,0 +1,40 @@
+#include "text/unicode.h"
+
+#include <unicode/uchar.h>
+
+#include "text/utf8.h"
+
+int sjis_byte_width(char32_t c) {
+  if (c <= 0x7F || c == 0xA5 || c == 0x203E || (c >= 0xFF61 && c <= 0xFF9F)) return 1;
+  return 2;
+}
+
+double len_w(std::string_view utf8) {
+  double units = 0;
+  for (char32_t c : utf8_to_u32(utf8)) {
+    int eaw = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
+    units += (eaw == U_EA_FULLWIDTH || eaw == U_EA_WIDE) ? 1.0 : 0.5;
+  }
+  return units;
+}
+
+bool is_unicode_white_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+
+bool is_unicode_decimal_digit(char32_t c) {
+  return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+std::string trim_unicode(std::string_view utf8) {
+  std::u32string s = utf8_to_u32(utf8);
+  size_t b = 0, e = s.size();
+  while (b < e && is_unicode_white_space(s[b])) ++b;
+  while (e > b && is_unicode_white_space(s[e - 1])) --e;
+  return u32_to_utf8(std::u32string_view(s).substr(b, e - b));
+}
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}

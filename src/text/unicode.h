@@ -1,0 +1,19 @@
+#pragma once
+// Character properties the ledger's rules depend on.
+#include <string>
+#include <string_view>
+
+// Bytes of the character in Shift_JIS; 2 for characters Shift_JIS cannot encode.
+int sjis_byte_width(char32_t c);
+
+// Full-width units for the signboard: 1 for East Asian Width F or W, 0.5 otherwise.
+double len_w(std::string_view utf8);
+
+// Removes Unicode white space (U+3000 included) at both ends.
+std::string trim_unicode(std::string_view utf8);
+
+bool is_unicode_white_space(char32_t c);
+bool is_unicode_decimal_digit(char32_t c);
+
+// Lower-cases ASCII letters only; enough for extensions and codes.
+std::string ascii_lower(std::string_view text);

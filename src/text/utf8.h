@@ -1,0 +1,8 @@
+#pragma once
+// UTF-8 <-> code points. Invalid UTF-8 bytes decode to U+FFFD, one per byte.
+#include <string>
+#include <string_view>
+
+std::u32string utf8_to_u32(std::string_view text);
+std::string u32_to_utf8(std::u32string_view text);
+std::string u32_to_utf8(char32_t c);

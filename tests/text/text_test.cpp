@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "text/decimal.h"
+#include "text/file_names.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+TEST(ShiftJisWidth, OneByteAndTwoByteCharacters) {
+  struct Case {
+    char32_t c;
+    int width;
+  } cases[] = {
+      {U'A', 1},      {U'\u0000', 1}, {U'\u007F', 1}, {U'\u00A5', 1}, {U'\u203E', 1},
+      {U'\uFF61', 1}, {U'\uFF76', 1}, {U'\uFF9F', 1}, {U'\u3000', 2}, {U'\uFF0C', 2},
+      {U'\uFF5E', 2}, {U'あ', 2},     {U'\u00E9', 2}, {U'\U0001F600', 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sjis_byte_width(c.c), c.width) << std::hex << static_cast<unsigned>(c.c);
+}
+
+TEST(LenW, FullAndWideCountOneOthersHalf) {
+  EXPECT_DOUBLE_EQ(len_w("工事名称"), 4);
+  EXPECT_DOUBLE_EQ(len_w("工　　種"), 4);
+  EXPECT_DOUBLE_EQ(len_w("  基礎"), 3);
+  EXPECT_DOUBLE_EQ(len_w("※①"), 1);  // ambiguous width counts half
+  EXPECT_DOUBLE_EQ(len_w("ｱ"), 0.5);
+  EXPECT_DOUBLE_EQ(len_w(""), 0);
+}
+
+TEST(TrimUnicode, RemovesIdeographicAndAsciiSpace) {
+  EXPECT_EQ(trim_unicode(" \u3000基礎 \t\n"), "基礎");
+  EXPECT_EQ(trim_unicode("\u3000"), "");
+  EXPECT_EQ(trim_unicode("a b"), "a b");
+}
+
+TEST(RoundHalfUp, DecimalTextIsRoundedNotTheBinaryValue) {
+  struct Case {
+    double value;
+    int digits;
+    const char* text;
+  } cases[] = {
+      {12.5, 0, "13"},   {2.5, 0, "3"},    {1.25, 0, "1"},         {62.49999999999999, 0, "62"},
+      {1.005, 2, "1.01"}, {2.675, 2, "2.68"}, {100.0, 0, "100"},     {33.333333333333336, 1, "33.3"},
+      {99.95, 1, "100.0"}, {0.0, 0, "0"},  {(100.0 / 232) * 145, 0, "62"}, {(100.0 / 8) * 1, 0, "13"},
+      {-2.5, 0, "-3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(round_half_up(c.value, c.digits), c.text) << c.value;
+}
+
+TEST(RoundHalfUp, NonFiniteValuesFailWithInvalidInput) {
+  try {
+    round_half_up(1.0 / 0.0);
+    FAIL();
+  } catch (const std::invalid_argument& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Invalid input: ", 0), 0u);
+  }
+}
+
+TEST(Utf8, RoundTripsJapanese) {
+  std::string s = "工事写真台帳(現場A)\u3000😀";
+  EXPECT_EQ(u32_to_utf8(utf8_to_u32(s)), s);
+  EXPECT_EQ(utf8_to_u32("\xff").front(), U'\uFFFD');
+}
+
+TEST(SafeFileNamePart, SeparatorsAndReservedCharactersBecomeUnderscore) {
+  EXPECT_EQ(safe_file_name_part("a/b\\c:d*e?f\"g<h>i|j"), "a_b_c_d_e_f_g_h_i_j");
+  EXPECT_EQ(safe_file_name_part(std::string("x\0y", 3)), "x_y");
+  EXPECT_EQ(safe_file_name_part("工事写真台帳"), "工事写真台帳");
+}
