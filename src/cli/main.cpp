@@ -1,6 +1,20 @@
+// photo-ledger-cli: the ledger job and the folder tools without a window.
 #include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-  std::cout << "usage: photo-ledger-cli count PROJECT [--work-type NAME]\n";
+#include "cli/ledger_commands.h"
+#include "cli/tool_commands.h"
+
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    print_usage();
+    return 2;
+  }
+  if (args[0] == "count" || args[0] == "build") return run_ledger_command(args);
+  if (is_tool_command(args[0])) return run_tool_command(args);
+  print_usage();
   return 2;
 }

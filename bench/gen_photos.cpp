@@ -1,0 +1,109 @@
+// Writes camera-like photos for the benchmark: gradients, texture, fine repeating patterns
+// (rebar meshes alias when scaled carelessly) and sensor noise, as JPEG at quality 92 or HEIC.
+//   bench_gen_photos jpeg OUT.jpg WIDTH HEIGHT SEED
+//   bench_gen_photos heic OUT.heic WIDTH HEIGHT SEED
+//   bench_gen_photos zoneplate OUT.jpg WIDTH HEIGHT
+#include <libheif/heif.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned char> scene(int w, int h, unsigned seed) {
+  std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+  std::mt19937 rng(seed);
+  std::normal_distribution<float> noise(0.f, 6.f);
+  std::uniform_real_distribution<float> u(0.f, 1.f);
+  float fx = 0.002f + 0.004f * u(rng), fy = 0.002f + 0.004f * u(rng), mesh = 9.f + 6.f * u(rng);
+  float tint[3] = {0.8f + 0.4f * u(rng), 0.8f + 0.4f * u(rng), 0.8f + 0.4f * u(rng)};
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float sky = 1.f - static_cast<float>(y) / h;
+      float hills = 0.5f + 0.5f * std::sin(x * fx + 3 * std::sin(y * fy));
+      float texture = 0.5f + 0.5f * std::sin(x * 0.11f + y * 0.07f) * std::cos(y * 0.13f - x * 0.05f);
+      bool in_mesh = y > h / 2 && x > w / 3 && x < 2 * w / 3;
+      float rebar = in_mesh && (std::fmod(x, mesh) < 2.5f || std::fmod(y, mesh) < 2.5f) ? 0.35f : 0.f;
+      float base = 60.f + 110.f * sky * hills + 50.f * texture - 120.f * rebar;
+      unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+      for (int c = 0; c < 3; ++c) {
+        float v = base * tint[c] + noise(rng);
+        p[c] = static_cast<unsigned char>(std::clamp(v, 0.f, 255.f));
+      }
+    }
+  }
+  return rgb;
+}
+
+// Concentric rings whose frequency grows to the edge: any aliasing shows as false rings.
+std::vector<unsigned char> zone_plate(int w, int h) {
+  std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+  double k = M_PI / (2.0 * std::max(w, h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double dx = x - w / 2.0, dy = y - h / 2.0;
+      auto v = static_cast<unsigned char>(127.5 + 127.5 * std::cos(k * (dx * dx + dy * dy)));
+      unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+      p[0] = p[1] = p[2] = v;
+    }
+  return rgb;
+}
+
+void write_jpeg(const std::string& path, const std::vector<unsigned char>& rgb, int w, int h, int quality) {
+  tjhandle t = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  if (tjCompress2(t, rgb.data(), w, 0, h, TJPF_RGB, &out, &size, TJSAMP_420, quality, 0) != 0) {
+    std::fprintf(stderr, "encode failed: %s\n", tjGetErrorStr2(t));
+    std::exit(1);
+  }
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(out), static_cast<std::streamsize>(size));
+  tjFree(out);
+  tjDestroy(t);
+}
+
+void write_heic(const std::string& path, const std::vector<unsigned char>& rgb, int w, int h) {
+  heif_context* ctx = heif_context_alloc();
+  heif_encoder* enc = nullptr;
+  heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &enc);
+  heif_encoder_set_lossy_quality(enc, 80);
+  heif_image* img = nullptr;
+  heif_image_create(w, h, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &img);
+  heif_image_add_plane(img, heif_channel_interleaved, w, h, 8);
+  int stride = 0;
+  uint8_t* plane = heif_image_get_plane(img, heif_channel_interleaved, &stride);
+  for (int y = 0; y < h; ++y) std::copy_n(&rgb[static_cast<size_t>(y) * w * 3], w * 3, plane + static_cast<size_t>(y) * stride);
+  heif_error err = heif_context_encode_image(ctx, img, enc, nullptr, nullptr);
+  if (err.code == heif_error_Ok) err = heif_context_write_to_file(ctx, path.c_str());
+  if (err.code != heif_error_Ok) {
+    std::fprintf(stderr, "HEIC encode failed: %s\n", err.message);
+    std::exit(1);
+  }
+  heif_image_release(img);
+  heif_encoder_release(enc);
+  heif_context_free(ctx);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s jpeg|heic|zoneplate OUT WIDTH HEIGHT [SEED]\n", argv[0]);
+    return 2;
+  }
+  std::string kind = argv[1], out = argv[2];
+  int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
+  unsigned seed = argc > 5 ? static_cast<unsigned>(std::atoi(argv[5])) : 1;
+  if (kind == "jpeg") write_jpeg(out, scene(w, h, seed), w, h, 92);
+  else if (kind == "heic") write_heic(out, scene(w, h, seed), w, h);
+  else if (kind == "zoneplate") write_jpeg(out, zone_plate(w, h), w, h, 98);
+  else return 2;
+  return 0;
+}

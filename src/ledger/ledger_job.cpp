@@ -1,0 +1,217 @@
+#include "ledger/ledger_job.h"
+
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+
+#include "ledger/ledger_pdf.h"
+#include "ledger/page_layout.h"
+#include "ledger/page_plan.h"
+#include "ledger/pdf_rewrite.h"
+#include "ledger/photo_collection.h"
+#include "ledger/photo_pipeline.h"
+#include "ledger/photo_tree.h"
+#include "ledger/project_file.h"
+#include "photo/placement_math.h"
+#include "text/file_names.h"
+#include "text/unicode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string utf8_of(const fs::path& p) {
+  auto s = p.u8string();
+  return std::string(s.begin(), s.end());
+}
+
+// A path as the user's system spells it (backslashes on Windows).
+std::string native_text(fs::path p) { return utf8_of(p.make_preferred()); }
+
+// Counts pages only.
+class CountingSink : public PageSink {
+ public:
+  void title_page(const std::string&) override {}
+  void album_slot(const PlannedSlot&) override {}
+  void page_end() override {}
+};
+
+// Draws title pages and slots onto the ledger's canvas.
+class DrawingSink : public PageSink {
+ public:
+  DrawingSink(DrawContext& ctx, const JobRequest& request, const EntrySnapshot& entries,
+              PhotoPipeline& photos, int photo_total, JobHost& host)
+      : ctx_(ctx), request_(request), entries_(entries), photos_(photos), photo_total_(photo_total), host_(host) {}
+
+  void title_page(const std::string& display_kousyu) override {
+    draw_title_page(ctx_, request_.labels, entries_, display_kousyu);
+  }
+
+  void album_slot(const PlannedSlot& slot) override {
+    PreparedPhoto photo = photos_.take(static_cast<size_t>(slot.file_count_total));
+    host_.status(photo_status_line(slot.file_count_total + 1, photo_total_, {photo.width, photo.height},
+                                   photo_qual, photo.board_drawn));
+    AlbumSlot album{*slot.listed_path, request_.project_folder, slot.file_count_in_folder,
+                    slot.kousyu_page_count, slot.display_kousyu};
+    draw_album_slot(ctx_, request_.labels, entries_, album, host_.shoot_date_checked(), photo);
+  }
+
+  void page_end() override { end_page(ctx_); }
+
+ private:
+  DrawContext& ctx_;
+  const JobRequest& request_;
+  const EntrySnapshot& entries_;
+  PhotoPipeline& photos_;
+  int photo_total_;
+  JobHost& host_;
+};
+
+DocumentInfo document_info(const std::string& title, const EntrySnapshot& entries,
+                           const std::string& kousyu_mei, const std::string& apptitle) {
+  DocumentInfo info;
+  info.title = title;
+  info.subject = kousyu_mei;
+  info.author = entries.sekousya;
+  info.keywords = entries.sekousya.empty() ? title : title + ", " + entries.sekousya;
+  info.creator = pdf_creator(apptitle);
+  return info;
+}
+
+std::string completion_text(const JobRequest& request, const std::string& kousyu_mei, const PagePlan& plan,
+                            size_t photo_count, const std::string& summary) {
+  return request.labels.title_kouji_mei + ": " + request.kouji_mei + "\n" + request.labels.title_kousyu_mei +
+         ": " + (kousyu_mei.empty() ? "(一括作成)" : kousyu_mei) + "\n" + "総ページ数: " +
+         std::to_string(plan.title_page_count() + plan.page_count()) + " ページ (表紙ページ数: " +
+         std::to_string(plan.title_page_count()) + " ページ / 中ページ数: " + std::to_string(plan.page_count()) +
+         " ページ)\n\n総ファイル数: " + std::to_string(photo_count) + " 件\n\n作成したPDFファイルを圧縮しました\n" +
+         summary;
+}
+
+void report_failure(JobHost& host, const std::string& what, const std::string& photo_path) {
+  std::cerr << "ledger job failed: " << what << (photo_path.empty() ? "" : " (" + photo_path + ")") << "\n";
+  host.show_error("エラー", "リストの作成に失敗しました:\n" + what + "\n" + photo_path);
+}
+
+}  // namespace
+
+JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
+  JobOutcome outcome;
+  const bool creating = request.calcflag == create_run;
+
+  // Preparation. Its failures (a project file that cannot be written) are reported too, and the
+  // job still passes through its end so the controls come back.
+  EntrySnapshot entries;
+  try {
+    if (creating) host.disable_inputs_for_create_run();
+    entries = host.entry_snapshot();
+    host.store_job_settings(entries.sekousya, host.shoot_date_checked());
+    write_project_file(request.memory_file_name, request.labels, entries, host.shoot_date_checked());
+  } catch (const std::exception& e) {
+    report_failure(host, e.what(), "");
+    outcome.end = JobOutcome::End::preparation_failed;
+    host.job_finished();
+    return outcome;
+  }
+  host.show_stop_caption();
+  std::string selected_subfolder = host.work_type_text();
+  if (selected_subfolder == all_work_types) selected_subfolder.clear();
+  outcome.kousyu_mei = selected_subfolder.empty() ? "" : trim_unicode(display_name(selected_subfolder));
+  host.set_kousyu_field(outcome.kousyu_mei);
+  const fs::path target_dir =
+      selected_subfolder.empty() ? request.project_folder : request.project_folder / fs::u8path(selected_subfolder);
+
+  std::string current_photo;
+  try {
+    std::vector<fs::path> photos = collect_photos(target_dir);
+    outcome.photo_count = static_cast<int>(photos.size());
+    if (photos.empty()) {
+      host.show_info("完了", "指定されたフォルダ配下にJPEGファイルはありません。");
+      outcome.end = JobOutcome::End::no_photos;
+      host.job_finished();
+      return outcome;
+    }
+
+    PagePlan plan(request.project_folder);
+    std::optional<LedgerFont> ledger_font;  // outlives the canvas that draws with it
+    std::optional<LedgerPdf> pdf;
+    std::optional<PhotoPipeline> pipeline;
+    std::optional<DrawingSink> drawing;
+    CountingSink counting;
+    fs::path pdf_path;
+    if (creating) {
+      FontFile font = find_ledger_font(request.preferred_font);
+      ledger_font.emplace(font);
+      std::string name_part = entries.kouji_mei;
+      if (!entries.kouji_mei.empty() && !outcome.kousyu_mei.empty()) name_part += "_" + outcome.kousyu_mei;
+      std::string title = request.labels.title_name + "(" + name_part + ")";
+      pdf_path = request.project_folder /
+                 fs::u8path(safe_file_name_part(request.labels.title_name) + "(" + safe_file_name_part(name_part) + ").pdf");
+      pdf.emplace(pdf_path, document_info(title, entries, outcome.kousyu_mei, request.apptitle), ledger_font->cairo_face());
+      auto request_for = [&](const fs::path& photo) {
+        PhotoRequest r;
+        r.listed_path = photo;
+        ControlCodes codes = control_codes(photo, request.project_folder);
+        r.board.corner = codes.corner;
+        r.board.align = codes.align;
+        r.board.caption_kouji_mei = request.labels.title_kouji_mei;
+        r.board.caption_kousyu_mei = request.labels.title_kousyu_mei;
+        r.board.caption_koujibasyo = request.labels.title_koujibasyo;
+        r.board.kouji_mei = entries.kouji_mei;
+        r.board.display_kousyu = display_kousyu_of(group_key(photo, request.project_folder));
+        r.board.kouji_kasyo = entries.kouji_kasyo;
+        r.board.sekounaiyou = work_content_signboard(photo, request.project_folder);
+        return r;
+      };
+      pipeline.emplace(photos, request_for, font);
+      drawing.emplace(pdf->context(), request, entries, *pipeline, outcome.photo_count, host);
+    }
+    PageSink& sink = creating ? static_cast<PageSink&>(*drawing) : counting;
+
+    for (const fs::path& photo : photos) {
+      current_photo = native_text(photo);
+      if (host.abort_requested()) {
+        if (host.ask_yes_no("中断確認", "集計を中止しますか？")) {
+          outcome.end = JobOutcome::End::stopped;
+          if (pdf) pdf->discard();
+          host.job_finished();
+          return outcome;
+        }
+        host.clear_abort_request();
+      }
+      plan.add_photo(photo, sink);
+    }
+    plan.finish(sink);
+    outcome.kousyu = plan.kousyu();
+    outcome.title_page_count = plan.title_page_count();
+    outcome.page_count = plan.page_count();
+
+    if (!creating) {
+      host.set_info_line(count_info_line(plan.title_page_count(), plan.page_count(), outcome.photo_count));
+    } else {
+      const std::string path_text = native_text(pdf_path);
+      host.status("PDFを作成中...");
+      try {
+        pdf->save();
+        outcome.pdf_path = pdf_path;
+        host.status("PDFを作成しました (" + path_text + ")");
+      } catch (const std::exception& e) {
+        host.status("エラー : PDFの作成に失敗しました\u3000(" + path_text + "):\n" + e.what());
+      }
+      std::string summary = compress_pdf_metadata_only(path_text, [&](const std::string& s) { host.status(s); });
+      host.show_info("完了", completion_text(request, outcome.kousyu_mei, plan, photos.size(), summary));
+      try {
+        if (host.open_ledger(pdf_path)) host.status("PDFを開きました (" + path_text + ")");
+      } catch (const std::exception& e) {
+        host.status("エラー : PDFを開くことに失敗しました\u3000(" + path_text + "):\n" + e.what());
+      }
+      host.enable_inputs_after_create_run();
+    }
+  } catch (const std::exception& e) {
+    report_failure(host, e.what(), current_photo);
+    outcome.end = JobOutcome::End::failed;
+  }
+  host.job_finished();
+  return outcome;
+}

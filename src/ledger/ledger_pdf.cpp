@@ -1,0 +1,87 @@
+#include "ledger/ledger_pdf.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <stdexcept>
+
+#include "ledger/temporary_files.h"
+
+namespace fs = std::filesystem;
+
+int LedgerPdf::write_chunk(void* closure, const unsigned char* data, unsigned int length) {
+  auto* self = static_cast<LedgerPdf*>(closure);
+  self->out_.write(reinterpret_cast<const char*>(data), length);
+  if (!self->out_) {
+    self->write_failed_ = true;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+LedgerPdf::LedgerPdf(const fs::path& pdf_path, const DocumentInfo& info, cairo_font_face_t* font)
+    : pdf_path_(pdf_path) {
+  // Not a photo name, so a run that dies before removing it never feeds it to a later run.
+  temp_path_ = pdf_path;
+  temp_path_ += ".drawing.tmp";
+  register_temporary_file(temp_path_);
+  out_.open(temp_path_, std::ios::binary | std::ios::trunc);
+  if (!out_) {
+    unregister_temporary_file(temp_path_);
+    throw std::runtime_error("PDFの一時ファイルを作成できません: " + temp_path_.string());
+  }
+  surface_ = cairo_pdf_surface_create_for_stream(&LedgerPdf::write_chunk, this, a4_width_pt, a4_height_pt);
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, info.title.c_str());
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_SUBJECT, info.subject.c_str());
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_AUTHOR, info.author.c_str());
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_KEYWORDS, info.keywords.c_str());
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, info.creator.c_str());
+  ctx_.cr = cairo_create(surface_);
+  ctx_.font = font;
+  cairo_set_source_rgb(ctx_.cr, 0, 0, 0);
+  cairo_set_font_face(ctx_.cr, font);
+  cairo_set_font_size(ctx_.cr, 11);
+}
+
+LedgerPdf::~LedgerPdf() { discard(); }
+
+void LedgerPdf::discard() {
+  if (ctx_.cr) {
+    cairo_destroy(ctx_.cr);
+    ctx_.cr = nullptr;
+  }
+  for (cairo_surface_t* s : ctx_.page_images) cairo_surface_destroy(s);
+  ctx_.page_images.clear();
+  if (surface_) {
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+  }
+  if (out_.is_open()) out_.close();
+  std::error_code ec;
+  fs::remove(temp_path_, ec);
+  unregister_temporary_file(temp_path_);
+}
+
+void LedgerPdf::save() {
+  cairo_destroy(ctx_.cr);
+  ctx_.cr = nullptr;
+  cairo_surface_finish(surface_);
+  cairo_status_t status = cairo_surface_status(surface_);
+  for (cairo_surface_t* s : ctx_.page_images) cairo_surface_destroy(s);
+  ctx_.page_images.clear();
+  cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  out_.close();
+  if (status != CAIRO_STATUS_SUCCESS || write_failed_ || out_.fail()) {
+    std::string reason = write_failed_ ? "書き込みに失敗しました" : cairo_status_to_string(status);
+    discard();
+    throw std::runtime_error(reason);
+  }
+  std::error_code ec;
+  fs::rename(temp_path_, pdf_path_, ec);
+  if (ec) {
+    discard();
+    throw std::runtime_error(ec.message());
+  }
+  unregister_temporary_file(temp_path_);
+}

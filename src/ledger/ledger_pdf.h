@@ -1,0 +1,41 @@
+#pragma once
+// The ledger's PDF canvas. Pages are drawn into a temporary file beside the ledger, which
+// replaces the ledger in one rename at save(): a failed or stopped run leaves an existing
+// ledger as it was and no partial file.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "ledger/drawing.h"
+
+struct DocumentInfo {
+  std::string title, subject, author, keywords, creator;
+};
+
+class LedgerPdf {
+ public:
+  // Throws std::runtime_error when the temporary file cannot be created.
+  LedgerPdf(const std::filesystem::path& pdf_path, const DocumentInfo& info, cairo_font_face_t* font);
+  ~LedgerPdf();  // discards an unsaved drawing
+  LedgerPdf(const LedgerPdf&) = delete;
+  LedgerPdf& operator=(const LedgerPdf&) = delete;
+
+  DrawContext& context() { return ctx_; }
+  // Finishes the document and moves it onto the ledger's name; throws std::runtime_error.
+  void save();
+  // Removes the temporary file without saving.
+  void discard();
+
+  const std::filesystem::path& temporary_path() const { return temp_path_; }
+
+ private:
+  std::filesystem::path pdf_path_;
+  std::filesystem::path temp_path_;
+  std::ofstream out_;
+  bool write_failed_ = false;
+  cairo_surface_t* surface_ = nullptr;
+  DrawContext ctx_;
+
+  static int write_chunk(void* closure, const unsigned char* data, unsigned int length);
+};

@@ -1,0 +1,37 @@
+#include "ledger/page_plan.h"
+
+#include "ledger/photo_tree.h"
+
+PagePlan::PagePlan(std::filesystem::path project_folder) : project_folder_(std::move(project_folder)) {}
+
+void PagePlan::end_album_page(PageSink& sink) {
+  sink.page_end();
+  ++page_count_;
+  ++kousyu_page_count_;
+}
+
+void PagePlan::add_photo(const std::filesystem::path& photo, PageSink& sink) {
+  std::string key = group_key(photo, project_folder_);
+  if (file_count_in_folder_ > 0 && file_count_in_folder_ % 3 == 0) end_album_page(sink);
+  if (key != kousyu_) {
+    display_kousyu_ = display_kousyu_of(key);
+    if (file_count_in_folder_ % 3 != 0) end_album_page(sink);
+    sink.title_page(display_kousyu_);
+    file_count_in_folder_ = 0;
+    sink.page_end();
+    ++title_page_count_;
+    kousyu_page_count_ = 0;
+    kousyu_ = key;
+  }
+  sink.album_slot({&photo, display_kousyu_, file_count_in_folder_, kousyu_page_count_, file_count_total_});
+  ++file_count_in_folder_;
+  ++file_count_total_;
+}
+
+void PagePlan::finish(PageSink& sink) { end_album_page(sink); }
+
+std::string count_info_line(int title_page_count, int page_count, int photo_count) {
+  return "総ページ数: " + std::to_string(title_page_count + page_count) + " ページ (表紙ページ数: " +
+         std::to_string(title_page_count) + " ページ / 中ページ数: " + std::to_string(page_count) +
+         " ページ) / 総ファイル数 " + std::to_string(photo_count) + " 件\n\n";
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The paging rules in one place: the sorted photo list becomes title pages, slots and page
+// ends. A count run only tallies them; a create run draws them, so the two cannot drift apart.
+#include <filesystem>
+#include <string>
+
+struct PlannedSlot {
+  const std::filesystem::path* listed_path = nullptr;
+  std::string display_kousyu;
+  int file_count_in_folder = 0;  // photos of the group before this one
+  int kousyu_page_count = 0;     // album pages of the group ended so far
+  int file_count_total = 0;      // photos of the job before this one
+};
+
+class PageSink {
+ public:
+  virtual ~PageSink() = default;
+  virtual void title_page(const std::string& display_kousyu) = 0;
+  virtual void album_slot(const PlannedSlot& slot) = 0;
+  virtual void page_end() = 0;
+};
+
+inline constexpr const char* kousyu_init_value = "___INIT_VALUE___";
+
+class PagePlan {
+ public:
+  explicit PagePlan(std::filesystem::path project_folder);
+
+  // Group change, page ends and the slot of the next photo in list order.
+  void add_photo(const std::filesystem::path& photo, PageSink& sink);
+  // Closes the last album page; call once after the last photo.
+  void finish(PageSink& sink);
+
+  const std::string& kousyu() const { return kousyu_; }
+  int title_page_count() const { return title_page_count_; }
+  int page_count() const { return page_count_; }
+  int file_count_total() const { return file_count_total_; }
+
+ private:
+  void end_album_page(PageSink& sink);
+
+  std::filesystem::path project_folder_;
+  std::string kousyu_ = kousyu_init_value;
+  std::string display_kousyu_;
+  int title_page_count_ = 0;
+  int page_count_ = 0;
+  int kousyu_page_count_ = 0;
+  int file_count_in_folder_ = 0;
+  int file_count_total_ = 0;
+};
+
+// "総ページ数: … / 総ファイル数 {n} 件" followed by two line breaks.
+std::string count_info_line(int title_page_count, int page_count, int photo_count);

@@ -1,0 +1,33 @@
+#pragma once
+// Photos of a create run made ready ahead, on one worker per core, while the drawing takes
+// them strictly in list order. A photo that failed throws when its turn comes, so the user
+// sees failures, like status lines, photo by photo in order. At most two prepared photos per
+// worker wait, so memory stays flat however many photos a project holds.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "photo/font_face.h"
+#include "photo/prepared_photo.h"
+
+class PhotoPipeline {
+ public:
+  using RequestFor = std::function<PhotoRequest(const std::filesystem::path&)>;
+
+  // `workers` 0 means one per core.
+  PhotoPipeline(const std::vector<std::filesystem::path>& photos, RequestFor request_for, FontFile font,
+                unsigned workers = 0);
+  // Drops what was prepared but not taken; waits for the photos in hand.
+  ~PhotoPipeline();
+  PhotoPipeline(const PhotoPipeline&) = delete;
+  PhotoPipeline& operator=(const PhotoPipeline&) = delete;
+
+  // The prepared photo at `index`; indexes are taken in increasing order, each once.
+  // Throws the failure of that photo.
+  PreparedPhoto take(size_t index);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

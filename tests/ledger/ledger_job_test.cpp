@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ledger/ledger_job.h"
+#include "ledger/project_file.h"
+#include "support/jpeg_fixtures.h"
+#include "support/pdf_info.h"
+#include "support/recording_host.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string utf8_of(const fs::path& p) {
+  auto s = p.u8string();
+  return std::string(s.begin(), s.end());
+}
+
+class LedgerJobTest : public ::testing::Test {
+ protected:
+  TempDir tmp;
+  fs::path project = tmp.mkdir("市道1号線");
+
+  void photo(const std::string& relative, int w = 64, int h = 48) { make_jpeg(project / u8(relative), w, h); }
+
+  JobRequest request(int calcflag) {
+    JobRequest r;
+    r.calcflag = calcflag;
+    r.project_folder = project;
+    r.memory_file_name = project / u8(project_file_name);
+    r.kouji_mei = "市道1号線";
+    r.apptitle = "photo-ledger Ver.1.0";
+    return r;
+  }
+
+  // Files in the project folder other than photos and the project file.
+  std::vector<std::string> other_files() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(project)) {
+      std::string n = utf8_of(e.path().filename());
+      if (e.is_regular_file() && n != project_file_name && e.path().extension() != ".jpg" &&
+          e.path().extension() != ".JPG" && e.path().extension() != ".HEIC")
+        names.push_back(n);
+    }
+    return names;
+  }
+};
+
+}  // namespace
+
+TEST_F(LedgerJobTest, CountRunPrintsTheInfoLineOfTheWorkedExample) {
+  for (auto n : {"a", "b", "c", "d"}) photo(std::string("01_基礎/") + n + ".jpg");
+  for (auto n : {"e", "f"}) photo(std::string("02_躯体/") + n + ".jpg");
+  RecordingHost host;
+  JobOutcome out = create_file_list(request(count_run), host);
+  EXPECT_EQ(host.info_line,
+            "総ページ数: 5 ページ (表紙ページ数: 2 ページ / 中ページ数: 3 ページ) / 総ファイル数 6 件\n\n");
+  EXPECT_EQ(out.title_page_count, 2);
+  EXPECT_EQ(out.page_count, 3);
+  EXPECT_EQ(out.kousyu, "02_躯体");
+  EXPECT_EQ(host.finished, 1);
+  EXPECT_TRUE(host.dialogs.empty());
+  EXPECT_TRUE(other_files().empty()) << "a count run writes only the project file";
+}
+
+TEST_F(LedgerJobTest, CollectionTakesUpperCaseExtensionsAndSkipsUnderscoreFolders) {
+  photo("A/IMG.JPG");
+  photo("A/_x.jpg");             // a file beginning with "_" is collected
+  photo("A/_old/hidden.jpg");    // a folder beginning with "_" is not, at any depth
+  photo("A/B/_old/deeper.jpg");
+  photo("_保管/kept.jpg");
+  tmp.write("市道1号線/A/notes.png", "x");
+  tmp.write("市道1号線/A/d.jpg.bak", "x");
+  RecordingHost host;
+  JobOutcome out = create_file_list(request(count_run), host);
+  EXPECT_EQ(out.photo_count, 2);
+}
+
+TEST_F(LedgerJobTest, ChosenWorkTypeSetsKousyuMeiTrimmed) {
+  photo("01_ 基礎/a.jpg");
+  photo("02_躯体/b.jpg");
+  RecordingHost host;
+  host.work_type = "01_ 基礎";
+  JobOutcome out = create_file_list(request(count_run), host);
+  EXPECT_EQ(out.kousyu_mei, "基礎");
+  EXPECT_EQ(out.photo_count, 1);
+  std::vector<std::string> expected = {"settings::false", "stop_caption", "kousyu_field:基礎"};
+  EXPECT_EQ(host.events, expected);
+}
+
+TEST_F(LedgerJobTest, EmptySelectionSaysSoAndKeepsTheInfoLine) {
+  tmp.mkdir("市道1号線/空");
+  for (int calcflag : {count_run, create_run}) {
+    RecordingHost host;
+    host.work_type = "空";
+    host.info_line = "earlier";
+    JobOutcome out = create_file_list(request(calcflag), host);
+    EXPECT_EQ(out.end, JobOutcome::End::no_photos);
+    ASSERT_EQ(host.dialogs.size(), 1u);
+    EXPECT_EQ(host.dialogs[0].title, "完了");
+    EXPECT_EQ(host.dialogs[0].text, "指定されたフォルダ配下にJPEGファイルはありません。");
+    EXPECT_EQ(host.info_line, "earlier");
+    EXPECT_EQ(host.finished, 1);
+  }
+  EXPECT_TRUE(other_files().empty());
+}
+
+TEST_F(LedgerJobTest, CreateRunWritesTheLedgerWithItsPagesAndDocumentInformation) {
+  for (auto n : {"a", "b", "c", "d"}) photo(std::string("01_基礎/") + n + ".jpg");
+  photo("02_躯体/e.jpg");
+  RecordingHost host;
+  host.entries = {"第12号", "市道1号線", "古い工種", "北区", "令和6年", "山田建設"};
+  host.work_type = "01_基礎";
+  JobOutcome out = create_file_list(request(create_run), host);
+  ASSERT_EQ(out.end, JobOutcome::End::finished) << (host.dialogs.empty() ? "" : host.dialogs.back().text);
+  // The name part takes the work type this run builds, not the field's older content.
+  fs::path pdf = project / u8("工事写真台帳(市道1号線_基礎).pdf");
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(out.pdf_path, pdf);
+  EXPECT_EQ(pdf_page_count(pdf), 1 + 2);
+  auto info = pdf_info(pdf);
+  EXPECT_EQ(info["Title"], "工事写真台帳(市道1号線_基礎)");
+  EXPECT_EQ(info["Subject"], "基礎");
+  EXPECT_EQ(info["Author"], "山田建設");
+  EXPECT_EQ(info["Keywords"], "工事写真台帳(市道1号線_基礎), 山田建設");
+  EXPECT_EQ(info["Creator"], "Made by photo-ledger Ver.1.0 ");
+
+  ASSERT_FALSE(host.dialogs.empty());
+  const RecordedDialog& done = host.dialogs.back();
+  EXPECT_EQ(done.title, "完了");
+  EXPECT_EQ(done.text.substr(0, done.text.rfind('\n')),
+            "工事名称: 市道1号線\n工　　種: 基礎\n"
+            "総ページ数: 3 ページ (表紙ページ数: 1 ページ / 中ページ数: 2 ページ)\n\n"
+            "総ファイル数: 4 件\n\n作成したPDFファイルを圧縮しました");
+  EXPECT_NE(std::find(host.statuses.begin(), host.statuses.end(), "PDFを作成中..."), host.statuses.end());
+  EXPECT_NE(std::find(host.statuses.begin(), host.statuses.end(), "PDFを作成しました (" + utf8_of(pdf) + ")"),
+            host.statuses.end());
+  std::vector<std::string> expected = {"disable_inputs", "settings:山田建設:false", "stop_caption",
+                                       "kousyu_field:基礎", "enable_inputs"};
+  EXPECT_EQ(host.events, expected);
+  EXPECT_EQ(other_files(), std::vector<std::string>{"工事写真台帳(市道1号線_基礎).pdf"});
+}
+
+TEST_F(LedgerJobTest, AllWorkTypesAndNoConstructionNameGiveBareNames) {
+  photo("A/a.jpg");
+  RecordingHost host;
+  host.entries.kousyu_mei = "A";
+  create_file_list(request(create_run), host);
+  auto info = pdf_info(project / u8("工事写真台帳().pdf"));
+  EXPECT_EQ(info["Keywords"], "工事写真台帳()");
+  EXPECT_EQ(info["Subject"], "");
+}
+
+TEST_F(LedgerJobTest, TitleWithSeparatorsStaysInTheProjectFolder) {
+  photo("A/a.jpg");
+  RecordingHost host;
+  host.entries.kouji_mei = "../外/x";
+  JobRequest r = request(create_run);
+  r.labels.title_name = "台帳/..\\";
+  create_file_list(r, host);
+  EXPECT_TRUE(fs::exists(project / u8("台帳_.._(.._外_x).pdf")));
+}
+
+TEST_F(LedgerJobTest, StopAnsweredYesLeavesNoPdfAndTheEarlierLedgerUntouched) {
+  for (int i = 0; i < 5; ++i) photo("A/" + std::to_string(i) + ".jpg");
+  fs::path pdf = project / u8("工事写真台帳(市道1号線).pdf");
+  tmp.write("市道1号線/工事写真台帳(市道1号線).pdf", "earlier ledger");
+  RecordingHost host;
+  host.entries.kouji_mei = "市道1号線";
+  host.answers = {false, true};
+  int photos_seen = 0;
+  host.on_status = [&](const std::string& s) {
+    if (s.rfind("No. / Total", 0) == 0 && ++photos_seen % 2 == 0) host.abort = true;
+  };
+  // Without photo statuses yet, ask before the second photo.
+  host.abort = true;
+  JobOutcome out = create_file_list(request(create_run), host);
+  EXPECT_EQ(out.end, JobOutcome::End::stopped);
+  int questions = 0;
+  for (const auto& d : host.dialogs) {
+    EXPECT_EQ(d.kind, "question");
+    EXPECT_EQ(d.title, "中断確認");
+    EXPECT_EQ(d.text, "集計を中止しますか？");
+    ++questions;
+  }
+  EXPECT_EQ(questions, 2);
+  EXPECT_EQ(read_file(pdf), "earlier ledger");
+  EXPECT_EQ(other_files(), std::vector<std::string>{"工事写真台帳(市道1号線).pdf"});
+  EXPECT_EQ(host.finished, 1);
+}
+
+TEST_F(LedgerJobTest, ProjectFileThatCannotBeWrittenIsReportedAndTheJobStillEnds) {
+  photo("A/a.jpg");
+  RecordingHost host;
+  JobRequest r = request(create_run);
+  r.memory_file_name = tmp.write("plain-file") / "工事写真台帳情報.txt";
+  JobOutcome out = create_file_list(r, host);
+  EXPECT_EQ(out.end, JobOutcome::End::preparation_failed);
+  ASSERT_EQ(host.dialogs.size(), 1u);
+  EXPECT_EQ(host.dialogs[0].title, "エラー");
+  EXPECT_EQ(host.dialogs[0].text.rfind("リストの作成に失敗しました:\n", 0), 0u);
+  EXPECT_EQ(host.finished, 1);
+  EXPECT_TRUE(other_files().empty());
+}
+
+TEST_F(LedgerJobTest, EveryJobWritesTheProjectFileFromItsSnapshot) {
+  photo("A/a.jpg");
+  RecordingHost host;
+  host.entries = {"No.1", "市道1号線", "", "北区", "R6", "山田"};
+  host.shoot_date = true;
+  create_file_list(request(count_run), host);
+  ProjectData data = read_project_file(project / u8(project_file_name));
+  EXPECT_EQ(data.entries.kouji_number, "No.1");
+  EXPECT_EQ(data.entries.kouji_mei, "");
+  EXPECT_EQ(data.entries.sekousya, "山田");
+  EXPECT_TRUE(data.shoot_date);
+}
