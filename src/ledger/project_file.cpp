@@ -1,0 +1,170 @@
+#include "ledger/project_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+namespace {
+
+std::string utf8_of(const fs::path& p) {
+  const std::u8string s = p.u8string();
+  return std::string(s.begin(), s.end());
+}
+
+std::string last_error_text() { return std::generic_category().message(errno); }
+
+// Values that should be text but are something else (a number, null, ...) read as the
+// empty text rather than failing the whole file.
+std::string text_member(const ordered_json& object, const char* key, const std::string& missing) {
+  const auto it = object.find(key);
+  if (it == object.end()) return missing;
+  return it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+std::string json_file_text(const ordered_json& object) {
+  // Invalid UTF-8 in a value becomes U+FFFD instead of failing the write.
+  std::string text = object.dump(4, ' ', false, ordered_json::error_handler_t::replace);
+#ifdef _WIN32
+  // Line breaks only come from the layout: breaks inside values are escaped as "\n".
+  std::string crlf;
+  crlf.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  text = std::move(crlf);
+#endif
+  return text;
+}
+
+void write_json_file(const fs::path& path, const ordered_json& object) {
+  const std::string text = json_file_text(object);
+  fs::path temporary = path;
+  temporary += ".tmp";
+  std::error_code ignored;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("cannot write " + utf8_of(path) + ": " + last_error_text());
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      const std::string reason = last_error_text();
+      fs::remove(temporary, ignored);
+      throw std::runtime_error("cannot write " + utf8_of(path) + ": " + reason);
+    }
+  }
+  std::error_code ec;
+  fs::rename(temporary, path, ec);
+  if (ec) {
+    fs::remove(temporary, ignored);
+    throw std::runtime_error("cannot write " + utf8_of(path) + ": " + ec.message());
+  }
+}
+
+ordered_json read_json_object(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("the file cannot be read: " + last_error_text());
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw std::runtime_error("the file cannot be read: " + last_error_text());
+  // The parser would skip a byte-order mark silently; the file format has none.
+  if (text.starts_with("\xEF\xBB\xBF")) throw std::runtime_error("the file begins with a byte-order mark");
+  ordered_json object;
+  try {
+    object = ordered_json::parse(text);
+  } catch (const ordered_json::parse_error& e) {
+    // Drop the library's "[json.exception.parse_error.101] " prefix; keep the reason.
+    std::string reason = e.what();
+    if (reason.starts_with("[json.exception.")) reason.erase(0, reason.find("] ") + 2);
+    throw std::runtime_error("the file is not valid JSON: " + reason);
+  }
+  if (!object.is_object()) throw std::runtime_error("the file's top level is not a JSON object");
+  return object;
+}
+
+ordered_json project_file_json(const LabelSet& labels, const EntrySnapshot& entries, bool shoot_date) {
+  ordered_json object = ordered_json::object();
+  object["タイトル名"] = labels.title_name;
+  object["タイトル名工事番号"] = labels.title_kouji_number;
+  object["タイトル名工事名称"] = labels.title_kouji_mei;
+  object["タイトル名工事箇所"] = labels.title_kouji_kasyo;
+  object["タイトル名工期"] = labels.title_kouki;
+  object["タイトル名施工者"] = labels.title_sekousya;
+  object["タイトル名工種"] = labels.title_kousyu_mei;
+  object["タイトル名施工内容"] = labels.title_sekounaiyou;
+  object["タイトル名工事場所"] = labels.title_koujibasyo;
+  object["工事番号"] = entries.kouji_number;
+  // The construction name is the folder's name at the next folder choice, so none is stored.
+  object["工事名称"] = "";
+  object["工事箇所"] = entries.kouji_kasyo;
+  object["工期"] = entries.kouki;
+  object["施工者"] = entries.sekousya;
+  object["撮影日時"] = shoot_date;
+  return object;
+}
+
+void write_project_file(const fs::path& path, const LabelSet& labels, const EntrySnapshot& entries,
+                        bool shoot_date) {
+  write_json_file(path, project_file_json(labels, entries, shoot_date));
+}
+
+ProjectData read_project_file(const fs::path& path) {
+  const ordered_json object = read_json_object(path);
+  ProjectData data;
+  const auto shoot_date = object.find("撮影日時");
+  if (shoot_date != object.end()) {
+    if (!shoot_date->is_boolean()) throw std::runtime_error("\"撮影日時\" is neither true nor false");
+    data.shoot_date = shoot_date->get<bool>();
+  }
+
+  const LabelSet defaults;
+  LabelSet& labels = data.labels;
+  labels.title_name = text_member(object, "タイトル名", defaults.title_name);
+  labels.title_kouji_number = text_member(object, "タイトル名工事番号", defaults.title_kouji_number);
+  labels.title_kouji_mei = text_member(object, "タイトル名工事名称", defaults.title_kouji_mei);
+  labels.title_kouji_kasyo = text_member(object, "タイトル名工事箇所", defaults.title_kouji_kasyo);
+  labels.title_kouki = text_member(object, "タイトル名工期", defaults.title_kouki);
+  labels.title_sekousya = text_member(object, "タイトル名施工者", defaults.title_sekousya);
+  labels.title_kousyu_mei = text_member(object, "タイトル名工種", defaults.title_kousyu_mei);
+  labels.title_sekounaiyou = text_member(object, "タイトル名施工内容", defaults.title_sekounaiyou);
+  labels.title_koujibasyo = text_member(object, "タイトル名工事場所", defaults.title_koujibasyo);
+
+  EntrySnapshot& entries = data.entries;
+  entries.kouji_number = text_member(object, "工事番号", "");
+  entries.kouji_mei = text_member(object, "工事名称", "");
+  entries.kouji_kasyo = text_member(object, "工事箇所", "");
+  entries.kouki = text_member(object, "工期", "");
+  entries.sekousya = text_member(object, "施工者", "");
+  return data;
+}
+
+ordered_json default_app_state() {
+  ordered_json state = ordered_json::object();
+  state["current_init_dir"] = "";
+  state["sekousya_entry"] = "";
+  state["shoot_date_check"] = "";  // the empty text until a job stores the check box
+  return state;
+}
+
+std::optional<ordered_json> read_settings_file(const fs::path& path) {
+  try {
+    return read_json_object(path);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void write_settings_file(const fs::path& path, const ordered_json& app_state) {
+  try {
+    write_json_file(path, app_state);
+  } catch (const std::exception&) {
+    // The settings file is a convenience; the record in memory stays in force.
+  }
+}

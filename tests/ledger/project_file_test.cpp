@@ -1,0 +1,218 @@
+#include "ledger/project_file.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+namespace {
+
+#ifdef _WIN32
+const std::string eol = "\r\n";
+#else
+const std::string eol = "\n";
+#endif
+
+std::string lines(const std::vector<std::string>& parts) {
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i) text += (i ? eol : "") + parts[i];
+  return text;
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::u8string name = entry.path().filename().u8string();
+    names.emplace_back(name.begin(), name.end());
+  }
+  return names;
+}
+
+// The failure text of a read, or "" when it succeeded.
+std::string read_failure(const fs::path& path) {
+  try {
+    read_project_file(path);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+EntrySnapshot sample_entries() {
+  EntrySnapshot entries;
+  entries.kouji_number = "R6-第12号";
+  entries.kouji_mei = "県道改良工事";
+  entries.kousyu_mei = "躯体";
+  entries.kouji_kasyo = "本町\"1丁目\"\\2番";
+  entries.kouki = "令和6年4月1日～\n令和7年3月31日";
+  entries.sekousya = "山田建設㈱";
+  return entries;
+}
+
+}  // namespace
+
+TEST(ProjectFile, ExactBytesWithJapaneseAndEscapes) {
+  TempDir dir;
+  LabelSet labels;
+  labels.title_koujibasyo = "場所";
+  const fs::path path = dir.path() / u8(project_file_name);
+  write_project_file(path, labels, sample_entries(), true);
+  const std::string expected = lines({
+      "{",
+      "    \"タイトル名\": \"工事写真台帳\",",
+      "    \"タイトル名工事番号\": \"工事番号\",",
+      "    \"タイトル名工事名称\": \"工事名称\",",
+      "    \"タイトル名工事箇所\": \"工事箇所\",",
+      "    \"タイトル名工期\": \"工　　期\",",
+      "    \"タイトル名施工者\": \"施 工 者\",",
+      "    \"タイトル名工種\": \"工　　種\",",
+      "    \"タイトル名施工内容\": \"施工内容\",",
+      "    \"タイトル名工事場所\": \"場所\",",
+      "    \"工事番号\": \"R6-第12号\",",
+      "    \"工事名称\": \"\",",
+      "    \"工事箇所\": \"本町\\\"1丁目\\\"\\\\2番\",",
+      "    \"工期\": \"令和6年4月1日～\\n令和7年3月31日\",",
+      "    \"施工者\": \"山田建設㈱\",",
+      "    \"撮影日時\": true",
+      "}",
+  });
+  EXPECT_EQ(read_file(path), expected);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{project_file_name});  // no temporary left
+}
+
+TEST(ProjectFile, RoundTripKeepsEverythingButTheConstructionName) {
+  TempDir dir;
+  LabelSet labels;
+  labels.title_name = "写真帳";
+  labels.title_sekounaiyou = "内容";
+  const fs::path path = dir.path() / u8(project_file_name);
+  for (bool shoot_date : {true, false}) {
+    write_project_file(path, labels, sample_entries(), shoot_date);
+    const ProjectData data = read_project_file(path);
+    EXPECT_EQ(data.labels.title_name, "写真帳");
+    EXPECT_EQ(data.labels.title_sekounaiyou, "内容");
+    EXPECT_EQ(data.labels.title_kouki, "工　　期");
+    EXPECT_EQ(data.entries.kouji_number, "R6-第12号");
+    EXPECT_EQ(data.entries.kouji_mei, "");
+    EXPECT_EQ(data.entries.kousyu_mei, "");
+    EXPECT_EQ(data.entries.kouji_kasyo, "本町\"1丁目\"\\2番");
+    EXPECT_EQ(data.entries.kouki, "令和6年4月1日～\n令和7年3月31日");
+    EXPECT_EQ(data.entries.sekousya, "山田建設㈱");
+    EXPECT_EQ(data.shoot_date, shoot_date);
+  }
+}
+
+TEST(ProjectFile, MissingKeysTakeDefaultsAndOtherTypesReadAsEmptyText) {
+  TempDir dir;
+  const fs::path path = dir.write("p.txt", R"({"タイトル名工期": "期間", "工事名称": "旧名", "工事番号": 12,
+    "タイトル名": null, "余分": [1], "工期": "R6"})");
+  const ProjectData data = read_project_file(path);
+  const LabelSet defaults;
+  EXPECT_EQ(data.labels.title_kouki, "期間");
+  EXPECT_EQ(data.labels.title_name, "");
+  EXPECT_EQ(data.labels.title_kouji_number, defaults.title_kouji_number);
+  EXPECT_EQ(data.labels.title_sekousya, defaults.title_sekousya);
+  EXPECT_EQ(data.labels.title_koujibasyo, defaults.title_koujibasyo);
+  EXPECT_EQ(data.entries.kouji_mei, "旧名");
+  EXPECT_EQ(data.entries.kouji_number, "");
+  EXPECT_EQ(data.entries.kouki, "R6");
+  EXPECT_EQ(data.entries.sekousya, "");
+  EXPECT_FALSE(data.shoot_date);
+}
+
+TEST(ProjectFile, UnusableFilesFailWithTheirReason) {
+  TempDir dir;
+  struct Case {
+    const char* content;
+    const char* reason;
+  } cases[] = {
+      {"\xEF\xBB\xBF{}", "byte-order mark"},
+      {"[]", "not a JSON object"},
+      {"\"text\"", "not a JSON object"},
+      {"{\"工事番号\": \"1\",}", "not valid JSON"},
+      {"", "not valid JSON"},
+      {"{\"撮影日時\": \"\"}", "撮影日時"},
+      {"{\"撮影日時\": 1}", "撮影日時"},
+      {"{\"撮影日時\": null}", "撮影日時"},
+      {"{\"撮影日時\": \"true\"}", "撮影日時"},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = dir.write("p.txt", c.content);
+    const std::string failure = read_failure(path);
+    EXPECT_NE(failure.find(c.reason), std::string::npos) << c.content << " gave: " << failure;
+  }
+  EXPECT_NE(read_failure(dir.path() / "missing.txt"), "");
+}
+
+TEST(SettingsFile, DefaultRecordTextForm) {
+  EXPECT_EQ(json_file_text(default_app_state()), lines({
+                                                     "{",
+                                                     "    \"current_init_dir\": \"\",",
+                                                     "    \"sekousya_entry\": \"\",",
+                                                     "    \"shoot_date_check\": \"\"",
+                                                     "}",
+                                                 }));
+}
+
+TEST(SettingsFile, ExtraKeysAndTheirOrderSurviveARewrite) {
+  TempDir dir;
+  const fs::path path = dir.write(settings_file_name, R"({"z": 1.5, "current_init_dir": "C:/現場",
+    "extra": [1, "二"], "sekousya_entry": "山田"})");
+  std::optional<ordered_json> state = read_settings_file(path);
+  ASSERT_TRUE(state.has_value());
+  (*state)["sekousya_entry"] = "鈴木";
+  (*state)["shoot_date_check"] = false;  // missing before: goes to the end
+  write_settings_file(path, *state);
+  EXPECT_EQ(read_file(path), lines({
+                                 "{",
+                                 "    \"z\": 1.5,",
+                                 "    \"current_init_dir\": \"C:/現場\",",
+                                 "    \"extra\": [",
+                                 "        1,",
+                                 "        \"二\"",
+                                 "    ],",
+                                 "    \"sekousya_entry\": \"鈴木\",",
+                                 "    \"shoot_date_check\": false",
+                                 "}",
+                             }));
+}
+
+TEST(SettingsFile, AnyUnusableFileReadsAsNothing) {
+  TempDir dir;
+  EXPECT_FALSE(read_settings_file(dir.path() / "missing.txt").has_value());
+  for (const char* content : {"\xEF\xBB\xBF{}", "[1, 2]", "{", "null"})
+    EXPECT_FALSE(read_settings_file(dir.write("s.txt", content)).has_value()) << content;
+  EXPECT_TRUE(read_settings_file(dir.write("s.txt", "{}")).has_value());
+}
+
+TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporary) {
+  TempDir dir;
+  const fs::path path = dir.write(settings_file_name, "old content that is longer than the new one");
+  write_json_file(path, ordered_json{{"a", "b"}});
+  EXPECT_EQ(read_file(path), lines({"{", "    \"a\": \"b\"", "}"}));
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{settings_file_name});
+}
+
+TEST(AtomicWrite, FailureThrowsAndLeavesNoTemporary) {
+  TempDir dir;
+  // Tests run as root, where permissions do not stop a write: a parent that is a regular file does.
+  const fs::path blocker = dir.write("not_a_folder", "x");
+  EXPECT_THROW(write_json_file(blocker / "f.txt", ordered_json::object()), std::runtime_error);
+  EXPECT_THROW(write_project_file(blocker / u8(project_file_name), {}, {}, false), std::runtime_error);
+  EXPECT_NO_THROW(write_settings_file(blocker / u8(settings_file_name), default_app_state()));
+
+  // The rename fails when the target is a folder; the temporary must not stay behind.
+  const fs::path folder = dir.mkdir("target");
+  dir.write("target/inside.txt", "keep");
+  EXPECT_THROW(write_json_file(folder, ordered_json::object()), std::runtime_error);
+  EXPECT_EQ(read_file(folder / "inside.txt"), "keep");
+  std::vector<std::string> names = names_in(dir.path());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"not_a_folder", "target"}));
+}
