@@ -9,15 +9,20 @@
 
 namespace fs = std::filesystem;
 
-int LedgerPdf::write_chunk(void* closure, const unsigned char* data, unsigned int length) {
-  auto* self = static_cast<LedgerPdf*>(closure);
-  self->out_.write(reinterpret_cast<const char*>(data), length);
-  if (!self->out_) {
-    self->write_failed_ = true;
+namespace {
+
+template <typename Output>
+cairo_status_t write_chunk(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<Output*>(closure);
+  out->file.write(reinterpret_cast<const char*>(data), length);
+  if (!out->file) {
+    out->failed = true;
     return CAIRO_STATUS_WRITE_ERROR;
   }
   return CAIRO_STATUS_SUCCESS;
 }
+
+}  // namespace
 
 LedgerPdf::LedgerPdf(const fs::path& pdf_path, const DocumentInfo& info, cairo_font_face_t* font)
     : pdf_path_(pdf_path) {
@@ -25,12 +30,12 @@ LedgerPdf::LedgerPdf(const fs::path& pdf_path, const DocumentInfo& info, cairo_f
   temp_path_ = pdf_path;
   temp_path_ += ".drawing.tmp";
   register_temporary_file(temp_path_);
-  out_.open(temp_path_, std::ios::binary | std::ios::trunc);
-  if (!out_) {
+  out_.file.open(temp_path_, std::ios::binary | std::ios::trunc);
+  if (!out_.file) {
     unregister_temporary_file(temp_path_);
     throw std::runtime_error("PDFの一時ファイルを作成できません: " + temp_path_.string());
   }
-  surface_ = cairo_pdf_surface_create_for_stream(&LedgerPdf::write_chunk, this, a4_width_pt, a4_height_pt);
+  surface_ = cairo_pdf_surface_create_for_stream(&write_chunk<Output>, &out_, a4_width_pt, a4_height_pt);
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, info.title.c_str());
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_SUBJECT, info.subject.c_str());
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_AUTHOR, info.author.c_str());
@@ -56,7 +61,7 @@ void LedgerPdf::discard() {
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
   }
-  if (out_.is_open()) out_.close();
+  if (out_.file.is_open()) out_.file.close();
   std::error_code ec;
   fs::remove(temp_path_, ec);
   unregister_temporary_file(temp_path_);
@@ -71,9 +76,9 @@ void LedgerPdf::save() {
   ctx_.page_images.clear();
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
-  out_.close();
-  if (status != CAIRO_STATUS_SUCCESS || write_failed_ || out_.fail()) {
-    std::string reason = write_failed_ ? "書き込みに失敗しました" : cairo_status_to_string(status);
+  out_.file.close();
+  if (status != CAIRO_STATUS_SUCCESS || out_.failed || out_.file.fail()) {
+    std::string reason = out_.failed ? "書き込みに失敗しました" : cairo_status_to_string(status);
     discard();
     throw std::runtime_error(reason);
   }

@@ -9,6 +9,7 @@
 
 #include "ledger/drawing.h"
 
+
 struct DocumentInfo {
   std::string title, subject, author, keywords, creator;
 };
@@ -32,10 +33,10 @@ class LedgerPdf {
  private:
   std::filesystem::path pdf_path_;
   std::filesystem::path temp_path_;
-  std::ofstream out_;
-  bool write_failed_ = false;
+  struct Output {
+    std::ofstream file;
+    bool failed = false;
+  } out_;
   cairo_surface_t* surface_ = nullptr;
   DrawContext ctx_;
-
-  static int write_chunk(void* closure, const unsigned char* data, unsigned int length);
 };
