@@ -1,0 +1,109 @@
+#include "photo/img_text.h"
+
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+
+#include "photo/font_face.h"
+#include "photo/signboard.h"
+#include "text/unicode.h"
+
+namespace {
+
+// "," ends a line; ";" ends it too and opens the next one, where it stays as the first character.
+std::vector<std::string> split_markup(std::string_view text) {
+  std::vector<std::string> lines(1);
+  for (char c : text) {
+    if (c == ',') {
+      lines.emplace_back();
+    } else if (c == ';') {
+      lines.emplace_back(1, ';');
+    } else {
+      lines.back().push_back(c);
+    }
+  }
+  return lines;
+}
+
+std::string apply_indent(std::string line, const std::string& align) {
+  bool marked = !line.empty() && line.front() == ';';
+  if (align == "l" || align == "r") {
+    if (marked) line.replace(0, 1, "  ");
+    if (align == "r") line = shift_left_spaces_to_right(line);
+  } else if (marked) {
+    line.erase(0, 1);
+  }
+  return line;
+}
+
+}  // namespace
+
+TextLayout layout_img_text(std::string_view text, double x, double y, double w, double h,
+                           std::string_view align_code, std::string_view v_align_code,
+                           double fontsize) {
+  const std::string align = ascii_lower(align_code);
+  const std::string v_align = ascii_lower(v_align_code);
+
+  std::vector<std::string> lines = split_markup(text);
+  double widest = 0;
+  for (std::string& line : lines) {
+    line = apply_indent(std::move(line), align);
+    widest = std::max(widest, len_w(line));
+  }
+  const double n = static_cast<double>(lines.size());
+
+  TextLayout layout;
+  layout.size = fontsize;
+  if (w > 0 && widest > 0 && layout.size > w / widest) layout.size = w / widest;
+  if (h > 0 && layout.size > h / n) layout.size = h / n;
+  const double size = layout.size;
+
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const double width = len_w(lines[i]) * size;
+    const double row = static_cast<double>(i) * size;
+    TextLine placed{std::move(lines[i]), x, y + row};
+    if (align == "c") placed.ax = x - width / 2;
+    if (align == "r") placed.ax = x - width;
+    if (v_align == "m") placed.ay = y - (n * size / 2 - row);
+    if (v_align == "b") placed.ay = y - (n * size - row);
+    layout.lines.push_back(std::move(placed));
+  }
+  return layout;
+}
+
+void draw_text_layout(const BoardCanvas& canvas, const TextLayout& layout) {
+  cairo_t* cr = canvas.cr;
+  cairo_save(cr);
+  cairo_set_font_face(cr, canvas.font->cairo_face());
+  cairo_set_font_size(cr, layout.size);
+  // Unhinted metrics and outlines keep advances and positions fractional, as laid out.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+
+  // The line's top is the ascender line; cairo places text by its baseline.
+  FT_Face face = canvas.font->ft_face();
+  const double ascent = static_cast<double>(face->ascender) / face->units_per_EM * layout.size;
+
+  // Glyph outlines filled as paths: the image surface would snap glyph origins to whole pixels.
+  cairo_new_path(cr);
+  for (const TextLine& line : layout.lines) {
+    if (line.text.empty()) continue;
+    cairo_move_to(cr, canvas.px + line.ax, canvas.py + line.ay + ascent);
+    cairo_text_path(cr, line.text.c_str());
+  }
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void img_text(const BoardCanvas& canvas, std::string_view text, double x, double y, double w,
+              double h, std::string_view align, std::string_view v_align, double fontsize) {
+  draw_text_layout(canvas, layout_img_text(text, x, y, w, h, align, v_align, fontsize));
+}

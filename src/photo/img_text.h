@@ -1,0 +1,44 @@
+#pragma once
+// Setting one text of the signboard: line markup, shrinking to fit its box, aligning the lines.
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+class LedgerFont;
+
+struct TextLine {
+  std::string text;
+  double ax = 0;  // left end, relative to the board origin
+  double ay = 0;  // top (the font's ascender line), relative to the board origin
+};
+
+struct TextLayout {
+  double size = 0;  // font size in pixels, never rounded
+  std::vector<TextLine> lines;
+};
+
+// Where the lines of `text` go. A "," breaks a line; a ";" breaks it too and stays at the start
+// of the new line, where it becomes an indent of two spaces ("l"), a trailing pad of two spaces
+// ("r") or nothing (anything else). A `w` or `h` of 0 sets no limit. `align` is "l", "c" or
+// "r", `v_align` "t", "m" or "b", in any letter case; unknown values act as "l" and "t" for
+// positions. Widths are estimated from len_w, not measured.
+TextLayout layout_img_text(std::string_view text, double x, double y, double w = 0, double h = 0,
+                           std::string_view align = "l", std::string_view v_align = "t",
+                           double fontsize = 30);
+
+// The board being drawn: a cairo context over the photo and the board's origin in it.
+struct BoardCanvas {
+  cairo_t* cr = nullptr;
+  const LedgerFont* font = nullptr;
+  double px = 0;
+  double py = 0;
+};
+
+// Draws the lines in white, anti-aliased, at their exact fractional positions.
+void draw_text_layout(const BoardCanvas& canvas, const TextLayout& layout);
+
+// layout_img_text followed by draw_text_layout.
+void img_text(const BoardCanvas& canvas, std::string_view text, double x, double y, double w = 0,
+              double h = 0, std::string_view align = "l", std::string_view v_align = "t",
+              double fontsize = 30);
