@@ -1,8 +1,168 @@
 #include "ledger/pdf_rewrite.h"
 
-// Placeholder until the rewrite pass exists.
-std::string compress_pdf_metadata_only(const std::string&, const std::function<void(const std::string&)>&) {
-  return "";
+// qpdf's own smart pointer is gone from its interface: std::shared_ptr throughout.
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4
+#endif
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t mebibyte = 1048576;
+
+// Fixed-point text of the exact binary value, the nearest with `decimals` digits and a tie
+// going to the even neighbour. to_chars is locale-free, unlike printf under a window toolkit
+// that has switched LC_NUMERIC.
+std::string fixed(double value, int decimals) {
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) throw std::runtime_error("cannot format number");
+  return std::string(buffer, result.ptr);
 }
-std::string format_size(std::uint64_t size_bytes) { return std::to_string(size_bytes) + "B"; }
-std::string compression_summary(std::uint64_t, std::uint64_t) { return ""; }
+
+// Commas between groups of three digits of the whole part.
+std::string with_thousands(const std::string& text) {
+  std::size_t start = text.starts_with('-') ? 1 : 0;
+  std::size_t end = std::min(text.find('.'), text.size());
+  std::string grouped = text.substr(0, start);
+  for (std::size_t i = start; i < end; ++i) {
+    if (i > start && (end - i) % 3 == 0) grouped += ',';
+    grouped += text[i];
+  }
+  return grouped + text.substr(end);
+}
+
+std::string mebibytes(std::uint64_t size_bytes, int decimals) {
+  return with_thousands(fixed(static_cast<double>(size_bytes) / mebibyte, decimals)) + "MB";
+}
+
+std::string utf8_of(const fs::path& path) {
+  std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// "{base}_temp{ext}" beside the ledger.
+fs::path temporary_path_for(const fs::path& ledger) {
+  fs::path name = ledger.stem();
+  name += u8"_temp";
+  name += ledger.extension();
+  return ledger.parent_path() / name;
+}
+
+// Every content stream of the page ends up Flate-encoded: a stream already in Flate alone is
+// kept as it is, any other is decoded here and left unfiltered for the writer to compress.
+void flate_content_streams(QPDFPageObjectHelper page) {
+  for (QPDFObjectHandle stream : page.getPageContents()) {
+    QPDFObjectHandle filter = stream.getDict().getKey("/Filter");
+    if (filter.isName() && filter.getName() == "/FlateDecode") continue;
+    std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_specialized);
+    stream.replaceStreamData(data, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+  }
+}
+
+// The source's /Info, every entry as it was, with our Producer over the drawing library's.
+void carry_document_information(QPDF& source, QPDF& target) {
+  QPDFObjectHandle info = source.getTrailer().getKey("/Info");
+  QPDFObjectHandle copy;
+  if (info.isDictionary())
+    copy = target.copyForeignObject(info.isIndirect() ? info : source.makeIndirectObject(info));
+  else
+    copy = target.makeIndirectObject(QPDFObjectHandle::newDictionary());
+  copy.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString(pdf_producer));
+  target.getTrailer().replaceKey("/Info", copy);
+}
+
+// Reads `source` and writes the rewritten document to `target`. Every file is closed on return,
+// so the caller can rename over the source even where open files cannot be replaced.
+void rewrite_pdf(const std::string& source_utf8, const std::string& target_utf8) {
+  QPDF source;
+  source.setSuppressWarnings(true);
+  source.processFile(source_utf8.c_str());
+
+  QPDF target;
+  target.emptyPDF();
+  target.setSuppressWarnings(true);
+  QPDFPageDocumentHelper target_pages(target);
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(source).getAllPages())
+    target_pages.addPage(page, false);
+  for (QPDFPageObjectHelper& page : target_pages.getAllPages()) flate_content_streams(page);
+  carry_document_information(source, target);
+
+  // The file is ours to close: qpdf ignores a failing final flush, and a full disk shows up
+  // only there, which would let a cut-off PDF replace the ledger.
+  QUtil::FileCloser output(QUtil::safe_fopen(target_utf8.c_str(), "wb"));
+  QPDFWriter writer(target, target_utf8.c_str(), output.f, false);
+  // Uncompressed streams get Flate; Flate streams keep their bytes; the generalized level never
+  // decodes DCT, so the embedded JPEG photos pass through byte for byte.
+  writer.setCompressStreams(true);
+  writer.setDecodeLevel(qpdf_dl_generalized);
+  writer.write();
+  bool flushed = std::fflush(output.f) == 0 && !std::ferror(output.f);
+  bool closed = std::fclose(std::exchange(output.f, nullptr)) == 0;
+  if (!flushed || !closed) QUtil::throw_system_error("write " + target_utf8);
+}
+
+}  // namespace
+
+std::string format_size(std::uint64_t size_bytes) {
+  if (size_bytes >= mebibyte) return with_thousands(fixed(static_cast<double>(size_bytes) / 1024, 0)) + "KB";
+  return std::to_string(size_bytes) + "B";
+}
+
+std::string compression_summary(std::uint64_t size_before, std::uint64_t size_after) {
+  double rate = 0.0;
+  if (size_before != 0) {
+    double saved = static_cast<double>(size_before) - static_cast<double>(size_after);
+    rate = saved / static_cast<double>(size_before) * 100;
+  }
+  if (rate <= 1.0)
+    return "圧縮前 " + format_size(size_before) + " -> 圧縮後 " + format_size(size_after) + " (圧縮率 " +
+           fixed(rate, 1) + "%)";
+  return "圧縮前 " + mebibytes(size_before, 1) + " -> 圧縮後 " + mebibytes(size_after, 0) + " (圧縮率 " +
+         fixed(rate, 0) + "%)";
+}
+
+std::string compress_pdf_metadata_only(const std::string& input_pdf_path,
+                                       const std::function<void(const std::string&)>& status) {
+  auto show = [&](const std::string& text) {
+    if (status) status(text);
+  };
+  const fs::path ledger = fs::u8path(input_pdf_path);
+  std::error_code exists_error;
+  if (!fs::exists(ledger, exists_error)) return "エラー: 指定されたファイルが見つかりません。";
+
+  show("圧縮中: " + input_pdf_path + " ...");
+  const fs::path temporary = temporary_path_for(ledger);
+  std::string summary;
+  try {
+    std::uint64_t size_before = fs::file_size(ledger);
+    rewrite_pdf(input_pdf_path, utf8_of(temporary));
+    std::uint64_t size_after = fs::file_size(temporary);
+    fs::rename(temporary, ledger);
+    summary = compression_summary(size_before, size_after);
+    show("圧縮完了: " + summary);
+  } catch (const std::exception& e) {
+    std::error_code ignored;
+    // Only our own file goes; a folder in the way of the temporary name is not ours.
+    if (!fs::is_directory(temporary, ignored)) fs::remove(temporary, ignored);
+    summary = std::string("エラーが発生しました（元のファイルは保持されます）: ") + e.what();
+    show(summary);
+  }
+  return summary;
+}
