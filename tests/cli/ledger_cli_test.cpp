@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ledger/project_file.h"
+#include "support/jpeg_fixtures.h"
+#include "support/pdf_info.h"
+#include "support/run_cli.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LedgerCli : public ::testing::Test {
+ protected:
+  TempDir tmp;
+  fs::path project = tmp.mkdir("現場A");
+  std::string project_arg = project.string();
+
+  void worked_example() {
+    for (auto n : {"a", "b", "c", "d"}) make_jpeg(project / u8(std::string("01_基礎/") + n + ".jpg"), 32, 24);
+    for (auto n : {"e", "f"}) make_jpeg(project / u8(std::string("02_躯体/") + n + ".jpg"), 32, 24);
+  }
+};
+
+}  // namespace
+
+TEST_F(LedgerCli, CountPrintsTheInfoLineAndNothingElse) {
+  worked_example();
+  CliResult r = run_cli({"count", project_arg});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "総ページ数: 5 ページ (表紙ページ数: 2 ページ / 中ページ数: 3 ページ) / 総ファイル数 6 件\n\n");
+  CliResult one = run_cli({"count", project_arg, "--work-type", "02_躯体"});
+  EXPECT_EQ(one.out, "総ページ数: 2 ページ (表紙ページ数: 1 ページ / 中ページ数: 1 ページ) / 総ファイル数 2 件\n\n");
+}
+
+TEST_F(LedgerCli, BuildWritesTheLedgerFromTheProjectFileAndOptions) {
+  worked_example();
+  LabelSet labels;
+  labels.title_name = "写真帳";
+  EntrySnapshot entries{"No.7", "", "", "北区", "R6", "山田建設"};
+  write_project_file(project / u8(project_file_name), labels, entries, true);
+
+  CliResult r = run_cli({"build", project_arg, "--work-type", "01_基礎", "--sekousya", "鈴木組"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  fs::path pdf = project / u8("写真帳(現場A_基礎).pdf");
+  ASSERT_TRUE(fs::exists(pdf)) << r.out;
+  EXPECT_EQ(pdf_page_count(pdf), 1 + 2);
+  EXPECT_EQ(pdf_info(pdf)["Author"], "鈴木組");
+  EXPECT_EQ(r.out.rfind("工事名称: 現場A\n工　　種: 基礎\n総ページ数: 3 ページ", 0), 0u) << r.out;
+  // Every job writes the project file back, with the options it ran with.
+  ProjectData data = read_project_file(project / u8(project_file_name));
+  EXPECT_EQ(data.entries.sekousya, "鈴木組");
+  EXPECT_EQ(data.labels.title_name, "写真帳");
+  EXPECT_TRUE(data.shoot_date);
+}
+
+TEST_F(LedgerCli, EmptySelectionIsNoFailure) {
+  tmp.mkdir("現場A/空");
+  CliResult r = run_cli({"build", project_arg, "--work-type", "空"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "指定されたフォルダ配下にJPEGファイルはありません。\n");
+}
+
+TEST_F(LedgerCli, UsageErrorsExitWithTwo) {
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {}, {"count"}, {"count", project_arg, "--bogus"}, {"frobnicate", project_arg},
+           {"count", project_arg, "--sekousya", "x"}, {"count", (project / "missing").string()}}) {
+    CliResult r = run_cli(args);
+    EXPECT_EQ(r.exit_code, 2) << (args.empty() ? "" : args[0]);
+    EXPECT_TRUE(r.out.empty());
+  }
+}
+
+TEST_F(LedgerCli, BrokenProjectFileFailsWithItsReason) {
+  worked_example();
+  tmp.write("現場A/工事写真台帳情報.txt", "{ not json");
+  CliResult r = run_cli({"count", project_arg});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("工事写真台帳情報.txt"), std::string::npos);
+}
