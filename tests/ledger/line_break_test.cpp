@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -71,6 +73,15 @@ const BreakCase break_cases[] = {
     {"full-width tilde is 2 wide", "～～～", 4, 6, false, "～～,～"},
 };
 
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.what; }
+
+std::string case_name(const testing::TestParamInfo<BreakCase>& info) {
+  std::string name;
+  for (const char* p = info.param.what; *p; ++p)
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+}
+
 class FormatTextByWidth : public testing::TestWithParam<BreakCase> {};
 
 TEST_P(FormatTextByWidth, BreaksAsExpected) {
@@ -78,7 +89,7 @@ TEST_P(FormatTextByWidth, BreaksAsExpected) {
   EXPECT_EQ(format_text_by_width(c.text, c.col, c.row, c.ind), c.expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormatTextByWidth, testing::ValuesIn(break_cases));
+INSTANTIATE_TEST_SUITE_P(Cases, FormatTextByWidth, testing::ValuesIn(break_cases), case_name);
 
 TEST(FormatTextByWidthMemo, MemoExampleBreaksIntoEightLines) {
   const std::string memo =

@@ -192,7 +192,12 @@ TEST_F(PageLayoutTest, PageLabelCountsAlbumPagesAndStandsOnlyOnSlotZero) {
   end_page(canvas.ctx());
   for (int i = 3; i < 5; ++i)  // photos 4 and 5: slots 0 and 1 of the second album page
     draw_album_slot(canvas.ctx(), labels, entries, slot(i, 1), false, PreparedPhoto{});
+  end_page(canvas.ctx());
+  // Slots 1 and 2 drawn alone: the label belongs to slot 0 only.
+  for (int i = 1; i < 3; ++i)
+    draw_album_slot(canvas.ctx(), labels, entries, slot(i, 2), false, PreparedPhoto{});
   canvas.finish();
+  EXPECT_TRUE(boxes_with_text(pdf_text_boxes(pdf, 2), "page").empty());
 
   EXPECT_TRUE(boxes_with_text(pdf_text_boxes(pdf, 0), "page").empty());
   std::vector<PdfTextBox> boxes = pdf_text_boxes(pdf, 1);
