@@ -2,12 +2,146 @@
 
 #include <cairo.h>
 
-// Placeholder primitives; end_page is what the job needs first.
-std::array<double, 4> pos(const DrawContext&, double x1, double y1, double x2, double y2) { return {x1, y1, x2, y2}; }
-void line(DrawContext&, double, double, double, double) {}
-void punchmark(DrawContext&) {}
-void text(DrawContext&, double, double, std::string_view, std::string_view, std::string_view, double) {}
-void text2(DrawContext&, double, double, std::string_view, double, double) {}
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace {
+
+// The vertical lift of every text block above its computed baseline, in millimetres.
+constexpr double text_raise_mm = 1.5;
+// Line pitch per point of font size, in millimetres (a little tighter than 1 pt).
+constexpr double line_pitch_per_pt = 0.35;
+
+void throw_on_cairo_error(cairo_t* cr) {
+  cairo_status_t status = cairo_status(cr);
+  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(cairo_status_to_string(status));
+}
+
+// Sets the ledger font at `fontsize` points in black. Hinting is off so that measured widths are
+// the font's own advances on every surface.
+void use_font(DrawContext& ctx, double fontsize) {
+  if (ctx.font) cairo_set_font_face(ctx.cr, ctx.font);
+  cairo_set_font_size(ctx.cr, fontsize);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(ctx.cr, options);
+  cairo_font_options_destroy(options);
+  cairo_set_source_rgb(ctx.cr, 0, 0, 0);
+}
+
+// cairo refuses invalid UTF-8 and then stops drawing altogether; each bad byte becomes U+FFFD.
+std::string valid_utf8(std::string_view text) { return u32_to_utf8(utf8_to_u32(text)); }
+
+double advance_width(cairo_t* cr, const std::string& utf8) {
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, utf8.c_str(), &extents);
+  return extents.x_advance;
+}
+
+// Splits at "," after turning each ";" into a break followed by two ideographic spaces.
+std::vector<std::string> markup_lines(std::string_view text) {
+  std::vector<std::string> lines(1);
+  for (char c : text) {
+    if (c == ',') {
+      lines.emplace_back();
+    } else if (c == ';') {
+      lines.emplace_back("\u3000\u3000");
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+// Stroke between two points given in cairo's device space (points, y down).
+void stroke(cairo_t* cr, double x1, double y1, double x2, double y2) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_move_to(cr, x1, y1);
+  cairo_line_to(cr, x2, y2);
+  cairo_stroke(cr);
+}
+
+}  // namespace
+
+std::array<double, 4> pos(const DrawContext& ctx, double x1, double y1, double x2, double y2) {
+  return {(ctx.margin_x + x1) * mm_to_pt, ctx.a4_height - (ctx.margin_y + y1) * mm_to_pt,
+          (ctx.margin_x + x2) * mm_to_pt, ctx.a4_height - (ctx.margin_y + y2) * mm_to_pt};
+}
+
+// cairo's y runs downward from the top edge; PDF's runs upward from the bottom edge.
+void line(DrawContext& ctx, double x1, double y1, double x2, double y2) {
+  auto [px1, py1, px2, py2] = pos(ctx, x1, y1, x2, y2);
+  stroke(ctx.cr, px1, ctx.a4_height - py1, px2, ctx.a4_height - py2);
+}
+
+void punchmark(DrawContext& ctx) {
+  // A 5 pt triangle pointing left, its apex on the left edge at half height.
+  const double mid = ctx.a4_height / 2;
+  const double base_x = 2.5 * std::sqrt(3.0);
+  const double lower = mid + 2.5;  // 2.5 pt below the middle, in cairo's downward y
+  const double upper = mid - 2.5;
+  stroke(ctx.cr, 0, mid, base_x, lower);
+  stroke(ctx.cr, 0, mid, base_x, upper);
+  stroke(ctx.cr, base_x, lower, base_x, upper);
+}
+
+void text(DrawContext& ctx, double x, double y, std::string_view text, std::string_view align,
+          std::string_view v_align, double fontsize) {
+  use_font(ctx, fontsize);
+  const std::vector<std::string> lines = markup_lines(valid_utf8(text));
+  const auto n = static_cast<double>(lines.size());
+  const double pitch = line_pitch_per_pt * fontsize;
+  const double height = n * pitch;
+  const double top = ctx.margin_y + y;
+  const std::string h = ascii_lower(align);
+  const std::string v = ascii_lower(v_align);
+
+  // Baseline of the last line, in millimetres below the page's top edge.
+  double last_baseline = top + height - text_raise_mm;
+  if (v == "m") last_baseline = top + height / 2 - text_raise_mm;
+  if (v == "b") last_baseline = top - text_raise_mm;
+
+  const double anchor_x = (ctx.margin_x + x) * mm_to_pt;
+  for (size_t j = lines.size(); j-- > 0;) {
+    const std::string& line_text = lines[j];
+    const double baseline = (last_baseline - static_cast<double>(lines.size() - 1 - j) * pitch) * mm_to_pt;
+    double start_x = anchor_x;
+    if (h == "c") start_x -= advance_width(ctx.cr, line_text) / 2;
+    if (h == "r") start_x -= advance_width(ctx.cr, line_text);
+    cairo_move_to(ctx.cr, start_x, baseline);
+    cairo_show_text(ctx.cr, line_text.c_str());
+  }
+  throw_on_cairo_error(ctx.cr);
+}
+
+void text2(DrawContext& ctx, double x, double y, std::string_view text, double max_width,
+           double fontsize) {
+  use_font(ctx, fontsize);
+  const std::string line_text = valid_utf8(text);
+  const double start_x = (ctx.margin_x + x) * mm_to_pt;
+  const double baseline = (ctx.margin_y + y) * mm_to_pt;
+  const double width = advance_width(ctx.cr, line_text);
+  const double limit = max_width * mm_to_pt;
+  if (width > limit) {
+    cairo_save(ctx.cr);
+    cairo_translate(ctx.cr, start_x, baseline);
+    cairo_scale(ctx.cr, limit / width, 1.0);
+    cairo_move_to(ctx.cr, 0, 0);
+    cairo_show_text(ctx.cr, line_text.c_str());
+    cairo_restore(ctx.cr);
+  } else {
+    cairo_move_to(ctx.cr, start_x, baseline);
+    cairo_show_text(ctx.cr, line_text.c_str());
+  }
+  throw_on_cairo_error(ctx.cr);
+}
 
 void end_page(DrawContext& ctx) {
   cairo_show_page(ctx.cr);

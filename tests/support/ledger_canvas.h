@@ -1,0 +1,27 @@
+#pragma once
+// An A4 cairo PDF canvas with the ledger font and a drawing context, for tests that draw
+// pages and read them back.
+#include <filesystem>
+
+#include "ledger/drawing.h"
+#include "photo/font_face.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+class LedgerCanvas {
+ public:
+  explicit LedgerCanvas(const std::filesystem::path& pdf);
+  ~LedgerCanvas();
+  LedgerCanvas(const LedgerCanvas&) = delete;
+  LedgerCanvas& operator=(const LedgerCanvas&) = delete;
+
+  DrawContext& ctx() { return ctx_; }
+  // Writes the file, with a page drawn on but not ended as its last page; no drawing after.
+  void finish();
+
+ private:
+  LedgerFont font_;
+  cairo_surface_t* surface_ = nullptr;
+  DrawContext ctx_;
+  bool finished_ = false;
+};
