@@ -1,9 +1,5 @@
 #include "ledger/pdf_rewrite.h"
 
-// qpdf's own smart pointer is gone from its interface: std::shared_ptr throughout.
-#ifndef POINTERHOLDER_TRANSITION
-#define POINTERHOLDER_TRANSITION 4
-#endif
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>

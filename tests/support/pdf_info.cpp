@@ -2,13 +2,6 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-
-int pdf_page_count(const std::filesystem::path& pdf) {
-  QPDF q;
-  q.processFile(pdf.string().c_str());
-  return static_cast<int>(QPDFPageDocumentHelper(q).getAllPages().size());
-}
 
 std::map<std::string, std::string> pdf_info(const std::filesystem::path& pdf) {
   QPDF q;

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
-int pdf_page_count(const std::filesystem::path& pdf);
+#include "support/pdf_reading.h"  // pdf_page_count
+
 // The /Info dictionary's text entries (UTF-8).
 std::map<std::string, std::string> pdf_info(const std::filesystem::path& pdf);

@@ -1,7 +1,5 @@
 #include "support/pdf_reading.h"
 
-// qpdf's modern interface only; without this its header warns.
-#define POINTERHOLDER_TRANSITION 4
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
