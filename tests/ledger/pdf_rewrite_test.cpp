@@ -1,8 +1,5 @@
 #include "ledger/pdf_rewrite.h"
 
-#ifndef POINTERHOLDER_TRANSITION
-#define POINTERHOLDER_TRANSITION 4
-#endif
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
