@@ -1,6 +1,37 @@
-#include <iostream>
+// The window program: start-up, the event loop, and an immediate end when the window closes.
+#include <cstdlib>
+#include <filesystem>
 
-int main() {
-  std::cout << "usage: photo-ledger-cli count PROJECT [--work-type NAME]\n";
-  return 0;
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/app_paths.h"
+#include "app/main_window.h"
+#include "app/platform.h"
+#include "app/screenshot_hook.h"
+#include "ledger/ledger_job.h"
+#include "ledger/temporary_files.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+
+  const QFileInfo program(QCoreApplication::applicationFilePath());
+  const std::string apptitle =
+      apptitle_from_program_name(program_base_name(program.fileName().toStdString()));
+  const std::string config_file_name =
+      settings_file_beside(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString());
+
+  MainWindow window(apptitle, config_file_name, desktop_platform());
+  window.load_data();
+  window.show();
+  install_screenshot_hook(window);
+
+  const int status = application.exec();
+  if (window.worker_alive()) {
+    // A job still runs: end now, without unwinding under it, and leave no half-drawn file.
+    remove_temporary_files_at_exit();
+    std::_Exit(status);
+  }
+  return status;
 }

@@ -32,7 +32,7 @@ LedgerPdf::LedgerPdf(const fs::path& pdf_path, const DocumentInfo& info, cairo_f
   register_temporary_file(temp_path_);
   out_.file.open(temp_path_, std::ios::binary | std::ios::trunc);
   if (!out_.file) {
-    unregister_temporary_file(temp_path_);
+    forget_temporary_file(temp_path_);
     throw std::runtime_error("PDFの一時ファイルを作成できません: " + temp_path_.string());
   }
   surface_ = cairo_pdf_surface_create_for_stream(&write_chunk<Output>, &out_, a4_width_pt, a4_height_pt);
@@ -64,7 +64,7 @@ void LedgerPdf::discard() {
   if (out_.file.is_open()) out_.file.close();
   std::error_code ec;
   fs::remove(temp_path_, ec);
-  unregister_temporary_file(temp_path_);
+  forget_temporary_file(temp_path_);
 }
 
 void LedgerPdf::save() {
@@ -88,5 +88,5 @@ void LedgerPdf::save() {
     discard();
     throw std::runtime_error(ec.message());
   }
-  unregister_temporary_file(temp_path_);
+  forget_temporary_file(temp_path_);
 }

@@ -1,0 +1,110 @@
+#pragma once
+// The single window: menus, the project-data fields, the work-type list, the create button
+// and the status bar, and the commands behind them.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QMainWindow>
+
+#include "app/program_state.h"
+#include "ledger/ledger_job.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class Platform;
+
+// The body of a ledger job; create_file_list unless a test puts a scripted job in.
+using JobFunction = std::function<JobOutcome(const JobRequest&, JobHost&)>;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  MainWindow(std::string apptitle, std::string config_file_name, Platform& platform,
+             JobFunction job = create_file_list);
+  ~MainWindow() override;
+
+  ProgramState& state() { return state_; }
+  Platform& platform() { return platform_; }
+
+  // The settings read at start-up.
+  void load_data();
+  // The settings write before every job; failures stay silent.
+  void save_data();
+  // Shows a black message in the status bar and lets the window catch up at once. Callable
+  // from any thread: from the worker the change is queued in call order.
+  void set_status_message(const std::string& status_text = "",
+                          const std::string& foreground_color = "#000000");
+  // true: the end of a job (flags cleared, inputs enabled, list editable);
+  // false: the folder choice (create button disabled).
+  void reset_button_state(bool normalflag = true);
+  void select_folder();
+  // 1 from the work-type list (count run), 0 from the create button (create run).
+  void on_button_click(int calcflag = create_run);
+
+  // The list's text as the user sees it: the chosen or typed entry, else the prompt.
+  std::string dropdown_text() const;
+  // Whether a worker thread has not yet returned; the program must not unwind under it.
+  bool worker_alive() const;
+
+  QMenuBar* menubar = nullptr;
+  QMenu* menu_file = nullptr;
+  QMenu* menu_tool = nullptr;
+  QPushButton* btn_select = nullptr;
+  QLabel* path_label = nullptr;
+  QComboBox* dropdown = nullptr;
+  QLabel* info_label = nullptr;
+  QLabel* kouji_mei_label = nullptr;
+  QLineEdit* kouji_mei_entry = nullptr;
+  QLabel* kousyu_mei_label = nullptr;
+  QLineEdit* kousyu_mei_entry = nullptr;
+  QLabel* kouji_number_label = nullptr;
+  QLineEdit* kouji_number_entry = nullptr;
+  QLabel* kouji_kasyo_label = nullptr;
+  QLineEdit* kouji_kasyo_entry = nullptr;
+  QLabel* kouki_label = nullptr;
+  QLineEdit* kouki_entry = nullptr;
+  QLabel* sekousya_label = nullptr;
+  QLineEdit* sekousya_entry = nullptr;
+  QCheckBox* shoot_date_check = nullptr;
+  QPushButton* btn_create = nullptr;
+  QFrame* status_frm_bar = nullptr;
+  QLabel* status_lbl_lebel = nullptr;
+
+  // A menu entry found by its label, or nullptr.
+  static QAction* find_menu_entry(QMenu* menu, const QString& label);
+
+ signals:
+  // After a job has ended and its outcome is in the program state.
+  void job_ended();
+
+ private:
+  friend class WindowJobHost;
+
+  void build_menus();
+  void build_controls(QWidget* client);
+  void build_status_bar(QWidget* central);
+  void set_dropdown_text(const QString& text);
+  void set_create_button(bool enabled, const QString& text, const char* colour);
+  void apply_settings(const nlohmann::ordered_json& settings, bool fallback);
+  void fill_work_type_list();
+  void show_captions();
+  void finish_job(const JobOutcome& outcome);
+  // Folder tools; the tool engineer's host wires them in.
+  void create_zip_and_open_folder();
+  void unzip_with_gui_status();
+  void rename_images_with_progress();
+
+  ProgramState state_;
+  Platform& platform_;
+  JobFunction job_;
+  std::shared_ptr<std::atomic<int>> worker_alive_;  // workers not yet returned
+};

@@ -1,0 +1,65 @@
+#include "app/platform.h"
+
+#include <stdexcept>
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+#if PL_HAVE_QT_DBUS
+#include <QDBusConnection>
+#include <QDBusMessage>
+#endif
+
+namespace {
+
+class QtPlatform final : public Platform {
+ public:
+  QString choose_folder(QWidget* parent, const QString& start_dir) override {
+    return QFileDialog::getExistingDirectory(parent, QString(), start_dir);
+  }
+  QString choose_file(QWidget* parent, const QString& title, const QString& start_dir,
+                      const QString& filter) override {
+    return QFileDialog::getOpenFileName(parent, title, start_dir, filter);
+  }
+  void show_info(QWidget* parent, const QString& title, const QString& text) override {
+    QMessageBox::information(parent, title, text);
+  }
+  void show_warning(QWidget* parent, const QString& title, const QString& text) override {
+    QMessageBox::warning(parent, title, text);
+  }
+  void show_error(QWidget* parent, const QString& title, const QString& text) override {
+    QMessageBox::critical(parent, title, text);
+  }
+  bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override {
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  }
+  void open_file(const QString& path) override {
+    if (!QFileInfo::exists(path))
+      throw std::runtime_error("No such file: " + path.toStdString());
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+      throw std::runtime_error("no application opens " + path.toStdString());
+  }
+  void show_in_file_manager(const QString& path) override {
+#if PL_HAVE_QT_DBUS
+    // The freedesktop file-manager interface selects the file; not every desktop offers it.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+        "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+    if (reply.type() == QDBusMessage::ReplyMessage) return;
+#endif
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+  }
+};
+
+}  // namespace
+
+Platform& desktop_platform() {
+  static QtPlatform platform;
+  return platform;
+}

@@ -1,0 +1,14 @@
+#include "app/work_types.h"
+
+#include "app/app_paths.h"
+
+std::vector<std::string> work_type_folders(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::error_code ec;
+    if (!entry.is_directory(ec)) continue;
+    std::string name = text_of(entry.path().filename());
+    if (!name.starts_with("_")) names.push_back(std::move(name));
+  }
+  return names;
+}

@@ -1,0 +1,150 @@
+// Ledger jobs started from the window: the worker, the controls during a job, stop requests.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ledger/project_file.h"
+#include "window_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QColor button_colour(const QPushButton* button) { return button->palette().color(QPalette::Button); }
+
+void pick(QComboBox* list, int index) {
+  list->setCurrentIndex(index);
+  emit list->activated(index);
+}
+
+}  // namespace
+
+TEST_F(WindowTest, ListChoiceStartsACountRunThatFillsTheInfoLine) {
+  const fs::path project = dir.mkdir("現場");
+  for (const char* photo : {"01_基礎/a.jpg", "01_基礎/b.JPG", "01_基礎/c.jpeg", "01_基礎/d.jpg",
+                            "02_躯体/e.heic", "02_躯体/f.jpg", "02_躯体/メモ.txt"})
+    dir.write(std::string("現場/") + photo, "x");
+  MainWindow& w = window();
+  choose(project);
+  w.kouji_number_entry->setText("No.7");
+  pick(w.dropdown, 0);  // [一括作成]
+  wait_for_jobs(1);
+
+  EXPECT_EQ(text(w.info_label->text()),
+            "総ページ数: 5 ページ (表紙ページ数: 2 ページ / 中ページ数: 3 ページ) / 総ファイル数 6 件\n\n");
+  EXPECT_EQ(w.state().title_page_count, 2);
+  EXPECT_EQ(w.state().page_count, 3);
+  EXPECT_EQ(text(w.kousyu_mei_entry->text()), "");
+  EXPECT_TRUE(w.btn_create->isEnabled());
+  EXPECT_EQ(text(w.btn_create->text()), "工事写真台帳を作成");
+  EXPECT_EQ(button_colour(w.btn_create), QColor("#ADD8E6"));
+  EXPECT_FALSE(w.state().is_running);
+  const ProjectData stored = read_project_file(project / u8("工事写真台帳情報.txt"));
+  EXPECT_EQ(stored.entries.kouji_number, "No.7");
+
+  // A work type of its own: the 工種 field takes its display name; the list now takes typing.
+  pick(w.dropdown, 1);
+  wait_for_jobs(2);
+  EXPECT_TRUE(w.dropdown->isEditable());
+  EXPECT_EQ(text(w.kousyu_mei_entry->text()), text(w.dropdown->itemText(1)).substr(3));
+  EXPECT_TRUE(w.kousyu_mei_entry->isReadOnly());
+}
+
+TEST_F(WindowTest, CreateRunRunsOnTheWorkerAndHoldsTheInputsUntilItEnds) {
+  const fs::path project = dir.mkdir("現場");
+  dir.mkdir("現場/01_基礎");
+  auto job = std::make_shared<GatedJob>();
+  MainWindow& w = window(job);
+  choose(project);
+  pick(w.dropdown, 1);
+  job->gate.release(2);
+  wait_for_jobs(1);
+  EXPECT_EQ(job->work_type, "01_基礎");
+
+  job->reached = 0;
+  w.kouji_kasyo_entry->setText("北区");
+  w.btn_create->click();
+  EXPECT_TRUE(w.state().is_running);
+  wait_until([&] { return job->reached == 1; });
+  QCoreApplication::processEvents();
+
+  EXPECT_FALSE(job->ran_on_window_thread);
+  EXPECT_EQ(job->snapshot.kouji_kasyo, "北区");
+  EXPECT_EQ(job->snapshot.kousyu_mei, "01_基礎");  // the field before this job refreshed it
+  EXPECT_EQ(text(w.btn_create->text()), "集計を停止");
+  EXPECT_EQ(button_colour(w.btn_create), QColor("#FF6347"));
+  EXPECT_TRUE(w.btn_create->isEnabled());
+  EXPECT_TRUE(w.shoot_date_check->isEnabled());
+  for (QWidget* input : std::initializer_list<QWidget*>{w.btn_select, w.dropdown, w.kouji_number_entry,
+                                                        w.kouji_kasyo_entry, w.kouki_entry, w.sekousya_entry})
+    EXPECT_FALSE(input->isEnabled());
+
+  // A second press while the job runs is only a stop request.
+  w.btn_create->click();
+  EXPECT_TRUE(w.state().abort_requested);
+  w.state().abort_requested = false;
+
+  job->gate.release(2);
+  wait_for_jobs(2);
+  ASSERT_FALSE(platform.dialogs.empty());
+  EXPECT_EQ(platform.dialogs.back().title, "完了");
+  EXPECT_EQ(text(w.status_lbl_lebel->text()), "photo 2");
+  EXPECT_EQ(text(w.btn_create->text()), "工事写真台帳を作成");
+  EXPECT_EQ(button_colour(w.btn_create), QColor("#ADD8E6"));
+  for (QWidget* input : std::initializer_list<QWidget*>{w.btn_select, w.dropdown, w.kouji_number_entry,
+                                                        w.kouji_kasyo_entry, w.kouki_entry, w.sekousya_entry})
+    EXPECT_TRUE(input->isEnabled());
+  EXPECT_FALSE(w.state().is_running);
+}
+
+TEST_F(WindowTest, StopRequestAnsweredNoGoesOnAndYesEndsTheJob) {
+  const fs::path project = dir.mkdir("現場");
+  auto job = std::make_shared<GatedJob>();
+  job->photos = 3;
+  MainWindow& w = window(job);
+  choose(project);
+  platform.answers = {false, true};
+  pick(w.dropdown, 0);
+  wait_until([&] { return job->reached == 1; });
+
+  pick(w.dropdown, 0);  // a choice in the list during a count run: a stop request
+  EXPECT_TRUE(w.state().abort_requested);
+  job->gate.release();
+  wait_until([&] { return job->reached == 2; });
+  ASSERT_EQ(platform.dialogs.size(), 1u);
+  EXPECT_EQ(platform.dialogs[0].title, "中断確認");
+  EXPECT_EQ(platform.dialogs[0].text, "集計を中止しますか？");
+  EXPECT_FALSE(w.state().abort_requested);
+  EXPECT_TRUE(w.state().is_running);
+
+  w.btn_create->click();
+  job->gate.release();
+  wait_for_jobs(1);
+  EXPECT_EQ(platform.dialogs.size(), 2u);  // no further dialog after "yes"
+  EXPECT_EQ(job->end, JobOutcome::End::stopped);
+  EXPECT_EQ(job->reached, 2);
+  EXPECT_FALSE(w.state().is_running);
+  EXPECT_FALSE(w.state().abort_requested);
+  EXPECT_TRUE(w.btn_create->isEnabled());
+}
+
+TEST_F(WindowTest, FolderChoiceDuringACountRunLeavesTheRunGoing) {
+  const fs::path first = dir.mkdir("現場1");
+  const fs::path second = dir.mkdir("現場2");
+  dir.mkdir("現場2/01_土工");
+  auto job = std::make_shared<GatedJob>();
+  MainWindow& w = window(job);
+  choose(first);
+  pick(w.dropdown, 0);
+  wait_until([&] { return job->reached == 1; });
+  choose(second);
+  EXPECT_FALSE(w.btn_create->isEnabled());
+  EXPECT_TRUE(w.state().is_running);
+  job->gate.release(2);
+  wait_for_jobs(1);
+  EXPECT_TRUE(w.btn_create->isEnabled());
+  EXPECT_EQ(w.dropdown->count(), 2);
+}

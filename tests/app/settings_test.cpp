@@ -1,0 +1,92 @@
+// The settings file as the window reads and writes it.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ledger/temporary_files.h"
+#include "window_fixture.h"
+
+namespace fs = std::filesystem;
+
+TEST_F(WindowTest, FirstWriteStoresEmptyTextsAndTheNextOneWhatThePreviousJobCaptured) {
+  const fs::path project = dir.mkdir("現場");
+  auto job = std::make_shared<GatedJob>();
+  job->photos = 0;
+  MainWindow& w = window(job);
+  w.load_data();  // no settings file yet
+  EXPECT_EQ(text(w.sekousya_entry->text()), "");
+  EXPECT_FALSE(w.shoot_date_check->isChecked());
+  choose(project);
+  w.sekousya_entry->setText("山田建設");
+  w.shoot_date_check->setChecked(true);
+  w.dropdown->setCurrentIndex(0);
+  emit w.dropdown->activated(0);
+  wait_for_jobs(1);
+  const std::string parent = text(dir.path());
+  EXPECT_EQ(read_file(settings_path()), "{\n    \"current_init_dir\": \"" + parent +
+                                            "\",\n    \"sekousya_entry\": \"\",\n    \"shoot_date_check\": \"\"\n}");
+
+  w.on_button_click(0);
+  wait_for_jobs(2);
+  EXPECT_EQ(read_file(settings_path()), "{\n    \"current_init_dir\": \"" + parent +
+                                            "\",\n    \"sekousya_entry\": \"山田建設\",\n    \"shoot_date_check\": true\n}");
+}
+
+TEST_F(WindowTest, SettingsReadTakesStartFolderContractorAndCheckBoxAndKeepsExtraKeys) {
+  dir.write("工事写真台帳設定.txt",
+            R"({"theme": "dark", "current_init_dir": "/srv/写真", "sekousya_entry": "田中組", "shoot_date_check": true, "zoom": [1, 2]})");
+  MainWindow& w = window(std::make_shared<GatedJob>());
+  w.load_data();
+  EXPECT_EQ(w.state().current_init_dir, "/srv/写真");
+  EXPECT_EQ(text(w.sekousya_entry->text()), "田中組");
+  EXPECT_TRUE(w.shoot_date_check->isChecked());
+  w.btn_select->click();  // cancelled, but the chooser started where the settings said
+  EXPECT_EQ(text(platform.chooser_starts.back()), "/srv/写真");
+
+  w.save_data();
+  EXPECT_EQ(read_file(settings_path()),
+            "{\n    \"theme\": \"dark\",\n    \"current_init_dir\": \"/srv/写真\",\n    \"sekousya_entry\": "
+            "\"田中組\",\n    \"shoot_date_check\": true,\n    \"zoom\": [\n        1,\n        2\n    ]\n}");
+}
+
+TEST_F(WindowTest, SettingsWithoutStartFolderReplaceTheRecordAndSetNothingElse) {
+  dir.write("工事写真台帳設定.txt", R"({"sekousya_entry": "田中組"})");
+  const fs::path project = dir.mkdir("現場");
+  MainWindow& w = window(std::make_shared<GatedJob>());
+  w.load_data();
+  EXPECT_EQ(text(w.sekousya_entry->text()), "");
+  EXPECT_EQ(w.state().app_state.dump(), R"({"sekousya_entry":"田中組"})");
+  w.state().current_init_dir = "";
+  // The next write adds the start folder at the end.
+  platform.folders.push_back(qs(text(project)));
+  w.btn_select->click();
+  w.save_data();
+  EXPECT_EQ(w.state().app_state.dump(), R"({"sekousya_entry":"田中組","current_init_dir":")" + text(dir.path()) + "\"}");
+}
+
+TEST_F(WindowTest, UnusableSettingsFileChangesNothing) {
+  for (const char* content : {"{ not json", "[\"current_init_dir\", \"/x\"]", "\xEF\xBB\xBF{\"sekousya_entry\": \"x\"}"}) {
+    SCOPED_TRACE(content);
+    dir.write("工事写真台帳設定.txt", content);
+    MainWindow& w = window();
+    w.sekousya_entry->setText("そのまま");
+    w.load_data();
+    EXPECT_EQ(text(w.sekousya_entry->text()), "そのまま");
+    EXPECT_EQ(w.state().current_init_dir, "");
+    EXPECT_EQ(w.state().app_state, default_app_state());
+  }
+}
+
+// Closes the registry for the rest of the process, as the program end does.
+TEST(TemporaryFiles, RemovedAtExitAndNoNewOnesAfterwards) {
+  TempDir dir;
+  const fs::path half_drawn = dir.write("現場/台帳.pdf.part", "%PDF");
+  const fs::path finished = dir.write("現場/済み.part", "%PDF");
+  register_temporary_file(half_drawn);
+  { TemporaryFileGuard guard(finished); }
+  remove_temporary_files_at_exit();
+  EXPECT_FALSE(fs::exists(half_drawn));
+  EXPECT_TRUE(fs::exists(finished));
+  EXPECT_THROW(register_temporary_file(dir.path() / "later.part"), std::runtime_error);
+}

@@ -1,0 +1,149 @@
+// The window as start-up leaves it, and the names taken from the installation.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "app/app_paths.h"
+#include "app/icon_data.h"
+#include "ledger/ledger_job.h"
+#include "window_fixture.h"
+
+TEST(ProgramNames, TitleComesFromTheExecutableNameWithEveryUnderscoreAVersionMark) {
+  EXPECT_EQ(apptitle_from_program_name(program_base_name("photo-ledger_1.0")), "photo-ledger Ver.1.0");
+  EXPECT_EQ(apptitle_from_program_name(program_base_name("ledger_2_1")), "ledger Ver.2 Ver.1");
+  EXPECT_EQ(apptitle_from_program_name(program_base_name("ledger")), "ledger");
+}
+
+TEST(ProgramNames, SettingsFileLiesBesideTheExecutable) {
+  EXPECT_EQ(settings_file_beside("/opt/pl"), "/opt/pl/工事写真台帳設定.txt");
+  EXPECT_EQ(settings_file_beside("/"), "/工事写真台帳設定.txt");
+}
+
+TEST(ProgramNames, ParentAndNameOfTheChosenFolder) {
+  EXPECT_EQ(parent_folder("/home/u/現場A"), "/home/u");
+  EXPECT_EQ(last_component("/home/u/現場A"), "現場A");
+  EXPECT_EQ(parent_folder("/"), "/");
+  EXPECT_EQ(last_component("/"), "");
+}
+
+TEST_F(WindowTest, StartsWithTitleIconSizeAndMenus) {
+  MainWindow& w = window();
+  EXPECT_EQ(text(w.windowTitle()), "photo-ledger Ver.1.0");
+  EXPECT_EQ(w.centralWidget()->size(), QSize(640, 400));
+  const QImage icon = QImage::fromData(QByteArray::fromBase64(icon_data), "PNG");
+  EXPECT_EQ(icon.size(), QSize(32, 32));
+  EXPECT_TRUE(icon.hasAlphaChannel());
+  EXPECT_FALSE(w.windowIcon().isNull());
+
+  ASSERT_EQ(w.menubar->actions().size(), 2);
+  EXPECT_EQ(text(w.menu_file->title()), "ファイル");
+  EXPECT_EQ(text(w.menu_tool->title()), "ツール");
+  EXPECT_FALSE(w.menu_file->isTearOffEnabled());
+  const auto file_entries = w.menu_file->actions();
+  ASSERT_EQ(file_entries.size(), 4);
+  EXPECT_EQ(text(file_entries[0]->text()), "バックアップファイルの作成");
+  EXPECT_FALSE(file_entries[0]->isEnabled());
+  EXPECT_EQ(text(file_entries[1]->text()), "バックアップファイルの解凍");
+  EXPECT_TRUE(file_entries[1]->isEnabled());
+  EXPECT_TRUE(file_entries[2]->isSeparator());
+  EXPECT_EQ(text(file_entries[3]->text()), "終了");
+  ASSERT_EQ(w.menu_tool->actions().size(), 1);
+  EXPECT_EQ(text(w.menu_tool->actions()[0]->text()), "ファイル名に撮影日時を付加");
+  EXPECT_FALSE(w.menu_tool->actions()[0]->isEnabled());
+}
+
+TEST_F(WindowTest, ControlsStandWhereTheyBelongWithTheirTextsAndColours) {
+  MainWindow& w = window();
+  struct Row {
+    QWidget* control;
+    const char* text;
+    QPoint at;
+  };
+  const Row rows[] = {
+      {w.btn_select, "工事名称フォルダを選択", {10, 10}},
+      {w.path_label, "工事名称フォルダが選択されていません", {150, 10}},
+      {w.dropdown, "工事名称フォルダを選択してください", {10, 45}},
+      {w.info_label, "", {10, 70}},
+      {w.kouji_mei_label, "工事名称:", {10, 110}},
+      {w.kousyu_mei_label, "工　　種:", {10, 140}},
+      {w.kouji_number_label, "工事番号:", {10, 170}},
+      {w.kouji_kasyo_label, "工事箇所:", {10, 200}},
+      {w.kouki_label, "工　　期:", {10, 230}},
+      {w.sekousya_label, "施 工 者:", {10, 260}},
+      {w.kouji_mei_entry, "", {70, 110}},
+      {w.kousyu_mei_entry, "", {70, 140}},
+      {w.kouji_number_entry, "", {70, 170}},
+      {w.kouji_kasyo_entry, "", {70, 200}},
+      {w.kouki_entry, "", {70, 230}},
+      {w.sekousya_entry, "", {70, 260}},
+      {w.shoot_date_check, "撮影日時を表示する", {10, 290}},
+      {w.btn_create, "工事写真台帳を作成", {10, 320}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(row.control->pos(), row.at);
+    if (auto* label = qobject_cast<QLabel*>(row.control)) {
+      EXPECT_EQ(text(label->text()), row.text);
+      EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor("#BEBEBE"));
+      EXPECT_EQ(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(row.control)) {
+      EXPECT_EQ(text(button->text()), row.text);
+      EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()));
+    } else if (auto* entry = qobject_cast<QLineEdit*>(row.control)) {
+      EXPECT_EQ(text(entry->text()), row.text);
+      EXPECT_GE(entry->width(), 53 * entry->fontMetrics().averageCharWidth());
+    }
+  }
+  EXPECT_EQ(w.dropdown_text(), "工事名称フォルダを選択してください");
+  EXPECT_EQ(w.dropdown->count(), 0);
+  EXPECT_FALSE(w.dropdown->isEditable());
+  EXPECT_GE(w.dropdown->width(), 60 * w.dropdown->fontMetrics().averageCharWidth());
+
+  EXPECT_TRUE(w.kouji_mei_entry->isReadOnly());
+  EXPECT_TRUE(w.kousyu_mei_entry->isReadOnly());
+  for (QLineEdit* entry : {w.kouji_number_entry, w.kouji_kasyo_entry, w.kouki_entry, w.sekousya_entry}) {
+    EXPECT_FALSE(entry->isReadOnly());
+    EXPECT_TRUE(entry->isEnabled());
+  }
+  EXPECT_FALSE(w.shoot_date_check->isChecked());
+  EXPECT_TRUE(w.btn_select->isEnabled());
+  EXPECT_FALSE(w.btn_create->isEnabled());
+  EXPECT_EQ(w.btn_create->palette().color(QPalette::Button), QColor("#D3D3D3"));
+  EXPECT_FALSE(w.state().is_running);
+  EXPECT_FALSE(w.state().abort_requested);
+}
+
+TEST_F(WindowTest, StatusBarIsASunkenStripAlongTheBottom) {
+  MainWindow& w = window();
+  w.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.status_frm_bar->frameShadow(), QFrame::Sunken);
+  EXPECT_EQ(w.status_frm_bar->lineWidth(), 2);
+  EXPECT_EQ(w.status_frm_bar->width(), 640);
+  EXPECT_EQ(w.status_frm_bar->geometry().bottom(), w.centralWidget()->height() - 1);
+  EXPECT_EQ(w.status_lbl_lebel->text(), "");
+  EXPECT_EQ(w.status_lbl_lebel->alignment(), Qt::AlignLeft | Qt::AlignTop);
+  EXPECT_EQ(w.status_lbl_lebel->geometry().topLeft(), QPoint(2 + 5, 2 + 5));
+
+  w.set_status_message("処理中");
+  EXPECT_EQ(text(w.status_lbl_lebel->text()), "処理中");
+  EXPECT_EQ(w.status_lbl_lebel->palette().color(QPalette::WindowText), QColor("#000000"));
+}
+
+TEST_F(WindowTest, StartWithoutAFolderOnlyWarns) {
+  MainWindow& w = window();
+  w.on_button_click(count_run);
+  ASSERT_EQ(platform.dialogs.size(), 1u);
+  EXPECT_EQ(platform.dialogs[0].kind, "warning");
+  EXPECT_EQ(platform.dialogs[0].title, "警告");
+  EXPECT_EQ(platform.dialogs[0].text, "最初にフォルダを選択してください。");
+  EXPECT_FALSE(w.state().is_running);
+  EXPECT_FALSE(std::filesystem::exists(settings_path()));
+}

@@ -1,0 +1,128 @@
+#include "window_fixture.h"
+
+#include <chrono>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QThread>
+
+#include "app/app_paths.h"
+#include "ledger/project_file.h"
+
+namespace {
+
+// test_app's main comes from gtest_main, so the application is made on first use.
+void ensure_application() {
+  static int argc = 1;
+  static char name[] = "test_app";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+}  // namespace
+
+QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+std::string text(const QString& q) { return q.toStdString(); }
+std::string text(const std::filesystem::path& path) { return text_of(path); }
+
+QString ScriptedPlatform::choose_folder(QWidget*, const QString& start_dir) {
+  chooser_starts.push_back(start_dir);
+  if (folders.empty()) return {};
+  QString next = folders.front();
+  folders.pop_front();
+  return next;
+}
+
+void ScriptedPlatform::show_info(QWidget*, const QString& title, const QString& t) {
+  dialogs.push_back({"info", text(title), text(t)});
+}
+void ScriptedPlatform::show_warning(QWidget*, const QString& title, const QString& t) {
+  dialogs.push_back({"warning", text(title), text(t)});
+}
+void ScriptedPlatform::show_error(QWidget*, const QString& title, const QString& t) {
+  dialogs.push_back({"error", text(title), text(t)});
+}
+bool ScriptedPlatform::ask_yes_no(QWidget*, const QString& title, const QString& t) {
+  dialogs.push_back({"question", text(title), text(t)});
+  if (answers.empty()) return true;
+  const bool answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+JobOutcome GatedJob::run(const JobRequest& request, JobHost& host) {
+  ran_on_window_thread = QThread::currentThread() == QApplication::instance()->thread();
+  JobOutcome outcome;
+  const bool create = request.calcflag == create_run;
+  if (create) host.disable_inputs_for_create_run();
+  snapshot = host.entry_snapshot();
+  host.store_job_settings(snapshot.sekousya, host.shoot_date_checked());
+  write_project_file(request.memory_file_name, request.labels, snapshot, host.shoot_date_checked());
+  host.show_stop_caption();
+  work_type = host.work_type_text();
+  outcome.kousyu_mei = work_type == all_work_types ? "" : work_type;
+  host.set_kousyu_field(outcome.kousyu_mei);
+  for (int i = 0; i < photos; ++i) {
+    ++reached;
+    gate.acquire();
+    if (host.abort_requested()) {
+      if (host.ask_yes_no("中断確認", "集計を中止しますか？")) {
+        outcome.end = end = JobOutcome::End::stopped;
+        break;
+      }
+      host.clear_abort_request();
+    }
+    host.status("photo " + std::to_string(i + 1));
+  }
+  if (outcome.end == JobOutcome::End::finished) {
+    outcome.title_page_count = 1;
+    outcome.page_count = 1;
+    if (create) host.show_info("完了", "done");
+  }
+  if (create) host.enable_inputs_after_create_run();
+  host.job_finished();
+  return outcome;
+}
+
+WindowTest::WindowTest() : start_cwd(std::filesystem::current_path()) { ensure_application(); }
+
+WindowTest::~WindowTest() {
+  // A job still waiting at its gate must not outlive the window it reports to.
+  if (gated_) gated_->gate.release(64);
+  if (window_) wait_until([this] { return !window_->worker_alive(); });
+  window_.reset();
+  std::filesystem::current_path(start_cwd);
+}
+
+MainWindow& WindowTest::window(std::shared_ptr<GatedJob> job) {
+  JobFunction run = create_file_list;
+  gated_ = job;
+  if (job) run = [job](const JobRequest& r, JobHost& h) { return job->run(r, h); };
+  window_ = std::make_unique<MainWindow>("photo-ledger Ver.1.0", text(settings_path()), platform, run);
+  QObject::connect(window_.get(), &MainWindow::job_ended, [this] { ++jobs_ended; });
+  return *window_;
+}
+
+void WindowTest::choose(const std::filesystem::path& folder) {
+  platform.folders.push_back(qs(text(folder)));
+  window_->btn_select->click();
+}
+
+bool WindowTest::wait_until(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > 10000) {
+      ADD_FAILURE() << "timed out";
+      return false;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+void WindowTest::wait_for_jobs(int count) {
+  wait_until([&] { return jobs_ended >= count; });
+}

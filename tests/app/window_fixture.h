@@ -1,0 +1,81 @@
+#pragma once
+// The main window on Qt's offscreen platform, with the desktop scripted and a scratch folder
+// for the settings file and the project folders.
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <semaphore>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QString>
+
+#include "app/main_window.h"
+#include "app/platform.h"
+#include "support/temp_dir.h"
+
+// Answers the window's dialogs from a script and records what was shown.
+class ScriptedPlatform final : public Platform {
+ public:
+  struct Dialog {
+    std::string kind, title, text;
+  };
+  std::deque<QString> folders;  // next chooser results; "" cancels
+  std::deque<bool> answers;     // next yes/no answers
+  std::vector<QString> chooser_starts;
+  std::vector<Dialog> dialogs;
+  std::vector<QString> opened;
+
+  QString choose_folder(QWidget*, const QString& start_dir) override;
+  QString choose_file(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  void show_info(QWidget*, const QString& title, const QString& text) override;
+  void show_warning(QWidget*, const QString& title, const QString& text) override;
+  void show_error(QWidget*, const QString& title, const QString& text) override;
+  bool ask_yes_no(QWidget*, const QString& title, const QString& text) override;
+  void open_file(const QString& path) override { opened.push_back(path); }
+  void show_in_file_manager(const QString& path) override { opened.push_back(path); }
+};
+
+// A job that calls its host in the job's order and, before each photo, waits until the test
+// lets it go on, so the test can act while the job runs.
+struct GatedJob {
+  int photos = 2;
+  std::atomic<int> reached{0};             // photos that have arrived at their gate
+  std::counting_semaphore<64> gate{0};
+  std::atomic<bool> ran_on_window_thread{false};
+  EntrySnapshot snapshot;
+  std::string work_type;
+  JobOutcome::End end = JobOutcome::End::finished;
+
+  JobOutcome run(const JobRequest& request, JobHost& host);
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest();
+  ~WindowTest() override;
+
+  // A window whose jobs are create_file_list, or the gated job when one is given.
+  MainWindow& window(std::shared_ptr<GatedJob> job = nullptr);
+  std::filesystem::path settings_path() const { return dir.path() / u8("工事写真台帳設定.txt"); }
+  // Chooses the folder through the select button.
+  void choose(const std::filesystem::path& folder);
+  // Processes events until the predicate holds; fails the test after a few seconds.
+  bool wait_until(const std::function<bool()>& done);
+  // Waits until `count` jobs of this window have ended.
+  void wait_for_jobs(int count);
+
+  TempDir dir;
+  ScriptedPlatform platform;
+  std::unique_ptr<MainWindow> window_;
+  int jobs_ended = 0;
+  std::shared_ptr<GatedJob> gated_;
+  std::filesystem::path start_cwd;
+};
+
+QString qs(const std::string& utf8);
+std::string text(const QString& q);
+std::string text(const std::filesystem::path& path);
