@@ -1,0 +1,132 @@
+#include "photo/exif_block.h"
+
+#include <libexif/exif-data.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "photo/heif_support.h"
+
+namespace {
+
+constexpr char exif_header[] = "Exif\0\0";
+constexpr size_t exif_header_size = 6;
+
+bool starts_with_exif_header(const std::string& s) {
+  return s.size() >= exif_header_size && std::memcmp(s.data(), exif_header, exif_header_size) == 0;
+}
+
+// Walks the JPEG's marker segments up to the image data and returns the first EXIF APP1.
+std::string jpeg_exif_block(std::ifstream& in) {
+  in.seekg(2);
+  for (;;) {
+    int byte = in.get();
+    if (byte != 0xFF) return "";
+    int marker = in.get();
+    while (marker == 0xFF) marker = in.get();  // fill bytes
+    if (marker == EOF || marker == 0xD9 || marker == 0xDA) return "";
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length field
+    int hi = in.get(), lo = in.get();
+    if (lo == EOF) return "";
+    int length = (hi << 8) | lo;
+    if (length < 2) return "";
+    if (marker == 0xE1) {
+      std::string payload(static_cast<size_t>(length - 2), '\0');
+      if (!in.read(payload.data(), static_cast<std::streamsize>(payload.size()))) return "";
+      if (starts_with_exif_header(payload)) return payload;
+    } else {
+      in.seekg(length - 2, std::ios::cur);
+    }
+  }
+}
+
+// libheif reads the container through this, so a HEIC is opened by its std::filesystem path
+// on every platform and only the boxes libheif asks for are read.
+struct StreamSource {
+  std::ifstream* in;
+  int64_t size;
+};
+
+const heif_reader stream_reader = {
+    1,
+    [](void* user) -> int64_t { return static_cast<int64_t>(static_cast<StreamSource*>(user)->in->tellg()); },
+    [](void* data, size_t size, void* user) -> int {
+      auto* s = static_cast<StreamSource*>(user);
+      return s->in->read(static_cast<char*>(data), static_cast<std::streamsize>(size)) ? 0 : 1;
+    },
+    [](int64_t position, void* user) -> int {
+      auto* s = static_cast<StreamSource*>(user);
+      s->in->clear();
+      return s->in->seekg(position) ? 0 : 1;
+    },
+    [](int64_t target_size, void* user) -> heif_reader_grow_status {
+      return target_size > static_cast<StreamSource*>(user)->size ? heif_reader_grow_status_size_beyond_eof
+                                                                   : heif_reader_grow_status_size_reached;
+    },
+};
+
+std::string heic_exif_block(std::ifstream& in) {
+  ensure_heif_ready();
+  in.clear();
+  in.seekg(0, std::ios::end);
+  StreamSource source{&in, static_cast<int64_t>(in.tellg())};
+  in.seekg(0);
+  HeifContextPtr ctx(heif_context_alloc());
+  check_heif(heif_context_read_from_reader(ctx.get(), &stream_reader, &source, nullptr), "cannot read HEIF file");
+  heif_image_handle* raw_handle = nullptr;
+  check_heif(heif_context_get_primary_image_handle(ctx.get(), &raw_handle), "no primary image");
+  HeifHandlePtr handle(raw_handle);
+  heif_item_id id = 0;
+  if (heif_image_handle_get_list_of_metadata_block_IDs(handle.get(), "Exif", &id, 1) < 1) return "";
+  std::string block(heif_image_handle_get_metadata_size(handle.get(), id), '\0');
+  check_heif(heif_image_handle_get_metadata(handle.get(), id, block.data()), "cannot read EXIF block");
+  // The block opens with a 4-byte big-endian offset from its end to the TIFF header.
+  if (block.size() < 4) return "";
+  auto b = reinterpret_cast<const unsigned char*>(block.data());
+  uint64_t offset = (uint64_t{b[0]} << 24) | (uint64_t{b[1]} << 16) | (uint64_t{b[2]} << 8) | b[3];
+  if (offset >= block.size() - 4) return "";
+  return std::string(exif_header, exif_header_size) + block.substr(4 + offset);
+}
+
+struct ExifDataDeleter {
+  void operator()(ExifData* d) const { exif_data_unref(d); }
+};
+
+}  // namespace
+
+std::string read_exif_block(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open file");
+  std::array<unsigned char, 12> head{};
+  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  size_t got = static_cast<size_t>(in.gcount());
+  if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8) return jpeg_exif_block(in);
+  if (looks_like_heif(head.data(), got)) return heic_exif_block(in);
+  return "";
+}
+
+std::string first_ifd0_date_value(const std::string& exif_block) {
+  if (exif_block.empty()) return "";
+  std::unique_ptr<ExifData, ExifDataDeleter> data(exif_data_new());
+  if (!data) return "";
+  // The defaults add mandatory entries (a DateTime among them) and drop entries that do not
+  // belong in IFD0, such as a DateTimeOriginal stored there: the file's own entries only.
+  exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+  exif_data_unset_option(data.get(), EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
+  exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(exif_block.data()),
+                      static_cast<unsigned int>(exif_block.size()));
+  ExifContent* ifd0 = data->ifd[EXIF_IFD_0];
+  if (!ifd0) return "";
+  for (unsigned int i = 0; i < ifd0->count; ++i) {
+    const ExifEntry* entry = ifd0->entries[i];
+    if (entry->tag != EXIF_TAG_DATE_TIME_ORIGINAL && entry->tag != EXIF_TAG_DATE_TIME) continue;
+    if (!entry->data || entry->size == 0) continue;
+    const char* text = reinterpret_cast<const char*>(entry->data);
+    std::string value(text, strnlen(text, entry->size));
+    if (!value.empty()) return value;
+  }
+  return "";
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The EXIF block of a photo file and the date entries of its primary image directory (IFD0).
+// Only headers and metadata are read, never pixels.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// "Exif\0\0" followed by the TIFF data: the first EXIF APP1 segment of a JPEG, or the EXIF
+// block of a HEIC's primary image. Empty when the file has none. Throws when the file cannot
+// be read or its container is damaged.
+std::string read_exif_block(const std::filesystem::path& path);
+
+// The value of the first IFD0 entry, in the directory's own order, that is DateTimeOriginal
+// or DateTime and not empty, cut at its first NUL. Empty when there is none.
+std::string first_ifd0_date_value(const std::string& exif_block);

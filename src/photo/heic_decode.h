@@ -1,0 +1,10 @@
+#pragma once
+// Decoding a HEIC photo's primary image.
+#include <cstddef>
+
+#include "photo/signboard.h"
+
+// Decodes with libheif's default options (the container's rotation and mirroring applied) to
+// 8-bit RGB; deeper samples are scaled to 8 bits. An image with an alpha channel is refused, as
+// a JPEG cannot hold it. Throws std::runtime_error with libheif's message on failure.
+void decode_heic(const unsigned char* data, size_t size, RgbImage& out);

@@ -1,0 +1,97 @@
+#include "photo/jpeg_codec.h"
+
+#include <turbojpeg.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// One set per thread: TurboJPEG handles are not to be shared between threads, and keeping
+// them (and the encoder's output buffer) saves fresh allocations for every photo.
+struct TurboState {
+  tjhandle decoder = nullptr;
+  tjhandle encoder = nullptr;
+  unsigned char* encoded = nullptr;  // tjAlloc'd
+  unsigned long encoded_capacity = 0;
+  ~TurboState() {
+    if (decoder) tjDestroy(decoder);
+    if (encoder) tjDestroy(encoder);
+    if (encoded) tjFree(encoded);
+  }
+};
+
+TurboState& turbo() {
+  thread_local TurboState state;
+  return state;
+}
+
+tjhandle decoder() {
+  TurboState& s = turbo();
+  if (!s.decoder && !(s.decoder = tjInitDecompress())) throw std::runtime_error("cannot start the JPEG decoder");
+  return s.decoder;
+}
+
+tjhandle encoder() {
+  TurboState& s = turbo();
+  if (!s.encoder && !(s.encoder = tjInitCompress())) throw std::runtime_error("cannot start the JPEG encoder");
+  return s.encoder;
+}
+
+std::string error_text(tjhandle h) { return tjGetErrorStr2(h); }
+
+}  // namespace
+
+JpegSize read_jpeg_size(const unsigned char* data, size_t size) {
+  tjhandle h = decoder();
+  int width = 0, height = 0, subsamp = 0, colorspace = 0;
+  if (tjDecompressHeader3(h, data, size, &width, &height, &subsamp, &colorspace) != 0)
+    throw std::runtime_error("cannot read JPEG header: " + error_text(h));
+  return {width, height};
+}
+
+int dct_scale_denominator(int width, int height, ScaledSize target) {
+  int chosen = 1;
+  for (int d : {2, 4, 8}) {
+    tjscalingfactor f{1, d};
+    // TurboJPEG rounds scaled sides up.
+    if (TJSCALED(width, f) < 2 * target.width || TJSCALED(height, f) < 2 * target.height) break;
+    chosen = d;
+  }
+  return chosen;
+}
+
+void decode_jpeg(const unsigned char* data, size_t size, int denominator, RgbImage& out) {
+  tjhandle h = decoder();
+  JpegSize stored = read_jpeg_size(data, size);
+  tjscalingfactor f{1, denominator};
+  out.width = TJSCALED(stored.width, f);
+  out.height = TJSCALED(stored.height, f);
+  out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
+  if (tjDecompress2(h, data, size, out.rgb.data(), out.width, 0, out.height, TJPF_RGB, 0) != 0) {
+    // Minor stream faults are warnings and the pixels are complete; a file cut short is not.
+    std::string message = error_text(h);
+    if (tjGetErrorCode(h) != TJERR_WARNING || message.find("Premature end") != std::string::npos)
+      throw std::runtime_error("cannot decode JPEG: " + message);
+  }
+}
+
+std::vector<unsigned char> encode_jpeg(const RgbImage& image, int quality) {
+  tjhandle h = encoder();
+  TurboState& s = turbo();
+  // A buffer of the worst-case size, kept for the thread and grown only for a larger image.
+  unsigned long needed = tjBufSize(image.width, image.height, TJSAMP_420);
+  if (needed == static_cast<unsigned long>(-1)) throw std::runtime_error("cannot encode JPEG: " + error_text(h));
+  if (needed > s.encoded_capacity) {
+    tjFree(s.encoded);
+    s.encoded = tjAlloc(static_cast<int>(needed));
+    s.encoded_capacity = s.encoded ? needed : 0;
+    if (!s.encoded) throw std::runtime_error("cannot encode JPEG: out of memory");
+  }
+  unsigned long size = s.encoded_capacity;
+  if (tjCompress2(h, image.rgb.data(), image.width, 0, image.height, TJPF_RGB, &s.encoded, &size, TJSAMP_420,
+                  quality, TJFLAG_NOREALLOC) != 0)
+    throw std::runtime_error("cannot encode JPEG: " + error_text(h));
+  return std::vector<unsigned char>(s.encoded, s.encoded + size);
+}

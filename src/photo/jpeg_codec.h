@@ -1,0 +1,28 @@
+#pragma once
+// JPEG decoding and encoding through TurboJPEG. Every thread keeps its own decoder, encoder
+// and output buffer from call to call, so photos can be prepared on several threads at once.
+#include <cstddef>
+#include <vector>
+
+#include "photo/placement_math.h"
+#include "photo/signboard.h"
+
+struct JpegSize {
+  int width = 0;  // as stored: no EXIF orientation is applied anywhere
+  int height = 0;
+};
+
+// Throws std::runtime_error when the data is no JPEG TurboJPEG can read.
+JpegSize read_jpeg_size(const unsigned char* data, size_t size);
+
+// The DCT scale 1/d (d = 1, 2, 4 or 8) to decode a width x height JPEG at on its way to
+// `target`: the smallest decode that still leaves the resampler a shrink of at least 2 on both
+// axes. Shrinking further inside the DCT aliases fine repeating patterns (rebar, scaffolding).
+int dct_scale_denominator(int width, int height, ScaledSize target);
+
+// Decodes to 8-bit RGB at 1/`denominator` of the stored size into `out` (its buffer is reused).
+// Throws std::runtime_error on damaged or truncated data.
+void decode_jpeg(const unsigned char* data, size_t size, int denominator, RgbImage& out);
+
+// Baseline JPEG, 4:2:0, at `quality`, with no EXIF block and no colour profile.
+std::vector<unsigned char> encode_jpeg(const RgbImage& image, int quality);

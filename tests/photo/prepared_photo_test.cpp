@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <future>
+#include <stdexcept>
+
+#include "photo/font_face.h"
+#include "photo/jpeg_codec.h"
+#include "photo/prepared_photo.h"
+#include "support/jpeg_fixtures.h"
+#include "support/photo_fixtures.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const LedgerFont& test_font() {
+  static LedgerFont font(find_ledger_font());
+  return font;
+}
+
+PreparedPhoto prepare(const fs::path& p) { return prepare_photo({p, {}}, test_font()); }
+
+// Red and green of make_jpeg's gradient at the source point under an output pixel.
+void expect_gradient(const DecodedRgb& out, int src_w, int src_h, int x, int y, int tolerance = 8) {
+  double sx = (x + 0.5) * src_w / out.width - 0.5;
+  double sy = (y + 0.5) * src_h / out.height - 0.5;
+  const unsigned char* p = out.at(x, y);
+  EXPECT_NEAR(p[0], 255.0 * sx / (src_w - 1), tolerance) << "red at " << x << "," << y;
+  EXPECT_NEAR(p[1], 255.0 * sy / (src_h - 1), tolerance) << "green at " << x << "," << y;
+}
+
+TEST(DctScale, LeavesTheResamplerAShrinkOfAtLeastTwo) {
+  struct Case {
+    int w, h, expected;
+  } cases[] = {
+      {4032, 3024, 1}, {3024, 4032, 1}, {2880, 2160, 1}, {5760, 4320, 2}, {8064, 6048, 2},
+      {11520, 8640, 4}, {23040, 17280, 8}, {40000, 30000, 8}, {640, 480, 1}, {1440, 1080, 1},
+      {5758, 4318, 1},  // 1/2 would leave 2879 across for 1440: a shrink just under 2
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dct_scale_denominator(c.w, c.h, scaled_size(c.w, c.h)), c.expected) << c.w << "x" << c.h;
+}
+
+TEST(PreparePhoto, OrientationSixJpegKeepsItsStoredPixelsLandscape) {
+  TempDir dir;
+  ExifSpec exif({{tag_date_time, "2024:01:31 09:15:02"}}, 6);
+  fs::path p = make_jpeg(dir.path() / "IMG_0001.JPG", 4032, 3024, {92, exif_app1(exif)});
+  PreparedPhoto photo = prepare(p);
+  EXPECT_EQ(photo.width, 1440);
+  EXPECT_EQ(photo.height, 1080);
+  EXPECT_FALSE(photo.board_drawn);
+  EXPECT_EQ(photo.shoot_date, "2024/01/31 09:15:02");
+  DecodedRgb out = decode_rgb(photo.jpeg);
+  ASSERT_EQ(out.width, 1440);
+  ASSERT_EQ(out.height, 1080);
+  for (auto [x, y] : {std::pair{100, 100}, {720, 540}, {1340, 100}, {100, 980}, {1340, 980}})
+    expect_gradient(out, 4032, 3024, x, y);
+}
+
+TEST(PreparePhoto, WritesNoExifBlockNoColourProfileAndNoFileBesideThePhoto) {
+  TempDir dir;
+  fs::path p = make_jpeg(dir.path() / "a.jpg", 800, 600, {90, exif_app1({{{tag_date_time, "2024:01:31 09:15:02"}}, 1})});
+  PreparedPhoto photo = prepare(p);
+  std::vector<int> markers = jpeg_header_markers(photo.jpeg);
+  EXPECT_TRUE(std::find(markers.begin(), markers.end(), 0xE1) == markers.end());
+  EXPECT_TRUE(std::find(markers.begin(), markers.end(), 0xE2) == markers.end());
+  EXPECT_EQ(markers.back(), 0xDA);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(PreparePhoto, EnlargesSmallPhotosToTheExactSize) {
+  TempDir dir;
+  PreparedPhoto photo = prepare(make_jpeg(dir.path() / "small.jpg", 640, 480));
+  EXPECT_EQ(photo.width, 1440);
+  EXPECT_EQ(photo.height, 1080);
+  DecodedRgb out = decode_rgb(photo.jpeg);
+  for (auto [x, y] : {std::pair{100, 100}, {720, 540}, {1340, 980}}) expect_gradient(out, 640, 480, x, y);
+
+  PreparedPhoto tiny = prepare(make_jpeg(dir.path() / "tiny.jpg", 7, 5));
+  EXPECT_EQ(decode_rgb(tiny.jpeg).width, 1440);
+  EXPECT_EQ(decode_rgb(tiny.jpeg).height, 1028);
+}
+
+TEST(PreparePhoto, ShrinksLargePhotosThroughTheDctScale) {
+  TempDir dir;
+  PreparedPhoto photo = prepare(make_jpeg(dir.path() / "big.jpg", 6048, 8064));
+  DecodedRgb out = decode_rgb(photo.jpeg);
+  ASSERT_EQ(out.width, 1080);
+  ASSERT_EQ(out.height, 1440);
+  for (auto [x, y] : {std::pair{100, 100}, {540, 720}, {980, 1340}}) expect_gradient(out, 6048, 8064, x, y);
+}
+
+TEST(PreparePhoto, HeicPhotoIsPlacedUprightAsLibheifTurnsIt) {
+  TempDir dir;
+  // Stored landscape 128 x 96 with a quarter turn clockwise to show.
+  fs::path p = write_heic(dir.path() / "IMG_0002.HEIC", 128, 96, {"", 6});
+  PreparedPhoto photo = prepare(p);
+  EXPECT_EQ(photo.width, 1080);
+  EXPECT_EQ(photo.height, 1440);
+  EXPECT_EQ(photo.shoot_date, "");
+  DecodedRgb out = decode_rgb(photo.jpeg);
+  // Turned clockwise: the stored top row (green 0) is the right column; red runs downwards.
+  auto near = [](int v, int expected) { return std::abs(v - expected) <= 24; };
+  EXPECT_TRUE(near(out.at(40, 40)[0], 0) && near(out.at(40, 40)[1], 255));
+  EXPECT_TRUE(near(out.at(1040, 40)[0], 0) && near(out.at(1040, 40)[1], 0));
+  EXPECT_TRUE(near(out.at(40, 1400)[0], 255) && near(out.at(40, 1400)[1], 255));
+  EXPECT_TRUE(near(out.at(1040, 1400)[0], 255) && near(out.at(1040, 1400)[1], 0));
+}
+
+TEST(PreparePhoto, DeepHeicIsBroughtToEightBits) {
+  TempDir dir;
+  fs::path p = dir.path() / "deep.heic";
+  try {
+    write_heic(p, 128, 96, {"", 1, 10});
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "no 10-bit HEVC encoder: " << e.what();
+  }
+  DecodedRgb out = decode_rgb(prepare(p).jpeg);
+  EXPECT_NEAR(out.at(1400, 540)[0], 255, 24);
+  EXPECT_NEAR(out.at(720, 540)[2], 64, 16);  // blue a quarter of full scale
+}
+
+TEST(PreparePhoto, RefusesHeicWithAlphaAsItsJpegCopyCouldNotHoldIt) {
+  TempDir dir;
+  fs::path p = write_heic(dir.path() / "alpha.heic", 64, 64, {"", 1, 8, true});
+  EXPECT_THROW(prepare(p), std::runtime_error);
+}
+
+TEST(PreparePhoto, DamagedOrMissingPhotosFailWithTheirOwnText) {
+  TempDir dir;
+  std::vector<unsigned char> bytes = make_jpeg_bytes(400, 300);
+  fs::path cut = dir.write("cut.jpg", std::string(bytes.begin(), bytes.begin() + bytes.size() / 2));
+  fs::path text = dir.write("text.jpg", "not a photo");
+  fs::path empty = dir.write("empty.jpg", "");
+  fs::path heic = dir.write("broken.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24));
+  for (const fs::path& p : {cut, text, empty, heic, dir.path() / "missing.jpg"}) {
+    try {
+      prepare(p);
+      ADD_FAILURE() << p << " was prepared";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STRNE(e.what(), "") << p;
+    }
+  }
+}
+
+TEST(PreparePhoto, GivesTheSameBytesOnSeveralThreadsAtOnce) {
+  TempDir dir;
+  fs::path a = make_jpeg(dir.path() / "a.jpg", 2000, 1500);
+  fs::path b = make_jpeg(dir.path() / "b.jpg", 1500, 2000);
+  std::vector<unsigned char> expected_a = prepare(a).jpeg, expected_b = prepare(b).jpeg;
+  auto run = [&](const fs::path& p) {
+    LedgerFont font(find_ledger_font());  // one per thread
+    std::vector<std::vector<unsigned char>> out;
+    for (int i = 0; i < 3; ++i) out.push_back(prepare_photo({p, {}}, font).jpeg);
+    return out;
+  };
+  auto fa = std::async(std::launch::async, run, a);
+  auto fb = std::async(std::launch::async, run, b);
+  for (const auto& jpeg : fa.get()) EXPECT_EQ(jpeg, expected_a);
+  for (const auto& jpeg : fb.get()) EXPECT_EQ(jpeg, expected_b);
+}
+
+}  // namespace

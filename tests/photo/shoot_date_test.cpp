@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "photo/exif_date.h"
+#include "photo/file_times.h"
+#include "photo/shoot_date_text.h"
+#include "support/jpeg_fixtures.h"
+#include "support/photo_fixtures.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string form1(std::string_view value) {
+  auto t = parse_exif_datetime(value);
+  return t ? format_shoot_date(*t, 1) : "";
+}
+
+TEST(ExifDateText, ReadsStrictlyWithOneDigitFieldsAndRealDates) {
+  struct Case {
+    const char* value;
+    const char* expected;
+  } cases[] = {
+      {"2024:01:31 09:15:02", "2024/01/31 09:15:02"},
+      {"  2024:01:31 09:15:02\n", "2024/01/31 09:15:02"},
+      {"\t2024:01:31 09:15:02\r\n ", "2024/01/31 09:15:02"},
+      {"2024:1:5 9:3:7", "2024/01/05 09:03:07"},
+      {"2024:02:29 23:59:59", "2024/02/29 23:59:59"},
+      {"2000:02:29 00:00:00", "2000/02/29 00:00:00"},
+      {"2024:02:30 10:00:00", ""},
+      {"2023:02:29 10:00:00", ""},
+      {"1900:02:29 10:00:00", ""},
+      {"2024:04:31 10:00:00", ""},
+      {"2024:13:01 10:00:00", ""},
+      {"2024:00:10 10:00:00", ""},
+      {"2024:01:00 10:00:00", ""},
+      {"2024:01:31 24:00:00", ""},
+      {"2024:01:31 09:60:00", ""},
+      {"2024:01:31 09:15:60", ""},
+      {"0000:00:00 00:00:00", ""},
+      {"    :  :     :  :  ", ""},
+      {"", ""},
+      {"2024:01:31  09:15:02", ""},  // two spaces
+      {"2024:01:31T09:15:02", ""},
+      {"2024-01-31 09:15:02", ""},
+      {"24:01:31 09:15:02", ""},
+      {"20240:01:31 09:15:02", ""},
+      {"2024:001:31 09:15:02", ""},
+      {"2024:01:31 09:15:02.50", ""},
+      {"2024:01:31 09:15", ""},
+      {"2024:01:31 09:15:02 x", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(form1(c.value), c.expected) << '"' << c.value << '"';
+}
+
+TEST(ExifDateText, WritesBothFormsZeroPaddedAndNothingForOtherForms) {
+  ShootDateTime t{2024, 1, 5, 9, 3, 7};
+  EXPECT_EQ(format_shoot_date(t, 0), "20240105090307");
+  EXPECT_EQ(format_shoot_date(t, 1), "2024/01/05 09:03:07");
+  EXPECT_EQ(format_shoot_date(t, 2), "");
+  EXPECT_EQ(format_shoot_date(t, -1), "");
+}
+
+// Sets the file's modification time to a local wall-clock time.
+void set_local_mtime(const fs::path& p, int year, int month, int day, int hour, int minute, int second) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  auto sys = std::chrono::system_clock::from_time_t(std::mktime(&tm));
+  fs::last_write_time(p, std::chrono::file_clock::from_sys(sys));
+}
+
+class ShootDate : public ::testing::Test {
+ protected:
+  // A small JPEG with the given EXIF block, modified at 2020-06-15 12:34:56 local time, so a
+  // fallback to the file time is told apart from a date read from EXIF.
+  fs::path photo(const std::string& name, const ExifSpec& spec) {
+    fs::path p = make_jpeg(dir.path() / name, 16, 16, {90, exif_app1(spec)});
+    set_local_mtime(p, 2020, 6, 15, 12, 34, 56);
+    return p;
+  }
+  TempDir dir;
+};
+
+constexpr const char* file_time_form0 = "20200615123456";
+
+TEST_F(ShootDate, TakesTheFirstNonEmptyDateEntryOfIfd0InItsOwnOrder) {
+  struct Case {
+    const char* name;
+    ExifSpec spec;
+    const char* form0;
+    const char* form1;
+  } cases[] = {
+      {"datetime", {{{tag_date_time, "2024:01:31 09:15:02"}}}, "20240131091502", "2024/01/31 09:15:02"},
+      {"original_first",
+       {{{tag_date_time_original, "2023:05:06 07:08:09"}, {tag_date_time, "2024:01:31 09:15:02"}}},
+       "20230506070809",
+       "2023/05/06 07:08:09"},
+      {"datetime_first",
+       {{{tag_date_time, "2024:01:31 09:15:02"}, {tag_date_time_original, "2023:05:06 07:08:09"}}},
+       "20240131091502",
+       "2024/01/31 09:15:02"},
+      {"other_tags_passed_over",
+       {{{tag_make, "Camera"}, {tag_date_time, "2024:01:31 09:15:02"}}, 6},
+       "20240131091502",
+       "2024/01/31 09:15:02"},
+      {"empty_passed_over",
+       {{{tag_date_time, ""}, {tag_date_time_original, "2023:05:06 07:08:09"}}},
+       "20230506070809",
+       "2023/05/06 07:08:09"},
+      // The first non-empty entry decides even when it does not read.
+      {"invalid_first_decides",
+       {{{tag_date_time, "2024:02:30 10:00:00"}, {tag_date_time_original, "2023:05:06 07:08:09"}}},
+       file_time_form0,
+       ""},
+      {"padded", {{{tag_date_time, " 2024:01:31 09:15:02\n"}}}, "20240131091502", "2024/01/31 09:15:02"},
+      {"blank_digits", {{{tag_date_time, "    :  :     :  :  "}}}, file_time_form0, ""},
+      {"sub_directory_only", {{}, 0, "2023:05:06 07:08:09"}, file_time_form0, ""},
+      {"no_entries", {}, file_time_form0, ""},
+  };
+  for (const Case& c : cases) {
+    fs::path p = photo(std::string(c.name) + ".jpg", c.spec);
+    EXPECT_EQ(get_exif_datetime(p, 0), c.form0) << c.name;
+    EXPECT_EQ(get_exif_datetime(p, 1), c.form1) << c.name;
+    EXPECT_EQ(get_exif_datetime(p, 2), "") << c.name;
+  }
+}
+
+TEST_F(ShootDate, WithoutExifFormZeroTakesTheEarlierFileTime) {
+  fs::path p = make_jpeg(dir.path() / "plain.jpg", 16, 16);
+  set_local_mtime(p, 2024, 2, 1, 8, 0, 0);  // before its creation (now)
+  EXPECT_EQ(get_exif_datetime(p, 0), "20240201080000");
+  EXPECT_EQ(get_exif_datetime(p, 1), "");
+}
+
+TEST_F(ShootDate, ModificationAfterCreationGivesTheCreationTime) {
+  auto before = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) - 1;
+  fs::path p = make_jpeg(dir.path() / "future.jpg", 16, 16);
+  set_local_mtime(p, 2035, 1, 1, 0, 0, 0);
+  std::string date = get_exif_datetime(p, 0);
+  ASSERT_EQ(date.size(), 14u);
+  std::tm local = to_local_time(before).value();
+  char earliest[32];
+  std::strftime(earliest, sizeof earliest, "%Y%m%d%H%M%S", &local);
+  EXPECT_GE(date, earliest);
+  EXPECT_LT(date, "20350101000000");
+}
+
+TEST_F(ShootDate, FilesWithoutADateAndMissingFilesNeverThrow) {
+  fs::path text = dir.write("note.jpg", "not a photo at all");
+  EXPECT_EQ(get_exif_datetime(text, 1), "");
+  EXPECT_EQ(get_exif_datetime(text, 0).size(), 14u);
+  fs::path cut = dir.write("cut.jpg", std::string("\xFF\xD8\xFF\xE1\x40\x00Exif\0\0MM", 14));
+  EXPECT_EQ(get_exif_datetime(cut, 1), "");
+  fs::path missing = dir.path() / "missing.jpg";
+  EXPECT_EQ(get_exif_datetime(missing, 0), "");
+  EXPECT_EQ(get_exif_datetime(missing, 1), "");
+}
+
+TEST_F(ShootDate, ReadsTheExifBlockOfAHeicPhoto) {
+  fs::path with = write_heic(dir.path() / "with.heic", 64, 64,
+                             {exif_app1({{{tag_date_time, "2024:01:31 09:15:02"}}})});
+  EXPECT_EQ(get_exif_datetime(with, 1), "2024/01/31 09:15:02");
+  EXPECT_EQ(get_exif_datetime(with, 0), "20240131091502");
+  fs::path without = write_heic(dir.path() / "without.heic", 64, 64);
+  set_local_mtime(without, 2020, 6, 15, 12, 34, 56);
+  EXPECT_EQ(get_exif_datetime(without, 1), "");
+  EXPECT_EQ(get_exif_datetime(without, 0), file_time_form0);
+}
+
+}  // namespace
