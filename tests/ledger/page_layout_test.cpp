@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "photo/prepared_photo.h"
+#include "support/jpeg_fixtures.h"
 #include "support/ledger_canvas.h"
 #include "support/pdf_reading.h"
 #include "support/temp_dir.h"
@@ -49,8 +50,12 @@ class PageLayoutTest : public testing::Test {
     return s;
   }
 
+  // A small landscape photo, as prepare_photo would hand it over.
   static PreparedPhoto dated(const std::string& date) {
     PreparedPhoto photo;
+    photo.jpeg = make_jpeg_bytes(144, 108);
+    photo.width = 144;
+    photo.height = 108;
     photo.shoot_date = date;
     return photo;
   }
@@ -191,11 +196,11 @@ TEST_F(PageLayoutTest, PageLabelCountsAlbumPagesAndStandsOnlyOnSlotZero) {
   draw_title_page(canvas.ctx(), labels, entries, "舗装工");
   end_page(canvas.ctx());
   for (int i = 3; i < 5; ++i)  // photos 4 and 5: slots 0 and 1 of the second album page
-    draw_album_slot(canvas.ctx(), labels, entries, slot(i, 1), false, PreparedPhoto{});
+    draw_album_slot(canvas.ctx(), labels, entries, slot(i, 1), false, dated(""));
   end_page(canvas.ctx());
   // Slots 1 and 2 drawn alone: the label belongs to slot 0 only.
   for (int i = 1; i < 3; ++i)
-    draw_album_slot(canvas.ctx(), labels, entries, slot(i, 2), false, PreparedPhoto{});
+    draw_album_slot(canvas.ctx(), labels, entries, slot(i, 2), false, dated(""));
   canvas.finish();
   EXPECT_TRUE(boxes_with_text(pdf_text_boxes(pdf, 2), "page").empty());
 
@@ -248,7 +253,7 @@ TEST_F(PageLayoutTest, ShootDateFooterOnlyWithTheCheckBoxAndADate) {
 TEST_F(PageLayoutTest, LongHeaderLineIsSqueezedToEndAtTheMemoBoxesRightEdge) {
   entries.kouji_mei.clear();
   for (int i = 0; i < 8; ++i) entries.kouji_mei += "市道1号線舗装補修工事";
-  draw_album_slot(canvas.ctx(), labels, entries, slot(0), false, PreparedPhoto{});
+  draw_album_slot(canvas.ctx(), labels, entries, slot(0), false, dated(""));
   canvas.finish();
   std::vector<PdfTextBox> header = boxes_on_baseline(pdf_text_boxes(pdf, 0), 18 * mm);
   ASSERT_EQ(header.size(), 3u);  // name, ">", work type
