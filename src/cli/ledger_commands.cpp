@@ -4,10 +4,10 @@
 #include <map>
 #include <optional>
 
-#include "cli/interrupt_signal.h"
 #include "cli/terminal.h"
 #include "ledger/ledger_job.h"
 #include "ledger/project_file.h"
+#include "tools/interrupt_signal.h"
 
 namespace fs = std::filesystem;
 
@@ -35,8 +35,9 @@ class TerminalJobHost : public JobHost {
   EntrySnapshot entry_snapshot() override { return entries_; }
   std::string work_type_text() override { return work_type_; }
   bool shoot_date_checked() override { return shoot_date_; }
-  bool abort_requested() override { return interrupt_requested(); }
-  void clear_abort_request() override { clear_interrupt_request(); }
+  bool abort_requested() override { return InterruptCatcher::raised(); }
+  // Never reached: the stop question is always answered yes.
+  void clear_abort_request() override {}
   void disable_inputs_for_create_run() override {}
   void enable_inputs_after_create_run() override {}
   void show_stop_caption() override {}
@@ -151,7 +152,7 @@ int run_ledger_command(const std::vector<std::string>& args) {
   }
   bool shoot_date = options->shoot_date.value_or(data.shoot_date);
 
-  install_interrupt_handler();
+  InterruptCatcher ctrl_c;
   TerminalJobHost host(entries, options->work_type, shoot_date);
   JobOutcome outcome = create_file_list(request, host);
   switch (outcome.end) {

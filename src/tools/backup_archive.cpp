@@ -1,0 +1,93 @@
+#include "tools/backup_archive.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <vector>
+
+#include "text/file_names.h"
+#include "tools/folder_walk.h"
+#include "tools/path_text.h"
+#include "tools/progress_text.h"
+#include "tools/zip_archive.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path normalised_folder(const fs::path& folder) {
+  fs::path normal = fs::absolute(folder).lexically_normal();
+  // "/a/b/" names the same folder as "/a/b", whose last component is its name.
+  if (normal.filename().empty() && normal.has_relative_path()) normal = normal.parent_path();
+  return normal;
+}
+
+std::time_t modification_time(const fs::path& file) {
+  auto file_time = fs::last_write_time(file);
+  auto system_time = std::chrono::file_clock::to_sys(file_time);
+  return std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(system_time));
+}
+
+std::string compress_progress_text(std::size_t i, std::size_t n) {
+  return "圧縮中: " + std::to_string(whole_percent(i, n)) + "% (" + std::to_string(i) + "/" +
+         std::to_string(n) + "枚目)";
+}
+
+}  // namespace
+
+fs::path backup_archive_path(const fs::path& project_folder, const std::string& title_name) {
+  fs::path folder = normalised_folder(project_folder);
+  std::string name = safe_file_name_part(title_name) + "_Backupfile_(" +
+                     safe_file_name_part(utf8_of(folder.filename())) + ").zip";
+  return folder.parent_path() / path_of_utf8(name);
+}
+
+void write_backup_archive(const fs::path& project_folder, const fs::path& archive,
+                          const std::function<void(std::size_t, std::size_t)>& stored) {
+  const fs::path folder = normalised_folder(project_folder);
+  std::vector<fs::path> files = collect_files(folder, [](const fs::directory_entry& entry) {
+    std::error_code ec;
+    return entry.is_regular_file(ec);
+  });
+  if (files.empty()) throw std::runtime_error("圧縮するファイルがフォルダ内にありません。");
+
+  const fs::path base = folder.parent_path();
+  const std::size_t n = files.size();
+  ZipWriter writer(archive);
+  for (std::size_t i = 1; i <= n; ++i) {
+    const fs::path& file = files[i - 1];
+    std::u8string generic = file.lexically_relative(base).generic_u8string();
+    std::string member(generic.begin(), generic.end());
+    writer.add_file(file, member, modification_time(file), [&stored, i, n] { stored(i, n); });
+  }
+  writer.commit();
+}
+
+BackupReport create_zip_and_open_folder(const fs::path& project_folder,
+                                        const std::string& title_name, ToolHost& host) {
+  BackupReport report;
+  std::error_code ec;
+  if (project_folder.empty() || !fs::is_directory(project_folder, ec)) {
+    report.end = BackupReport::End::no_folder;
+    return report;
+  }
+  report.archive = backup_archive_path(project_folder, title_name);
+
+  try {
+    host.status("ファイルをスキャン中...");
+    write_backup_archive(project_folder, report.archive, [&host](std::size_t i, std::size_t n) {
+      host.progress(i, n);
+      host.status(compress_progress_text(i, n));
+    });
+    report.end = BackupReport::End::finished;
+    report.result_text = "圧縮完了: " + utf8_of(report.archive);
+  } catch (const std::exception& e) {
+    report.end = BackupReport::End::failed;
+    report.result_text = std::string("エラーが発生しました: ") + e.what();
+  }
+
+  host.status(report.result_text);
+  host.show_info("バックアップファイル作成", report.result_text);
+  if (fs::exists(report.archive, ec)) host.show_in_file_manager(report.archive);
+  return report;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The backup archive of a project folder, beside it, and the menu command that makes it.
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "tools/tool_host.h"
+
+// "{title}_Backupfile_({folder name}).zip" in the project folder's parent; both parts are
+// made safe for a file name.
+std::filesystem::path backup_archive_path(const std::filesystem::path& project_folder,
+                                          const std::string& title_name);
+
+// Stores every file under the project folder (walk order, no folder members) in a new archive
+// at `archive`, named relative to the folder's parent with "/"; `stored(i, n)` follows each
+// file. Throws std::runtime_error with the failure's text; an earlier archive of that name is
+// then left as it was.
+void write_backup_archive(const std::filesystem::path& project_folder,
+                          const std::filesystem::path& archive,
+                          const std::function<void(std::size_t i, std::size_t n)>& stored);
+
+struct BackupReport {
+  enum class End { no_folder, finished, failed } end = End::finished;
+  std::filesystem::path archive;
+  std::string result_text;
+};
+
+// The menu command: scans, compresses with progress texts, reports the result in the status
+// bar and a dialog, then shows the archive (or the earlier one after a failure) in the file
+// manager. A project folder that is not there ends it silently.
+BackupReport create_zip_and_open_folder(const std::filesystem::path& project_folder,
+                                        const std::string& title_name, ToolHost& host);

@@ -1,0 +1,9 @@
+#pragma once
+// Percentages of the progress texts.
+#include <cstddef>
+#include <string>
+
+// i / n * 100 with one decimal ("33.3", "100.0").
+std::string one_decimal_percent(std::size_t i, std::size_t n);
+// i / n * 100 in double, in that order, cut to a whole number (29 of 100 gives 28).
+long long whole_percent(std::size_t i, std::size_t n);

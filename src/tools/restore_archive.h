@@ -1,0 +1,29 @@
+#pragma once
+// Extracting an archive into the folder that holds it, and the menu command that does it.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "tools/tool_host.h"
+
+// Extracts every member, in the archive's order, below `dest_folder` and nowhere else: member
+// names are cut down by member_path_components, missing folders are created, existing files
+// are overwritten, and no path is ever written through a symbolic link found in the folder.
+// Link members become plain files holding their link text. `extracted(i, n)` follows each
+// member. Returns the number of members; throws std::runtime_error with the failure's text
+// (not a ZIP archive, damaged or encrypted member, unwritable file), leaving what was
+// extracted before it.
+std::uint64_t extract_archive(const std::filesystem::path& zip_path,
+                              const std::filesystem::path& dest_folder,
+                              const std::function<void(std::uint64_t i, std::uint64_t n)>& extracted);
+
+struct RestoreReport {
+  enum class End { cancelled, empty, finished, failed } end = End::finished;
+  std::string error;  // the failure's own text
+};
+
+// The menu command: chooses an archive and extracts it into the folder that holds it,
+// reporting progress and the result in the status bar only.
+RestoreReport unzip_with_gui_status(ToolHost& host);

@@ -1,0 +1,124 @@
+#include "tools/shoot_date_rename.h"
+
+#include <vector>
+
+#include "photo/exif_date.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+#include "tools/folder_walk.h"
+#include "tools/path_text.h"
+#include "tools/progress_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t date_digits = 14;
+
+bool is_photo_name(const fs::path& name) {
+  std::string ext = ascii_lower(utf8_of(name.extension()));
+  return ext == ".jpg" || ext == ".jpeg" || ext == ".heic";
+}
+
+bool name_taken(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string interruption_text(std::size_t i, std::size_t n) {
+  return "[中断] ユーザーによって処理が中断されました。(" + std::to_string(i) + "/" +
+         std::to_string(n) + " 件目で停止しました。)";
+}
+
+}  // namespace
+
+bool has_shoot_date_prefix(std::string_view stem) {
+  std::u32string s = utf8_to_u32(stem);
+  if (s.size() < date_digits) return false;
+  for (std::size_t i = 0; i < date_digits; ++i)
+    if (!is_unicode_decimal_digit(s[i])) return false;
+  // An underscore that is not the last character.
+  for (std::size_t i = date_digits; i + 1 < s.size(); ++i)
+    if (s[i] == U'_') return true;
+  return false;
+}
+
+std::string shoot_date_name(std::string_view date, std::string_view stem, std::string_view ext,
+                            int k) {
+  std::string name = std::string(date) + shoot_date_marks + std::string(stem);
+  if (k > 0) name += "_" + std::to_string(k);
+  return name + std::string(ext);
+}
+
+std::string rename_progress_text(std::size_t i, std::size_t n) {
+  return "[" + std::to_string(i) + "/" + std::to_string(n) + "] (" + one_decimal_percent(i, n) +
+         "%)";
+}
+
+RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHost& host) {
+  RenameReport report;
+  if (!host.ask_yes_no("確認", "ファイル名に撮影日時を付加しますよろしいですか？")) {
+    host.status("処理を中止しました。");
+    report.end = RenameReport::End::declined;
+    return report;
+  }
+
+  // The whole list comes first, so renamed files are never met again.
+  std::vector<fs::path> photos =
+      collect_files(project_folder, [](const fs::directory_entry& entry) {
+        return is_photo_name(entry.path().filename());
+      });
+  if (photos.empty()) {
+    host.status("対象ファイル（jpg, jpeg, heic）が見つかりませんでした。");
+    report.end = RenameReport::End::no_photos;
+    return report;
+  }
+
+  const std::size_t n = photos.size();
+  // Ctrl+C is looked at before each photo and right before its rename: the photo being
+  // handled and every later one stay untouched.
+  auto stopped_at = [&](std::size_t i) {
+    if (!host.interrupted()) return false;
+    host.status(interruption_text(i, n));
+    report.end = RenameReport::End::interrupted;
+    return true;
+  };
+  for (std::size_t i = 1; i <= n; ++i) {
+    if (stopped_at(i)) return report;
+    const fs::path& photo = photos[i - 1];
+    const std::string name = utf8_of(photo.filename());
+    const std::string stem = utf8_of(photo.stem());
+    const std::string progress = rename_progress_text(i, n);
+
+    if (has_shoot_date_prefix(stem)) {
+      ++report.skipped;
+      host.progress(i, n);
+      host.status(progress + " スキップ: " + name);
+      continue;
+    }
+
+    const std::string date = get_exif_datetime(photo, 0);
+    // A photo whose times cannot be read (it vanished) gets no date and is not renamed.
+    bool renamed = false;
+    if (!date.empty()) {
+      const std::string ext = utf8_of(photo.extension());
+      fs::path target;
+      for (int k = 0;; ++k) {
+        target = photo.parent_path() / path_of_utf8(shoot_date_name(date, stem, ext, k));
+        if (!name_taken(target)) break;
+      }
+      if (stopped_at(i)) return report;
+      std::error_code ec;
+      fs::rename(photo, target, ec);
+      renamed = !ec;
+    }
+    ++(renamed ? report.renamed : report.failed);
+    host.progress(i, n);
+    host.status(progress + (renamed ? " 変更成功: " : " 変更失敗: ") + name);
+  }
+
+  host.status("撮影日時を付加しました");
+  host.show_info("完了", "撮影日時を付加しました");
+  report.end = RenameReport::End::finished;
+  return report;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Shoot-date renaming: every photo under the project folder gets its shoot date in front of
+// its name, so that the ledger takes the photos of a folder in shoot order.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tools/tool_host.h"
+
+inline constexpr const char* shoot_date_marks = "[]{}_";
+
+// A name (without its extension) that already starts with a shoot date: fourteen decimal
+// digits (any script), then somewhere an underscore followed by at least one more character.
+bool has_shoot_date_prefix(std::string_view stem);
+// "{date}[]{}_{stem}{ext}", or "{date}[]{}_{stem}_{k}{ext}" for k > 0.
+std::string shoot_date_name(std::string_view date, std::string_view stem, std::string_view ext,
+                            int k = 0);
+// "[{i}/{n}] ({pct}%)" with one decimal.
+std::string rename_progress_text(std::size_t i, std::size_t n);
+
+struct RenameReport {
+  enum class End { declined, no_photos, finished, interrupted } end = End::finished;
+  std::size_t renamed = 0;
+  std::size_t skipped = 0;
+  std::size_t failed = 0;
+};
+
+// Asks first, then renames every photo (.jpg, .jpeg, .heic in any case) under the folder,
+// "_" folders included, reporting each one; a failed rename does not stop the run.
+RenameReport rename_images_with_progress(const std::filesystem::path& project_folder,
+                                         ToolHost& host);

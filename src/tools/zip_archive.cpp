@@ -1,0 +1,216 @@
+#include "tools/zip_archive.h"
+
+#include <zip.h>
+
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "tools/path_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// zlib's default level. libzip's own "default" (0) means level 9, which is slower for
+// photos that hardly shrink anyway.
+constexpr zip_uint32_t deflate_default_level = 6;
+// Unix regular file, rw-r--r--, so that other unzip tools give the files normal rights.
+constexpr zip_uint32_t regular_file_attributes = 0100644u << 16;
+
+std::string zip_code_text(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+std::string errno_text() { return std::error_code(errno, std::generic_category()).message(); }
+
+bool is_ascii(const std::string& text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// A member's data source: the file, read at zip_close.
+struct FileSource {
+  fs::path path;
+  std::uint64_t size = 0;
+  std::function<void()> on_stored;
+  std::string* failure = nullptr;
+  std::ifstream in;
+  bool at_end = false;
+  zip_error_t error{};
+
+  zip_int64_t fail(int code, const std::string& text) {
+    zip_error_set(&error, code, errno);
+    if (failure->empty()) *failure = text;
+    return -1;
+  }
+};
+
+zip_int64_t file_source(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* source = static_cast<FileSource*>(state);
+  try {
+    switch (command) {
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              -1);
+      case ZIP_SOURCE_OPEN:
+        source->at_end = false;
+        source->in.open(source->path, std::ios::binary);
+        if (!source->in)
+          return source->fail(ZIP_ER_OPEN, "cannot open " + utf8_of(source->path) + ": " + errno_text());
+        return 0;
+      case ZIP_SOURCE_READ: {
+        source->in.read(static_cast<char*>(data), static_cast<std::streamsize>(length));
+        std::streamsize got = source->in.gcount();
+        if (source->in.bad() || (got == 0 && length > 0 && !source->in.eof()))
+          return source->fail(ZIP_ER_READ, "cannot read " + utf8_of(source->path) + ": " + errno_text());
+        if (got == 0) source->at_end = true;
+        return got;
+      }
+      case ZIP_SOURCE_CLOSE:
+        source->in.close();
+        if (source->at_end && source->on_stored) source->on_stored();
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &source->error);
+        if (st == nullptr) return -1;
+        zip_stat_init(st);
+        st->size = source->size;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(*st);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&source->error, data, length);
+      case ZIP_SOURCE_FREE:
+        zip_error_fini(&source->error);
+        delete source;
+        return 0;
+      default:
+        zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  } catch (const std::exception& e) {
+    // Nothing may unwind through libzip's C frames.
+    return source->fail(ZIP_ER_INTERNAL, e.what());
+  } catch (...) {
+    return source->fail(ZIP_ER_INTERNAL, "unknown failure");
+  }
+}
+
+std::time_t local_time_of(int year, int month, int day, int hour, int minute, int second) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}
+
+}  // namespace
+
+std::time_t clamp_to_zip_time(std::time_t t) {
+  const std::time_t earliest = local_time_of(1980, 1, 1, 0, 0, 0);
+  const std::time_t latest = local_time_of(2107, 12, 31, 23, 59, 58);
+  if (t < earliest) return earliest;
+  if (latest != static_cast<std::time_t>(-1) && t > latest) return latest;
+  return t;
+}
+
+ZipWriter::ZipWriter(const fs::path& archive) {
+  int code = 0;
+  archive_ = zip_open(utf8_of(archive).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (archive_ == nullptr) throw ZipError(zip_code_text(code));
+}
+
+ZipWriter::~ZipWriter() {
+  if (archive_ != nullptr) zip_discard(archive_);
+}
+
+void ZipWriter::add_file(const fs::path& file, const std::string& member_name, std::time_t mtime,
+                         std::function<void()> on_stored) {
+  auto* state = new FileSource{};
+  state->path = file;
+  state->on_stored = std::move(on_stored);
+  state->failure = &failure_;
+  zip_error_init(&state->error);
+  std::error_code ec;
+  state->size = fs::file_size(file, ec);
+  if (ec) {
+    delete state;
+    throw ZipError("cannot read " + utf8_of(file) + ": " + ec.message());
+  }
+
+  zip_source_t* source = zip_source_function(archive_, file_source, state);
+  if (source == nullptr) {
+    delete state;
+    throw ZipError(zip_strerror(archive_));
+  }
+  zip_flags_t encoding = is_ascii(member_name) ? ZIP_FL_ENC_GUESS : ZIP_FL_ENC_UTF_8;
+  zip_int64_t index = zip_file_add(archive_, member_name.c_str(), source, encoding);
+  if (index < 0) {
+    zip_source_free(source);
+    throw ZipError(member_name + ": " + zip_strerror(archive_));
+  }
+  auto i = static_cast<zip_uint64_t>(index);
+  if (zip_set_file_compression(archive_, i, ZIP_CM_DEFLATE, deflate_default_level) < 0 ||
+      zip_file_set_mtime(archive_, i, clamp_to_zip_time(mtime), 0) < 0 ||
+      zip_file_set_external_attributes(archive_, i, 0, ZIP_OPSYS_UNIX, regular_file_attributes) < 0)
+    throw ZipError(member_name + ": " + zip_strerror(archive_));
+}
+
+void ZipWriter::commit() {
+  if (zip_close(archive_) == 0) {
+    archive_ = nullptr;
+    return;
+  }
+  std::string text = failure_.empty() ? std::string(zip_strerror(archive_)) : failure_;
+  // zip_close has already removed its temporary file; the archive stays as it was.
+  zip_discard(archive_);
+  archive_ = nullptr;
+  throw ZipError(text);
+}
+
+ZipReader::ZipReader(const fs::path& archive) {
+  int code = 0;
+  archive_ = zip_open(utf8_of(archive).c_str(), ZIP_RDONLY, &code);
+  if (archive_ == nullptr) throw ZipError(zip_code_text(code));
+}
+
+ZipReader::~ZipReader() {
+  if (archive_ != nullptr) zip_discard(archive_);
+}
+
+std::uint64_t ZipReader::member_count() const {
+  zip_int64_t count = zip_get_num_entries(archive_, 0);
+  return count < 0 ? 0 : static_cast<std::uint64_t>(count);
+}
+
+std::string ZipReader::member_name(std::uint64_t index) const {
+  const char* name = zip_get_name(archive_, index, ZIP_FL_ENC_STRICT);
+  if (name == nullptr) throw ZipError(zip_strerror(archive_));
+  return name;
+}
+
+ZipReader::Member ZipReader::open_member(std::uint64_t index) const {
+  zip_file_t* file = zip_fopen_index(archive_, index, 0);
+  if (file == nullptr) throw ZipError(zip_strerror(archive_));
+  return Member(file);
+}
+
+ZipReader::Member::~Member() { zip_fclose(file_); }
+
+std::size_t ZipReader::Member::read(char* buffer, std::size_t size) {
+  zip_int64_t got = zip_fread(file_, buffer, size);
+  if (got < 0) throw ZipError(zip_file_strerror(file_));
+  return static_cast<std::size_t>(got);
+}

@@ -1,0 +1,181 @@
+// The backup archive: its name, its members as an independent reader sees them, its progress
+// texts and what a failure leaves behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "support/temp_dir.h"
+#include "tool_test_support.h"
+#include "tools/backup_archive.h"
+#include "tools/path_text.h"
+#include "tools/progress_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string random_bytes(std::size_t size, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(generator() & 0xFF);
+  return bytes;
+}
+
+std::vector<std::string> entries_of(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(utf8_of(entry.path().filename()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const std::string title = "工事写真台帳";
+
+}  // namespace
+
+TEST(BackupArchivePath, LiesBesideTheProjectFolderWithSafeNameParts) {
+  EXPECT_EQ(backup_archive_path(u8("/x/工事A"), title), u8("/x/工事写真台帳_Backupfile_(工事A).zip"));
+  EXPECT_EQ(backup_archive_path(u8("/x/工事A/"), title), u8("/x/工事写真台帳_Backupfile_(工事A).zip"));
+  EXPECT_EQ(backup_archive_path(u8("/x/P"), "a/b\\c:d"), u8("/x/a_b_c_d_Backupfile_(P).zip"));
+}
+
+TEST(WholePercent, IsCutNotRounded) {
+  EXPECT_EQ(whole_percent(29, 100), 28);  // 29 / 100 * 100 is 28.999...
+  EXPECT_EQ(whole_percent(1, 29), 3);
+  EXPECT_EQ(whole_percent(2, 3), 66);
+  EXPECT_EQ(whole_percent(29, 29), 100);
+}
+
+TEST(BackupArchive, MembersReadBackByPythonInWalkOrderWithNamesFlagsMethodAndTimes) {
+  TempDir dir;
+  fs::path project = dir.path() / u8("工事A");
+  fs::path a = dir.write("工事A/a.txt", "ascii name");
+  fs::path photo = dir.write("工事A/写真/現場1.jpg", random_bytes(70000, 1));
+  fs::path old = dir.write("工事A/_old/sub/z.bin", std::string(5000, 'z'));
+  fs::path ancient = dir.write("工事A/_old/1970.txt", "before 1980");
+  dir.mkdir("工事A/empty/inner");
+  set_mtime(a, local_time(2023, 4, 5, 6, 7, 8));
+  set_mtime(photo, local_time(2024, 1, 31, 9, 15, 2));
+  set_mtime(old, local_time(1999, 12, 31, 23, 59, 58));
+  set_mtime(ancient, local_time(1975, 5, 5, 10, 0, 0));
+
+  fs::path archive = backup_archive_path(project, title);
+  write_backup_archive(project, archive, [](std::size_t, std::size_t) {});
+  std::vector<ListedMember> members = list_with_python(archive);
+
+  // The walk (files of a folder, then its subfolders, depth first) gives the order; the
+  // listing order of each folder is the file system's own, so either subfolder may come first.
+  std::vector<std::string> names;
+  for (const ListedMember& m : members) names.push_back(m.name);
+  std::vector<std::string> photo_first = {"工事A/a.txt", "工事A/写真/現場1.jpg",
+                                          "工事A/_old/1970.txt", "工事A/_old/sub/z.bin"};
+  std::vector<std::string> old_first = {"工事A/a.txt", "工事A/_old/1970.txt",
+                                        "工事A/_old/sub/z.bin", "工事A/写真/現場1.jpg"};
+  EXPECT_TRUE(names == photo_first || names == old_first) << ::testing::PrintToString(names);
+
+  for (const ListedMember& m : members) {
+    const bool ascii = std::all_of(m.name.begin(), m.name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    EXPECT_EQ((m.flag_bits & 0x800) != 0, !ascii) << m.name;  // bit 11 only when not ASCII
+    EXPECT_EQ(m.method, 8) << m.name;                          // Deflate, even for random bytes
+    EXPECT_NE(m.name.back(), '/');                             // no folder members
+  }
+  auto member = [&](const std::string& name) {
+    return *std::find_if(members.begin(), members.end(),
+                         [&](const ListedMember& m) { return m.name == name; });
+  };
+  EXPECT_EQ(member("工事A/a.txt").date_time, "2023-04-05 06:07:08");
+  EXPECT_EQ(member("工事A/写真/現場1.jpg").date_time, "2024-01-31 09:15:02");
+  EXPECT_EQ(member("工事A/写真/現場1.jpg").size, 70000u);
+  EXPECT_EQ(member("工事A/_old/sub/z.bin").date_time, "1999-12-31 23:59:58");
+  EXPECT_EQ(member("工事A/_old/1970.txt").date_time, "1980-01-01 00:00:00");
+}
+
+TEST(BackupArchive, CommandReportsProgressResultDialogAndShowsTheArchive) {
+  TempDir dir;
+  for (int i = 0; i < 29; ++i) dir.write("P/f" + std::to_string(i) + ".txt", std::to_string(i));
+  RecordingToolHost host;
+  BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+  const fs::path archive = dir.path() / u8("工事写真台帳_Backupfile_(P).zip");
+  EXPECT_EQ(report.end, BackupReport::End::finished);
+  EXPECT_EQ(report.archive, archive);
+  const std::string result = "圧縮完了: " + utf8_of(archive);
+  ASSERT_EQ(host.statuses.size(), 31u);
+  EXPECT_EQ(host.statuses[0], "ファイルをスキャン中...");
+  EXPECT_EQ(host.statuses[1], "圧縮中: 3% (1/29枚目)");
+  EXPECT_EQ(host.statuses[29], "圧縮中: 100% (29/29枚目)");
+  EXPECT_EQ(host.statuses[30], result);
+  ASSERT_EQ(host.infos.size(), 1u);
+  EXPECT_EQ(host.infos[0], std::make_pair(std::string("バックアップファイル作成"), result));
+  EXPECT_EQ(host.shown, std::vector<fs::path>{archive});
+  EXPECT_EQ(host.progress_calls.back(), std::make_pair(std::size_t{29}, std::size_t{29}));
+  EXPECT_EQ(list_with_python(archive).size(), 29u);
+}
+
+TEST(BackupArchive, FolderWithoutFilesFailsAndShowsAnEarlierArchiveOnly) {
+  TempDir dir;
+  dir.mkdir("P/empty/inner");
+  RecordingToolHost host;
+  BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+  const std::string error = "エラーが発生しました: 圧縮するファイルがフォルダ内にありません。";
+  EXPECT_EQ(report.end, BackupReport::End::failed);
+  EXPECT_EQ(host.statuses.back(), error);
+  EXPECT_EQ(host.infos.at(0).second, error);
+  EXPECT_TRUE(host.shown.empty());
+  EXPECT_FALSE(fs::exists(report.archive));
+
+  fs::path earlier = dir.write(utf8_of(report.archive.filename()), "earlier backup");
+  RecordingToolHost again;
+  create_zip_and_open_folder(dir.path() / "P", title, again);
+  EXPECT_EQ(again.shown, std::vector<fs::path>{earlier});
+  EXPECT_EQ(read_file(earlier), "earlier backup");
+}
+
+TEST(BackupArchive, SecondBackupReplacesTheFirstAndLeavesNoOtherFile) {
+  TempDir dir;
+  dir.write("P/a.txt", "a");
+  RecordingToolHost host;
+  create_zip_and_open_folder(dir.path() / "P", title, host);
+  dir.write("P/b.txt", "b");
+  BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+  EXPECT_EQ(list_with_python(report.archive).size(), 2u);
+  EXPECT_EQ(entries_of(dir.path()),
+            (std::vector<std::string>{"P", utf8_of(report.archive.filename())}));
+}
+
+TEST(BackupArchive, FailureHalfWayKeepsTheEarlierArchiveAndShowsIt) {
+  TempDir dir;
+  dir.write("P/a.txt", "a");
+  fs::path b = dir.write("P/s/b.txt", "b");
+  fs::path c = dir.write("P/s/t/c.txt", "c");
+  RecordingToolHost first;
+  BackupReport good = create_zip_and_open_folder(dir.path() / "P", title, first);
+  const std::string earlier = read_file(good.archive);
+
+  RecordingToolHost host;
+  host.on_status = [&](const std::string& text) {
+    if (text == "圧縮中: 33% (1/3枚目)") fs::remove(c);  // c vanishes before it is read
+  };
+  BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+  EXPECT_EQ(report.end, BackupReport::End::failed);
+  EXPECT_TRUE(host.statuses.back().starts_with("エラーが発生しました: ")) << host.statuses.back();
+  EXPECT_NE(host.statuses.back().find("c.txt"), std::string::npos) << host.statuses.back();
+  EXPECT_EQ(host.infos.at(0).second, host.statuses.back());
+  EXPECT_EQ(read_file(report.archive), earlier);
+  EXPECT_EQ(host.shown, std::vector<fs::path>{report.archive});
+  // The temporary file of the failed run is gone.
+  EXPECT_EQ(entries_of(dir.path()),
+            (std::vector<std::string>{"P", utf8_of(report.archive.filename())}));
+}
+
+TEST(BackupArchive, MissingProjectFolderEndsSilently) {
+  TempDir dir;
+  dir.write("file.txt");
+  for (fs::path folder : {dir.path() / "missing", dir.path() / "file.txt", fs::path()}) {
+    RecordingToolHost host;
+    BackupReport report = create_zip_and_open_folder(folder, title, host);
+    EXPECT_EQ(report.end, BackupReport::End::no_folder);
+    EXPECT_TRUE(host.statuses.empty());
+    EXPECT_TRUE(host.infos.empty());
+  }
+}

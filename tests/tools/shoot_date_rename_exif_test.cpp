@@ -1,0 +1,106 @@
+// Shoot-date renaming of photos that carry a date: these need the real shoot-date lookup
+// (get_exif_datetime) and fail while it is a placeholder that finds no date.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+
+#include "support/temp_dir.h"
+#include "tool_test_support.h"
+#include "tools/interrupt_signal.h"
+#include "tools/shoot_date_rename.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string date = "20240131091502";
+const std::string exif_date = "2024:01:31 09:15:02";
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST(ShootDateRenameWithDates, PrefixGoesInFrontAndTheExtensionKeepsItsCase) {
+  TempDir dir;
+  make_dated_jpeg(dir.path() / "P/IMG_0001.JPG", exif_date);
+  RecordingToolHost host;
+  RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  EXPECT_EQ(report.renamed, 1u);
+  EXPECT_EQ(host.statuses, (std::vector<std::string>{"[1/1] (100.0%) 変更成功: IMG_0001.JPG",
+                                                     "撮影日時を付加しました"}));
+  EXPECT_EQ(names_in(dir.path() / "P"), std::vector<std::string>{date + "[]{}_IMG_0001.JPG"});
+}
+
+TEST(ShootDateRenameWithDates, TakenNamesAreProbedWithK) {
+  TempDir dir;
+  make_dated_jpeg(dir.path() / "P/IMG_0001.jpg", exif_date);
+  dir.write("P/" + date + "[]{}_IMG_0001.jpg", "earlier");  // skipped: it has the prefix
+  dir.mkdir("P/" + date + "[]{}_IMG_0001_1.jpg");            // a folder takes the name too
+  RecordingToolHost host;
+  rename_images_with_progress(dir.path() / "P", host);
+  EXPECT_TRUE(fs::exists(dir.path() / ("P/" + date + "[]{}_IMG_0001_2.jpg")));
+  EXPECT_EQ(read_file(dir.path() / ("P/" + date + "[]{}_IMG_0001.jpg")), "earlier");
+  EXPECT_FALSE(fs::exists(dir.path() / "P/IMG_0001.jpg"));
+}
+
+TEST(ShootDateRenameWithDates, DigitsWithoutAFollowingUnderscoreAreStillRenamed) {
+  TempDir dir;
+  make_dated_jpeg(dir.path() / ("P/" + date + ".jpg"), exif_date);
+  make_dated_jpeg(dir.path() / ("P/s/" + date + "_.jpeg"), exif_date);
+  RecordingToolHost host;
+  RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  EXPECT_EQ(report.renamed, 2u);
+  EXPECT_TRUE(fs::exists(dir.path() / ("P/" + date + "[]{}_" + date + ".jpg")));
+  EXPECT_TRUE(fs::exists(dir.path() / ("P/s/" + date + "[]{}_" + date + "_.jpeg")));
+}
+
+TEST(ShootDateRenameWithDates, UnderscoreFoldersAreRenamedAndASecondRunSkipsEverything) {
+  TempDir dir;
+  make_dated_jpeg(dir.path() / "P/a.jpg", exif_date);
+  make_dated_jpeg(dir.path() / "P/_old/b.jpg", "2023:12:01 08:00:00");
+  RecordingToolHost first;
+  EXPECT_EQ(rename_images_with_progress(dir.path() / "P", first).renamed, 2u);
+  EXPECT_EQ(names_in(dir.path() / "P/_old"), std::vector<std::string>{"20231201080000[]{}_b.jpg"});
+
+  RecordingToolHost second;
+  RenameReport again = rename_images_with_progress(dir.path() / "P", second);
+  EXPECT_EQ(again.skipped, 2u);
+  EXPECT_EQ(again.renamed, 0u);
+  for (std::size_t i = 0; i < 2; ++i)
+    EXPECT_NE(second.statuses[i].find(" スキップ: "), std::string::npos) << second.statuses[i];
+}
+
+TEST(ShootDateRenameWithDates, PhotoWithoutExifTakesItsModificationTime) {
+  TempDir dir;
+  fs::path plain = dir.write("P/plain.jpg", "no exif here");
+  set_mtime(plain, local_time(2020, 2, 1, 8, 0, 0));
+  RecordingToolHost host;
+  rename_images_with_progress(dir.path() / "P", host);
+  EXPECT_TRUE(fs::exists(dir.path() / "P/20200201080000[]{}_plain.jpg"));
+}
+
+TEST(ShootDateRenameWithDates, InterruptKeepsThePhotosBeforeAndTouchesNoneAfter) {
+  TempDir dir;
+  make_dated_jpeg(dir.path() / "P/a.jpg", exif_date);
+  make_dated_jpeg(dir.path() / "P/s/b.jpg", exif_date);
+  make_dated_jpeg(dir.path() / "P/s/t/c.jpg", exif_date);
+  InterruptCatcher catcher;
+  RecordingToolHost host;
+  host.interrupt = [] { return InterruptCatcher::raised(); };
+  host.on_status = [](const std::string& text) {
+    if (text.starts_with("[1/3]")) std::raise(SIGINT);
+  };
+  rename_images_with_progress(dir.path() / "P", host);
+  EXPECT_EQ(host.statuses.back(),
+            "[中断] ユーザーによって処理が中断されました。(2/3 件目で停止しました。)");
+  EXPECT_EQ(names_in(dir.path() / "P"), std::vector<std::string>{date + "[]{}_a.jpg"});
+  EXPECT_EQ(names_in(dir.path() / "P/s"), std::vector<std::string>{"b.jpg"});
+  EXPECT_EQ(names_in(dir.path() / "P/s/t"), std::vector<std::string>{"c.jpg"});
+}

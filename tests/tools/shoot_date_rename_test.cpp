@@ -1,0 +1,196 @@
+// Shoot-date renaming: the naming rules and every path of the run that does not depend on
+// the date a photo carries.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "support/temp_dir.h"
+#include "tool_test_support.h"
+#include "tools/folder_walk.h"
+#include "tools/interrupt_signal.h"
+#include "tools/shoot_date_rename.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string question = "ファイル名に撮影日時を付加しますよろしいですか？";
+const std::string done_text = "撮影日時を付加しました";
+
+// Names this tool made earlier: every run skips them, so no date is looked up.
+const std::string dated_a = "20240131091502[]{}_a.jpg";
+const std::string dated_b = "20240131091503[]{}_b.JPEG";
+const std::string dated_c = "20240131091504[]{}_c.heic";
+
+// One photo per folder level, so the walk order is fixed: a, then s/b, then s/t/c.
+struct ThreeLevels {
+  TempDir dir;
+  fs::path a = dir.write("P/" + dated_a, "a");
+  fs::path b = dir.write("P/s/" + dated_b, "b");
+  fs::path c = dir.write("P/s/t/" + dated_c, "c");
+  fs::path project = dir.path() / "P";
+};
+
+}  // namespace
+
+TEST(ShootDatePrefix, SkipRuleWantsFourteenDigitsThenAnUnderscoreWithSomethingAfterIt) {
+  struct Case {
+    const char* stem;
+    bool skipped;
+  } cases[] = {
+      {"20240131091502[]{}_IMG_0001", true},
+      {"20240131091502_a", true},
+      {"20240131091502__", true},
+      {"20240131091502x_y", true},
+      {"２０２４０１３１０９１５０２_x", true},  // full-width digits
+      {"٢٠٢٤٠١٣١٠٩١٥٠٢_x", true},           // Arabic-Indic digits
+      {"20240131091502", false},              // no underscore
+      {"20240131091502_", false},             // underscore is the last character
+      {"20240131091502abc", false},
+      {"2024013109150_abc", false},  // thirteen digits
+      {"①0240131091502_x", false},   // a circled digit is no decimal digit
+      {"IMG_0001", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(has_shoot_date_prefix(c.stem), c.skipped) << c.stem;
+}
+
+TEST(ShootDatePrefix, NewNameKeepsTheExtensionAsItIsAndTakesKBeforeIt) {
+  EXPECT_EQ(shoot_date_name("20240131091502", "IMG_0001", ".JPG"),
+            "20240131091502[]{}_IMG_0001.JPG");
+  EXPECT_EQ(shoot_date_name("20240131091502", "IMG_0001", ".jpg", 2),
+            "20240131091502[]{}_IMG_0001_2.jpg");
+  EXPECT_EQ(shoot_date_name("20240131091502", "現場", ".HeIc", 1), "20240131091502[]{}_現場_1.HeIc");
+}
+
+TEST(ShootDatePrefix, ProgressTextHasOneDecimal) {
+  EXPECT_EQ(rename_progress_text(1, 3), "[1/3] (33.3%)");
+  EXPECT_EQ(rename_progress_text(2, 3), "[2/3] (66.7%)");
+  EXPECT_EQ(rename_progress_text(3, 3), "[3/3] (100.0%)");
+  EXPECT_EQ(rename_progress_text(1, 8), "[1/8] (12.5%)");
+  EXPECT_EQ(rename_progress_text(7, 7), "[7/7] (100.0%)");
+}
+
+TEST(ShootDateRename, AnsweringNoRenamesNothing) {
+  ThreeLevels tree;
+  TempDir& dir = tree.dir;
+  fs::path plain = dir.write("P/IMG_0001.jpg", "x");
+  RecordingToolHost host;
+  host.answer = false;
+  RenameReport report = rename_images_with_progress(tree.project, host);
+  EXPECT_EQ(report.end, RenameReport::End::declined);
+  ASSERT_EQ(host.questions.size(), 1u);
+  EXPECT_EQ(host.questions[0].first, "確認");
+  EXPECT_EQ(host.questions[0].second, question);
+  EXPECT_EQ(host.statuses, std::vector<std::string>{"処理を中止しました。"});
+  EXPECT_TRUE(host.infos.empty());
+  EXPECT_TRUE(fs::exists(plain));
+}
+
+TEST(ShootDateRename, FolderWithoutPhotosSaysSoWithoutDialog) {
+  TempDir dir;
+  dir.write("P/notes.txt");
+  dir.write("P/picture.png");
+  dir.write("P/.jpg");  // a hidden file, no extension
+  dir.mkdir("P/folder.jpg");
+  RecordingToolHost host;
+  RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  EXPECT_EQ(report.end, RenameReport::End::no_photos);
+  EXPECT_EQ(host.statuses,
+            std::vector<std::string>{"対象ファイル（jpg, jpeg, heic）が見つかりませんでした。"});
+  EXPECT_TRUE(host.infos.empty());
+}
+
+TEST(ShootDateRename, ThreeNamedPhotosAreSkippedWithProgressAndTheDialogFollows) {
+  ThreeLevels tree;
+  RecordingToolHost host;
+  RenameReport report = rename_images_with_progress(tree.project, host);
+  EXPECT_EQ(report.end, RenameReport::End::finished);
+  EXPECT_EQ(report.skipped, 3u);
+  EXPECT_EQ(host.statuses, (std::vector<std::string>{
+                               "[1/3] (33.3%) スキップ: " + dated_a,
+                               "[2/3] (66.7%) スキップ: " + dated_b,
+                               "[3/3] (100.0%) スキップ: " + dated_c,
+                               done_text,
+                           }));
+  ASSERT_EQ(host.infos.size(), 1u);
+  EXPECT_EQ(host.infos[0], std::make_pair(std::string("完了"), done_text));
+  EXPECT_TRUE(fs::exists(tree.a) && fs::exists(tree.b) && fs::exists(tree.c));
+}
+
+TEST(ShootDateRename, PhotoThatVanishedAfterTheListFailsAndTheRunGoesOn) {
+  ThreeLevels tree;
+  fs::path late = tree.dir.write("P/s/t/u/IMG_9.jpg", "gone soon");
+  RecordingToolHost host;
+  host.on_status = [&](const std::string& text) {
+    if (text.starts_with("[1/4]")) fs::remove(late);
+  };
+  RenameReport report = rename_images_with_progress(tree.project, host);
+  EXPECT_EQ(report.end, RenameReport::End::finished);
+  EXPECT_EQ(report.failed, 1u);
+  ASSERT_EQ(host.statuses.size(), 5u);
+  EXPECT_EQ(host.statuses[3], "[4/4] (100.0%) 変更失敗: IMG_9.jpg");
+  EXPECT_EQ(host.statuses[4], done_text);
+  EXPECT_EQ(host.infos.size(), 1u);
+}
+
+TEST(ShootDateRename, InterruptBeforeAPhotoStopsThereAndTouchesNothingAfter) {
+  ThreeLevels tree;
+  fs::path b = tree.dir.write("P/s/IMG_b.jpg", "b");
+  fs::path c = tree.dir.write("P/s/t/IMG_c.jpg", "c");
+  fs::remove(tree.b);
+  fs::remove(tree.c);
+  InterruptCatcher catcher;
+  RecordingToolHost host;
+  host.interrupt = [] { return InterruptCatcher::raised(); };
+  // Ctrl+C arrives while the first photo is reported.
+  host.on_status = [](const std::string& text) {
+    if (text.starts_with("[1/3]")) std::raise(SIGINT);
+  };
+  RenameReport report = rename_images_with_progress(tree.project, host);
+  EXPECT_EQ(report.end, RenameReport::End::interrupted);
+  ASSERT_EQ(host.statuses.size(), 2u);
+  EXPECT_EQ(host.statuses[1], "[中断] ユーザーによって処理が中断されました。(2/3 件目で停止しました。)");
+  EXPECT_TRUE(host.infos.empty());
+  EXPECT_TRUE(fs::exists(b));
+  EXPECT_TRUE(fs::exists(c));
+  EXPECT_EQ(tree_contents(tree.project).size(), 3u);
+}
+
+TEST(InterruptCatcher, SignalRaisesTheFlagInsteadOfEndingTheProcess) {
+  {
+    InterruptCatcher catcher;
+    EXPECT_FALSE(InterruptCatcher::raised());
+    std::raise(SIGINT);
+    EXPECT_TRUE(InterruptCatcher::raised());
+  }
+  InterruptCatcher again;  // a new catcher starts with the flag down
+  EXPECT_FALSE(InterruptCatcher::raised());
+}
+
+TEST(FolderWalk, FilesOfAFolderComeBeforeItsSubfoldersDepthFirstUnderscoreFoldersIncluded) {
+  TempDir dir;
+  dir.write("P/top.jpg");
+  dir.write("P/A/a.jpg");
+  dir.write("P/A/deep/d.jpg");
+  dir.write("P/_B/b.jpg");
+  std::vector<std::string> names;
+  for (const fs::path& p : collect_files(dir.path() / "P", [](const auto&) { return true; }))
+    names.push_back(p.filename().string());
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[0], "top.jpg");
+  // A and _B come in listing order, each one whole before the other.
+  if (names[1] == "a.jpg")
+    EXPECT_EQ(names, (std::vector<std::string>{"top.jpg", "a.jpg", "d.jpg", "b.jpg"}));
+  else
+    EXPECT_EQ(names, (std::vector<std::string>{"top.jpg", "b.jpg", "a.jpg", "d.jpg"}));
+}
+
+TEST(FolderWalk, MissingFolderGivesNothingAndLinkedFoldersAreNotEntered) {
+  TempDir dir;
+  EXPECT_TRUE(collect_files(dir.path() / "missing", [](const auto&) { return true; }).empty());
+  dir.write("P/x.jpg");
+  fs::create_directory_symlink(dir.path() / "P", dir.path() / "P" / "loop");
+  auto files = collect_files(dir.path() / "P", [](const auto&) { return true; });
+  EXPECT_EQ(files.size(), 1u);
+}

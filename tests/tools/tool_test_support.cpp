@@ -1,0 +1,110 @@
+#include "tool_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+
+#include "support/jpeg_fixtures.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void put_u16(std::string& out, unsigned v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void put_u32(std::string& out, std::uint32_t v) {
+  put_u16(out, v & 0xFFFF);
+  put_u16(out, v >> 16);
+}
+
+}  // namespace
+
+fs::path make_dated_jpeg(const fs::path& path, const std::string& exif_date_time) {
+  std::string value = exif_date_time;
+  value.push_back('\0');
+  std::string app1("Exif\0\0", 6);
+  app1 += "II";
+  put_u16(app1, 42);
+  put_u32(app1, 8);  // IFD0 right after the header
+  put_u16(app1, 1);  // one entry
+  put_u16(app1, 0x0132);  // DateTime
+  put_u16(app1, 2);       // ASCII
+  put_u32(app1, static_cast<std::uint32_t>(value.size()));
+  put_u32(app1, 8 + 2 + 12 + 4);  // the value follows the IFD
+  put_u32(app1, 0);               // no next IFD
+  app1 += value;
+  JpegOptions options;
+  options.app1 = app1;
+  fs::create_directories(path.parent_path());
+  return make_jpeg(path, 32, 24, options);
+}
+
+std::time_t local_time(int year, int month, int day, int hour, int minute, int second) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}
+
+void set_mtime(const fs::path& path, std::time_t t) {
+  auto system_time = std::chrono::system_clock::from_time_t(t);
+  fs::last_write_time(path, std::chrono::file_clock::from_sys(system_time));
+}
+
+std::vector<ListedMember> list_with_python(const fs::path& archive) {
+  static const char* script =
+      "import sys, zipfile\n"
+      "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+      "    if z.testzip() is not None: sys.exit(3)\n"
+      "    for i in z.infolist():\n"
+      "        d = '%04d-%02d-%02d %02d:%02d:%02d' % i.date_time\n"
+      "        sys.stdout.buffer.write(('%s\\t%d\\t%d\\t%s\\t%d\\n' % (i.filename, i.flag_bits,"
+      " i.compress_type, d, i.file_size)).encode('utf-8'))\n";
+  fs::path listing = archive;
+  listing += ".listing";
+  std::string command = "python3 -c \"" + std::string(script) + "\" '" + archive.string() +
+                        "' > '" + listing.string() + "'";
+  int rc = std::system(command.c_str());
+  EXPECT_EQ(rc, 0) << "python3 could not read " << archive;
+  std::vector<ListedMember> members;
+  std::istringstream lines(read_file(listing));
+  fs::remove(listing);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    ListedMember m;
+    std::string flag, method, size;
+    std::getline(fields, m.name, '\t');
+    std::getline(fields, flag, '\t');
+    std::getline(fields, method, '\t');
+    std::getline(fields, m.date_time, '\t');
+    std::getline(fields, size, '\t');
+    m.flag_bits = static_cast<unsigned>(std::stoul(flag));
+    m.method = std::stoi(method);
+    m.size = std::stoull(size);
+    members.push_back(m);
+  }
+  return members;
+}
+
+std::vector<std::pair<std::string, std::string>> tree_contents(const fs::path& root) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::u8string relative = entry.path().lexically_relative(root).generic_u8string();
+    files.emplace_back(std::string(relative.begin(), relative.end()), read_file(entry.path()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// What the folder-tool tests share: a host that records every call and answers from a
+// script, JPEG files with a known EXIF date, and archives listed by an independent reader.
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/tool_host.h"
+
+struct RecordingToolHost : ToolHost {
+  bool answer = true;
+  std::optional<std::filesystem::path> chosen;
+  // Called after each status line is recorded, so a test can act in the middle of a run.
+  std::function<void(const std::string&)> on_status;
+  std::function<bool()> interrupt = [] { return false; };
+
+  std::vector<std::string> statuses;
+  std::vector<std::pair<std::string, std::string>> questions;
+  std::vector<std::pair<std::string, std::string>> infos;
+  std::vector<std::filesystem::path> shown;
+  std::vector<std::pair<std::size_t, std::size_t>> progress_calls;
+  std::string chooser_title;
+  std::vector<FileFilter> chooser_filters;
+
+  void status(const std::string& text) override {
+    statuses.push_back(text);
+    if (on_status) on_status(text);
+  }
+  void progress(std::size_t done, std::size_t total) override {
+    progress_calls.emplace_back(done, total);
+  }
+  bool ask_yes_no(const std::string& title, const std::string& text) override {
+    questions.emplace_back(title, text);
+    return answer;
+  }
+  void show_info(const std::string& title, const std::string& text) override {
+    infos.emplace_back(title, text);
+  }
+  bool interrupted() override { return interrupt(); }
+  void show_in_file_manager(const std::filesystem::path& file) override { shown.push_back(file); }
+  std::optional<std::filesystem::path> choose_zip_file(
+      const std::string& title, const std::vector<FileFilter>& filters) override {
+    chooser_title = title;
+    chooser_filters = filters;
+    return chosen;
+  }
+};
+
+// A JPEG whose IFD0 holds DateTime "YYYY:MM:DD HH:MM:SS".
+std::filesystem::path make_dated_jpeg(const std::filesystem::path& path,
+                                      const std::string& exif_date_time);
+
+// Local time to time_t, and setting a file's modification time to it.
+std::time_t local_time(int year, int month, int day, int hour, int minute, int second);
+void set_mtime(const std::filesystem::path& path, std::time_t t);
+
+struct ListedMember {
+  std::string name;
+  unsigned flag_bits = 0;
+  int method = -1;
+  std::string date_time;  // "YYYY-MM-DD HH:MM:SS" from the ZIP date fields
+  std::uint64_t size = 0;
+};
+// The members as Python's zipfile module reads them; fails the test when it cannot.
+std::vector<ListedMember> list_with_python(const std::filesystem::path& archive);
+
+// Every regular file below `root` (relative, "/" separators) with its bytes.
+std::vector<std::pair<std::string, std::string>> tree_contents(const std::filesystem::path& root);
