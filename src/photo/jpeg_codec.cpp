@@ -41,6 +41,30 @@ tjhandle encoder() {
 
 std::string error_text(tjhandle h) { return tjGetErrorStr2(h); }
 
+// The thread's output buffer, of the worst-case size for the image and grown only for a
+// larger one.
+unsigned long reserve_encoded(tjhandle h, int width, int height) {
+  TurboState& s = turbo();
+  unsigned long needed = tjBufSize(width, height, TJSAMP_420);
+  if (needed == static_cast<unsigned long>(-1)) throw std::runtime_error("cannot encode JPEG: " + error_text(h));
+  if (needed > s.encoded_capacity) {
+    tjFree(s.encoded);
+    s.encoded = tjAlloc(static_cast<int>(needed));
+    s.encoded_capacity = s.encoded ? needed : 0;
+    if (!s.encoded) throw std::runtime_error("cannot encode JPEG: out of memory");
+  }
+  return s.encoded_capacity;
+}
+
+void check_decoded(tjhandle h, int status) {
+  if (status == 0) return;
+  // Minor stream faults are warnings and the pixels are complete; a file cut short is not.
+  std::string message = error_text(h);
+  if (tjGetErrorCode(h) != TJERR_WARNING || message.find("Premature end") != std::string::npos)
+    throw std::runtime_error("cannot decode JPEG: " + message);
+}
+
+
 }  // namespace
 
 JpegSize read_jpeg_size(const unsigned char* data, size_t size) {
@@ -69,29 +93,68 @@ void decode_jpeg(const unsigned char* data, size_t size, int denominator, RgbIma
   out.width = TJSCALED(stored.width, f);
   out.height = TJSCALED(stored.height, f);
   out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
-  if (tjDecompress2(h, data, size, out.rgb.data(), out.width, 0, out.height, TJPF_RGB, 0) != 0) {
-    // Minor stream faults are warnings and the pixels are complete; a file cut short is not.
-    std::string message = error_text(h);
-    if (tjGetErrorCode(h) != TJERR_WARNING || message.find("Premature end") != std::string::npos)
-      throw std::runtime_error("cannot decode JPEG: " + message);
-  }
+  check_decoded(h, tjDecompress2(h, data, size, out.rgb.data(), out.width, 0, out.height, TJPF_RGB, 0));
 }
+
 
 std::vector<unsigned char> encode_jpeg(const RgbImage& image, int quality) {
   tjhandle h = encoder();
   TurboState& s = turbo();
-  // A buffer of the worst-case size, kept for the thread and grown only for a larger image.
-  unsigned long needed = tjBufSize(image.width, image.height, TJSAMP_420);
-  if (needed == static_cast<unsigned long>(-1)) throw std::runtime_error("cannot encode JPEG: " + error_text(h));
-  if (needed > s.encoded_capacity) {
-    tjFree(s.encoded);
-    s.encoded = tjAlloc(static_cast<int>(needed));
-    s.encoded_capacity = s.encoded ? needed : 0;
-    if (!s.encoded) throw std::runtime_error("cannot encode JPEG: out of memory");
-  }
-  unsigned long size = s.encoded_capacity;
+  unsigned long size = reserve_encoded(h, image.width, image.height);
   if (tjCompress2(h, image.rgb.data(), image.width, 0, image.height, TJPF_RGB, &s.encoded, &size, TJSAMP_420,
                   quality, TJFLAG_NOREALLOC) != 0)
     throw std::runtime_error("cannot encode JPEG: " + error_text(h));
   return std::vector<unsigned char>(s.encoded, s.encoded + size);
+}
+
+bool decode_jpeg_planes(const unsigned char* data, size_t size, int denominator, YuvImage& out) {
+  tjhandle h = decoder();
+  int width = 0, height = 0, subsamp = 0, colorspace = 0;
+  if (tjDecompressHeader3(h, data, size, &width, &height, &subsamp, &colorspace) != 0)
+    throw std::runtime_error("cannot read JPEG header: " + error_text(h));
+  if (colorspace != TJCS_YCbCr && colorspace != TJCS_GRAY) return false;
+  tjscalingfactor f{1, denominator};
+  out.width = TJSCALED(width, f);
+  out.height = TJSCALED(height, f);
+  out.subsamp = subsamp;
+  unsigned char* planes[3] = {};
+  int strides[3] = {};
+  const int count = subsamp == TJSAMP_GRAY ? 1 : 3;
+  for (int i = 0; i < count; ++i) {
+    strides[i] = tjPlaneWidth(i, out.width, subsamp);
+    out.planes[i].resize(static_cast<size_t>(strides[i]) * tjPlaneHeight(i, out.height, subsamp));
+    planes[i] = out.planes[i].data();
+  }
+  check_decoded(h, tjDecompressToYUVPlanes(h, data, size, planes, out.width, strides, out.height, 0));
+  if (subsamp == TJSAMP_GRAY) {
+    // Neutral chroma at 4:2:0, so greyscale photos go on like colour ones.
+    out.subsamp = TJSAMP_420;
+    for (int i = 1; i < 3; ++i)
+      out.planes[i].assign(static_cast<size_t>(tjPlaneWidth(i, out.width, TJSAMP_420)) *
+                               tjPlaneHeight(i, out.height, TJSAMP_420),
+                           128);
+  }
+  return true;
+}
+
+std::vector<unsigned char> encode_jpeg_planes(const YuvImage& image, int quality) {
+  tjhandle h = encoder();
+  TurboState& s = turbo();
+  unsigned long size = reserve_encoded(h, image.width, image.height);
+  const unsigned char* planes[3] = {image.planes[0].data(), image.planes[1].data(), image.planes[2].data()};
+  if (tjCompressFromYUVPlanes(h, planes, image.width, nullptr, image.height, TJSAMP_420, &s.encoded, &size, quality,
+                              TJFLAG_NOREALLOC) != 0)
+    throw std::runtime_error("cannot encode JPEG: " + error_text(h));
+  return std::vector<unsigned char>(s.encoded, s.encoded + size);
+}
+
+void planes_to_rgb(const YuvImage& image, RgbImage& out) {
+  tjhandle h = decoder();
+  out.width = image.width;
+  out.height = image.height;
+  out.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+  const unsigned char* planes[3] = {image.planes[0].data(), image.planes[1].data(), image.planes[2].data()};
+  if (tjDecodeYUVPlanes(h, planes, nullptr, TJSAMP_420, out.rgb.data(), image.width, 0, image.height, TJPF_RGB, 0) !=
+      0)
+    throw std::runtime_error("cannot convert planes to RGB: " + error_text(h));
 }

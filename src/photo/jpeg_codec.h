@@ -6,6 +6,7 @@
 
 #include "photo/placement_math.h"
 #include "photo/signboard.h"
+#include "photo/yuv_image.h"
 
 struct JpegSize {
   int width = 0;  // as stored: no EXIF orientation is applied anywhere
@@ -26,3 +27,15 @@ void decode_jpeg(const unsigned char* data, size_t size, int denominator, RgbIma
 
 // Baseline JPEG, 4:2:0, at `quality`, with no EXIF block and no colour profile.
 std::vector<unsigned char> encode_jpeg(const RgbImage& image, int quality);
+
+// Decodes a colour (YCbCr) or greyscale JPEG at 1/`denominator` into its planes, without
+// colour conversion; greyscale gets neutral chroma planes. Returns false, leaving `out`
+// unspecified, for other colour spaces (CMYK), which take the RGB road. Throws like
+// decode_jpeg on damaged data.
+bool decode_jpeg_planes(const unsigned char* data, size_t size, int denominator, YuvImage& out);
+
+// Baseline JPEG from 4:2:0 planes at `quality`, with no EXIF block and no colour profile.
+std::vector<unsigned char> encode_jpeg_planes(const YuvImage& image, int quality);
+
+// Converts 4:2:0 planes to 8-bit RGB (for drawing on the photo).
+void planes_to_rgb(const YuvImage& image, RgbImage& out);

@@ -17,15 +17,14 @@ namespace {
 // copy would have.
 constexpr int heic_copy_qual = 75;
 
-std::vector<unsigned char> read_whole_file(const std::filesystem::path& path) {
+void read_whole_file(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw std::runtime_error("cannot open file");
   std::streamoff size = in.tellg();
   if (size < 0) throw std::runtime_error("cannot read file");
-  std::vector<unsigned char> bytes(static_cast<size_t>(size));
+  bytes.resize(static_cast<size_t>(size));
   in.seekg(0);
   if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw std::runtime_error("cannot read file");
-  return bytes;
 }
 
 bool looks_like_jpeg(const std::vector<unsigned char>& bytes) {
@@ -35,8 +34,11 @@ bool looks_like_jpeg(const std::vector<unsigned char>& bytes) {
 // Pixel buffers kept by each thread from photo to photo: fresh memory costs a page fault per
 // 4 KiB, a good part of a photo's time.
 struct Workspace {
+  std::vector<unsigned char> file;
   RgbImage decoded;
   RgbImage scaled;
+  YuvImage decoded_planes;
+  YuvImage scaled_planes;
 };
 
 Workspace& workspace() {
@@ -47,24 +49,38 @@ Workspace& workspace() {
 }  // namespace
 
 PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font) {
-  std::vector<unsigned char> jpeg = read_whole_file(request.listed_path);
   Workspace& ws = workspace();
-  if (!looks_like_jpeg(jpeg)) {
-    if (!looks_like_heif(jpeg.data(), jpeg.size())) throw std::runtime_error("cannot identify image file");
-    decode_heic(jpeg.data(), jpeg.size(), ws.decoded);
-    jpeg = encode_jpeg(ws.decoded, heic_copy_qual);
+  read_whole_file(request.listed_path, ws.file);
+  const std::vector<unsigned char>* jpeg = &ws.file;
+  std::vector<unsigned char> heic_copy;
+  if (!looks_like_jpeg(ws.file)) {
+    if (!looks_like_heif(ws.file.data(), ws.file.size())) throw std::runtime_error("cannot identify image file");
+    decode_heic(ws.file.data(), ws.file.size(), ws.decoded);
+    heic_copy = encode_jpeg(ws.decoded, heic_copy_qual);
+    jpeg = &heic_copy;
   }
 
-  JpegSize stored = read_jpeg_size(jpeg.data(), jpeg.size());
+  JpegSize stored = read_jpeg_size(jpeg->data(), jpeg->size());
   ScaledSize target = scaled_size(stored.width, stored.height);
-  decode_jpeg(jpeg.data(), jpeg.size(), dct_scale_denominator(stored.width, stored.height, target), ws.decoded);
-  resample_cubic(ws.decoded, target, ws.scaled);
-
+  int denominator = dct_scale_denominator(stored.width, stored.height, target);
   PreparedPhoto photo;
   photo.width = target.width;
   photo.height = target.height;
-  photo.board_drawn = request.board.corner != Corner::none && draw_signboard(ws.scaled, request.board, font);
-  photo.jpeg = encode_jpeg(ws.scaled, photo.board_drawn ? signboard_qual : photo_qual);
+  // Colour and greyscale JPEGs are scaled as their planes; others (CMYK) as RGB pixels.
+  bool in_planes = decode_jpeg_planes(jpeg->data(), jpeg->size(), denominator, ws.decoded_planes);
+  if (in_planes) {
+    resample_planes(ws.decoded_planes, target, ws.scaled_planes);
+  } else {
+    decode_jpeg(jpeg->data(), jpeg->size(), denominator, ws.decoded);
+    resample_cubic(ws.decoded, target, ws.scaled);
+  }
+  if (request.board.corner != Corner::none) {
+    if (in_planes) planes_to_rgb(ws.scaled_planes, ws.scaled);
+    in_planes = false;
+    photo.board_drawn = draw_signboard(ws.scaled, request.board, font);
+  }
+  int quality = photo.board_drawn ? signboard_qual : photo_qual;
+  photo.jpeg = in_planes ? encode_jpeg_planes(ws.scaled_planes, quality) : encode_jpeg(ws.scaled, quality);
   photo.shoot_date = get_exif_datetime(request.listed_path, 1);
   return photo;
 }

@@ -1,5 +1,6 @@
 #include "photo/resample.h"
 
+#include <turbojpeg.h>
 #include <vips/vips.h>
 
 #include <cstring>
@@ -46,14 +47,14 @@ ImagePtr enlarge(VipsImage* in, double hscale, double vscale, int width, int hei
   return ImagePtr(out);
 }
 
-}  // namespace
-
-void resample_cubic(const RgbImage& in, ScaledSize target, RgbImage& out) {
+// Resamples `bands` interleaved 8-bit samples of width x height to exactly `target` into `out`.
+void resample_samples(const std::vector<unsigned char>& in, int width, int height, int bands, ScaledSize target,
+                      std::vector<unsigned char>& out) {
   ensure_vips_ready();
-  ImagePtr image(vips_image_new_from_memory(in.rgb.data(), in.rgb.size(), in.width, in.height, 3, VIPS_FORMAT_UCHAR));
+  ImagePtr image(vips_image_new_from_memory(in.data(), in.size(), width, height, bands, VIPS_FORMAT_UCHAR));
   if (!image) fail("cannot wrap image");
-  double hshrink = static_cast<double>(in.width) / target.width;
-  double vshrink = static_cast<double>(in.height) / target.height;
+  double hshrink = static_cast<double>(width) / target.width;
+  double vshrink = static_cast<double>(height) / target.height;
   // An axis can shrink while the other grows (a 1439 x 1 photo), so each axis goes its own way.
   if (hshrink > 1 && vshrink > 1) {
     VipsImage* next = nullptr;
@@ -76,12 +77,28 @@ void resample_cubic(const RgbImage& in, ScaledSize target, RgbImage& out) {
     throw std::runtime_error("resampled to " + std::to_string(vips_image_get_width(image.get())) + "x" +
                              std::to_string(vips_image_get_height(image.get())) + " instead of " +
                              std::to_string(target.width) + "x" + std::to_string(target.height));
-  size_t size = 0;
-  void* pixels = vips_image_write_to_memory(image.get(), &size);
-  if (!pixels) fail("cannot resample image");
+  // Written straight into the caller's reused buffer: fresh memory costs a page fault per 4 KiB.
+  out.resize(static_cast<size_t>(target.width) * target.height * bands);
+  ImagePtr target_image(
+      vips_image_new_from_memory(out.data(), out.size(), target.width, target.height, bands, VIPS_FORMAT_UCHAR));
+  if (!target_image || vips_image_write(image.get(), target_image.get()) != 0) fail("cannot resample image");
+}
+
+}  // namespace
+
+void resample_cubic(const RgbImage& in, ScaledSize target, RgbImage& out) {
+  resample_samples(in.rgb, in.width, in.height, 3, target, out.rgb);
   out.width = target.width;
   out.height = target.height;
-  out.rgb.resize(size);
-  std::memcpy(out.rgb.data(), pixels, size);
-  g_free(pixels);
+}
+
+void resample_planes(const YuvImage& in, ScaledSize target, YuvImage& out) {
+  out.width = target.width;
+  out.height = target.height;
+  out.subsamp = TJSAMP_420;
+  for (int i = 0; i < 3; ++i) {
+    ScaledSize from{tjPlaneWidth(i, in.width, in.subsamp), tjPlaneHeight(i, in.height, in.subsamp)};
+    ScaledSize to{tjPlaneWidth(i, target.width, TJSAMP_420), tjPlaneHeight(i, target.height, TJSAMP_420)};
+    resample_samples(in.planes[i], from.width, from.height, 1, to, out.planes[i]);
+  }
 }
