@@ -80,3 +80,24 @@ TEST_F(LedgerCli, BrokenProjectFileFailsWithItsReason) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("工事写真台帳情報.txt"), std::string::npos);
 }
+
+TEST_F(LedgerCli, CtrlCStopsBeforeTheNextPhotoAndLeavesNoFileBehind) {
+  fs::path first = make_jpeg(project / "A" / "000.jpg", 3000, 2000);
+  for (int i = 1; i < 40; ++i) fs::create_hard_link(first, project / "A" / (std::to_string(100 + i) + ".jpg"));
+  tmp.write("現場A/工事写真台帳(現場A).pdf", "earlier ledger");
+  // Interrupt once the first photo has been reported, as a user pressing Ctrl+C would.
+  fs::path err = tmp.path() / "err";
+  std::string script = "'" + std::string(PL_CLI_PATH) + "' build '" + project_arg + "' 2>'" + err.string() +
+                       "' >/dev/null & pid=$!; "
+                       "for i in $(seq 1 200); do grep -q 'No. / Total' '" + err.string() +
+                       "' 2>/dev/null && break; sleep 0.05; done; "
+                       "kill -INT $pid; wait $pid; exit $?";
+  fs::path script_file = tmp.write("interrupt.sh", script);
+  int status = std::system(("bash '" + script_file.string() + "'").c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 130) << read_file(err);
+  EXPECT_EQ(read_file(project / u8("工事写真台帳(現場A).pdf")), "earlier ledger");
+  for (const auto& e : fs::directory_iterator(project))
+    EXPECT_TRUE(e.is_directory() || e.path().filename() == u8(project_file_name) ||
+                e.path().filename() == u8("工事写真台帳(現場A).pdf"))
+        << e.path();
+}
