@@ -4,7 +4,6 @@
 // float Lanczos-3 filter.
 //   bench_quality FILE...   prints "file ledger_db whole_decode_db" per line
 #include <turbojpeg.h>
-#include <vips/vips.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "photo/font_face.h"
 #include "photo/placement_math.h"
 #include "photo/prepared_photo.h"
+#include "photo/resample.h"
 
 namespace {
 
@@ -94,19 +94,11 @@ Image lanczos_reference(const Image& src, int w, int h) {
   return out;
 }
 
-Image vips_cubic(const Image& src, int w, int h) {
-  VipsImage* in = vips_image_new_from_memory(src.rgb.data(), src.rgb.size(), src.w, src.h, 3, VIPS_FORMAT_UCHAR);
-  VipsImage* out = nullptr;
-  if (vips_reduce(in, &out, static_cast<double>(src.w) / w, static_cast<double>(src.h) / h, "kernel",
-                  VIPS_KERNEL_CUBIC, nullptr))
-    throw std::runtime_error(vips_error_buffer());
-  size_t size = 0;
-  auto* data = static_cast<unsigned char*>(vips_image_write_to_memory(out, &size));
-  Image img{out->Xsize, out->Ysize, std::vector<unsigned char>(data, data + size)};
-  g_free(data);
-  g_object_unref(out);
-  g_object_unref(in);
-  return img;
+// The ledger's resampler on a whole decode in RGB.
+Image whole_decode_cubic(const Image& src, int w, int h) {
+  RgbImage in{src.w, src.h, src.rgb}, out;
+  resample_cubic(in, {w, h}, out);
+  return {out.width, out.height, out.rgb};
 }
 
 double psnr(const Image& a, const Image& b) {
@@ -123,7 +115,6 @@ double psnr(const Image& a, const Image& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (VIPS_INIT(argv[0])) return 1;
   LedgerFont font(find_ledger_font());
   for (int i = 1; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
@@ -134,7 +125,7 @@ int main(int argc, char** argv) {
     PhotoRequest request;
     request.listed_path = argv[i];
     Image ledger = decode(prepare_photo(request, font).jpeg);
-    Image same_resampler = decode(encode(vips_cubic(whole, size.width, size.height), photo_qual));
+    Image same_resampler = decode(encode(whole_decode_cubic(whole, size.width, size.height), photo_qual));
     std::printf("%s %.2f %.2f\n", argv[i], psnr(ledger, reference), psnr(same_resampler, reference));
   }
   return 0;
