@@ -113,8 +113,18 @@ std::string control_part(std::string_view name) {
 }
 
 std::string group_key(const fs::path& photo, const fs::path& project) {
+  // Collected photos are the project folder joined with their names: the text after that
+  // prefix is the relative path, with no need to normalise both paths (a count run of
+  // thousands of photos spends most of its time here otherwise).
+  const auto& full = photo.native();
+  const auto& base = project.native();
+  std::string relative;
+  if (full.size() > base.size() + 1 && full.compare(0, base.size(), base) == 0 && !base.empty() &&
+      full[base.size()] == fs::path::preferred_separator)
+    relative = utf8_of(fs::path(full.substr(base.size() + 1)));
+  else
+    relative = utf8_of(relative_to_project(photo, project));
   // Read "\" as a separator on every platform, so a key is the same wherever the tree was made.
-  std::string relative = utf8_of(relative_to_project(photo, project));
   std::replace(relative.begin(), relative.end(), '\\', '/');
   const size_t cut = relative.find('/');
   if (cut == std::string::npos) return "";
