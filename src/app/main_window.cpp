@@ -24,7 +24,12 @@
 #include "app/icon_data.h"
 #include "app/platform.h"
 #include "app/window_job_host.h"
+#include "app/window_tool_host.h"
 #include "app/work_types.h"
+#include "tools/backup_archive.h"
+#include "tools/interrupt_signal.h"
+#include "tools/restore_archive.h"
+#include "tools/shoot_date_rename.h"
 
 namespace fs = std::filesystem;
 
@@ -410,9 +415,20 @@ void MainWindow::finish_job(const JobOutcome& outcome) {
 
 bool MainWindow::worker_alive() const { return *worker_alive_ > 0; }
 
-// TODO(tools): wire to the backup tool through its host (tools/tool_host.h).
-void MainWindow::create_zip_and_open_folder() {}
-// TODO(tools): wire to the restore tool through its host (tools/tool_host.h).
-void MainWindow::unzip_with_gui_status() {}
-// TODO(tools): wire to the shoot-date renaming through its host (tools/tool_host.h).
-void MainWindow::rename_images_with_progress() {}
+// The folder tools run on the window's thread; their status lines let the window repaint.
+void MainWindow::create_zip_and_open_folder() {
+  WindowToolHost host(*this);
+  ::create_zip_and_open_folder(path_of(state_.selected_parent_dir), state_.labels.title_name, host);
+}
+
+void MainWindow::unzip_with_gui_status() {
+  WindowToolHost host(*this);
+  ::unzip_with_gui_status(host);
+}
+
+void MainWindow::rename_images_with_progress() {
+  // The window has no console, but a terminal that started it can still stop the renaming.
+  InterruptCatcher catcher;
+  WindowToolHost host(*this);
+  ::rename_images_with_progress(path_of(state_.selected_parent_dir), host);
+}

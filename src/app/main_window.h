@@ -98,7 +98,7 @@ class MainWindow : public QMainWindow {
   void fill_work_type_list();
   void show_captions();
   void finish_job(const JobOutcome& outcome);
-  // Folder tools; the tool engineer's host wires them in.
+  // The menu commands of the folder tools, run on the window's thread.
   void create_zip_and_open_folder();
   void unzip_with_gui_status();
   void rename_images_with_progress();

@@ -34,6 +34,15 @@ QString ScriptedPlatform::choose_folder(QWidget*, const QString& start_dir) {
   return next;
 }
 
+QString ScriptedPlatform::choose_file(QWidget*, const QString& title, const QString& start_dir,
+                                     const QString& filter) {
+  file_choosers.push_back({text(title), text(start_dir), text(filter)});
+  if (files.empty()) return {};
+  QString next = files.front();
+  files.pop_front();
+  return next;
+}
+
 void ScriptedPlatform::show_info(QWidget*, const QString& title, const QString& t) {
   dialogs.push_back({"info", text(title), text(t)});
 }
@@ -45,6 +54,7 @@ void ScriptedPlatform::show_error(QWidget*, const QString& title, const QString&
 }
 bool ScriptedPlatform::ask_yes_no(QWidget*, const QString& title, const QString& t) {
   dialogs.push_back({"question", text(title), text(t)});
+  if (on_question) on_question();
   if (answers.empty()) return true;
   const bool answer = answers.front();
   answers.pop_front();

@@ -23,20 +23,28 @@ class ScriptedPlatform final : public Platform {
   struct Dialog {
     std::string kind, title, text;
   };
-  std::deque<QString> folders;  // next chooser results; "" cancels
+  struct FileChooser {
+    std::string title, start_dir, filter;
+  };
+  std::deque<QString> folders;  // next folder chooser results; "" cancels
+  std::deque<QString> files;    // next file chooser results; "" (or none left) cancels
   std::deque<bool> answers;     // next yes/no answers
+  std::function<void()> on_question;  // runs when a yes/no question is asked
   std::vector<QString> chooser_starts;
+  std::vector<FileChooser> file_choosers;
   std::vector<Dialog> dialogs;
   std::vector<QString> opened;
+  std::vector<QString> shown;  // files shown in the file manager
 
   QString choose_folder(QWidget*, const QString& start_dir) override;
-  QString choose_file(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QString choose_file(QWidget*, const QString& title, const QString& start_dir,
+                      const QString& filter) override;
   void show_info(QWidget*, const QString& title, const QString& text) override;
   void show_warning(QWidget*, const QString& title, const QString& text) override;
   void show_error(QWidget*, const QString& title, const QString& text) override;
   bool ask_yes_no(QWidget*, const QString& title, const QString& text) override;
   void open_file(const QString& path) override { opened.push_back(path); }
-  void show_in_file_manager(const QString& path) override { opened.push_back(path); }
+  void show_in_file_manager(const QString& path) override { shown.push_back(path); }
 };
 
 // A job that calls its host in the job's order and, before each photo, waits until the test
