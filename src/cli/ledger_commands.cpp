@@ -1,4 +1,5 @@
 #include "cli/ledger_commands.h"
+#include "text/path_text.h"
 
 #include <iostream>
 #include <map>
@@ -20,11 +21,6 @@ struct Options {
   std::optional<bool> shoot_date;
   std::map<std::string, std::string> fields;  // option name -> text
 };
-
-std::string utf8_of(const fs::path& p) {
-  auto s = p.u8string();
-  return std::string(s.begin(), s.end());
-}
 
 // The window's reads and dialogs, answered from the command line and the project file.
 class TerminalJobHost : public JobHost {

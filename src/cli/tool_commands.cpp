@@ -7,7 +7,7 @@
 #include "ledger/project_file.h"
 #include "tools/backup_archive.h"
 #include "tools/interrupt_signal.h"
-#include "tools/path_text.h"
+#include "text/path_text.h"
 #include "tools/restore_archive.h"
 #include "tools/shoot_date_rename.h"
 

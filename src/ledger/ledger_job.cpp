@@ -1,4 +1,5 @@
 #include "ledger/ledger_job.h"
+#include "text/path_text.h"
 
 #include <exception>
 #include <iostream>
@@ -20,11 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string utf8_of(const fs::path& p) {
-  auto s = p.u8string();
-  return std::string(s.begin(), s.end());
-}
 
 // A path as the user's system spells it (backslashes on Windows).
 std::string native_text(fs::path p) { return utf8_of(p.make_preferred()); }
@@ -52,7 +48,7 @@ class DrawingSink : public PageSink {
     PreparedPhoto photo = photos_.take(static_cast<size_t>(slot.file_count_total));
     host_.status(photo_status_line(slot.file_count_total + 1, photo_total_, {photo.width, photo.height},
                                    photo_qual, photo.board_drawn));
-    AlbumSlot album{*slot.listed_path, request_.project_folder, slot.file_count_in_folder,
+    AlbumSlot album{path_of_utf8(*slot.listed_path), request_.project_folder, slot.file_count_in_folder,
                     slot.kousyu_page_count, slot.display_kousyu};
     draw_album_slot(ctx_, request_.labels, entries_, album, host_.shoot_date_checked(), photo);
   }
@@ -124,7 +120,7 @@ JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
 
   std::string current_photo;
   try {
-    std::vector<fs::path> photos = collect_photos(target_dir);
+    PhotoList photos = collect_photos(target_dir);
     outcome.photo_count = static_cast<int>(photos.size());
     if (photos.empty()) {
       host.show_info("完了", "指定されたフォルダ配下にJPEGファイルはありません。");
@@ -149,7 +145,8 @@ JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
       pdf_path = request.project_folder /
                  fs::u8path(safe_file_name_part(request.labels.title_name) + "(" + safe_file_name_part(name_part) + ").pdf");
       pdf.emplace(pdf_path, document_info(title, entries, outcome.kousyu_mei, request.apptitle), ledger_font->cairo_face());
-      auto request_for = [&](const fs::path& photo) {
+      auto request_for = [&](size_t index) {
+        const fs::path photo = path_of_utf8(photos[index]);
         PhotoRequest r;
         r.listed_path = photo;
         ControlCodes codes = control_codes(photo, request.project_folder);
@@ -164,13 +161,13 @@ JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
         r.board.sekounaiyou = work_content_signboard(photo, request.project_folder);
         return r;
       };
-      pipeline.emplace(photos, request_for, font);
+      pipeline.emplace(photos.size(), request_for, font);
       drawing.emplace(pdf->context(), request, entries, *pipeline, outcome.photo_count, host);
     }
     PageSink& sink = creating ? static_cast<PageSink&>(*drawing) : counting;
 
-    for (const fs::path& photo : photos) {
-      current_photo = native_text(photo);
+    for (const std::string& photo : photos) {
+      current_photo = native_text(path_of_utf8(photo));
       if (host.abort_requested()) {
         if (host.ask_yes_no("中断確認", "集計を中止しますか？")) {
           outcome.end = JobOutcome::End::stopped;

@@ -5,7 +5,7 @@
 #include <string>
 
 struct PlannedSlot {
-  const std::filesystem::path* listed_path = nullptr;
+  const std::string* listed_path = nullptr;  // UTF-8
   std::string display_kousyu;
   int file_count_in_folder = 0;  // photos of the group before this one
   int kousyu_page_count = 0;     // album pages of the group ended so far
@@ -26,8 +26,9 @@ class PagePlan {
  public:
   explicit PagePlan(std::filesystem::path project_folder);
 
-  // Group change, page ends and the slot of the next photo in list order.
-  void add_photo(const std::filesystem::path& photo, PageSink& sink);
+  // Group change, page ends and the slot of the next photo in list order (its full path as
+  // UTF-8 text).
+  void add_photo(const std::string& photo, PageSink& sink);
   // Closes the last album page; call once after the last photo.
   void finish(PageSink& sink);
 
@@ -40,6 +41,7 @@ class PagePlan {
   void end_album_page(PageSink& sink);
 
   std::filesystem::path project_folder_;
+  std::string project_prefix_;  // the project folder's text with a separator after it
   std::string kousyu_ = kousyu_init_value;
   std::string display_kousyu_;
   int title_page_count_ = 0;

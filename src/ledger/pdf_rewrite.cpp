@@ -1,4 +1,5 @@
 #include "ledger/pdf_rewrite.h"
+#include "text/path_text.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -46,11 +47,6 @@ std::string with_thousands(const std::string& text) {
 
 std::string mebibytes(std::uint64_t size_bytes, int decimals) {
   return with_thousands(fixed(static_cast<double>(size_bytes) / mebibyte, decimals)) + "MB";
-}
-
-std::string utf8_of(const fs::path& path) {
-  std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
 }
 
 // "{base}_temp{ext}" beside the ledger.

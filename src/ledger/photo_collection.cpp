@@ -1,47 +1,52 @@
 #include "ledger/photo_collection.h"
 
 #include <algorithm>
-#include <string>
-#include <utility>
+#include <string_view>
 
 #include "ledger/photo_tree.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string utf8_of(const fs::path& p) {
-  auto s = p.u8string();
-  return std::string(s.begin(), s.end());
-}
+bool holds_backslash(const std::string& text) { return text.find('\\') != std::string::npos; }
 
-std::string sort_key(const fs::path& p) {
-  std::string key = utf8_of(p);
-  std::replace(key.begin(), key.end(), '/', '\\');
-  return key;
+// UTF-8 byte order is code-point order, and the separator compares as a backslash. Where no
+// name holds a backslash of its own, the separators are turned into backslashes for a plain
+// byte sort and back after it: thousands of paths sort without a second copy of them.
+void sort_as_listed(PhotoList& photos) {
+  constexpr char separator = static_cast<char>(fs::path::preferred_separator);
+  if (separator == '\\' || std::none_of(photos.begin(), photos.end(), holds_backslash)) {
+    for (std::string& p : photos) std::replace(p.begin(), p.end(), '/', '\\');
+    std::sort(photos.begin(), photos.end());
+    if (separator != '\\')
+      for (std::string& p : photos) std::replace(p.begin(), p.end(), '\\', separator);
+    return;
+  }
+  auto key = [](char c) { return static_cast<unsigned char>(c == '/' ? '\\' : c); };
+  std::sort(photos.begin(), photos.end(), [&](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char x, char y) { return key(x) < key(y); });
+  });
 }
 
 }  // namespace
 
-std::vector<fs::path> collect_photos(const fs::path& target_dir) {
-  std::vector<std::pair<std::string, fs::path>> found;
+PhotoList collect_photos(const fs::path& target_dir) {
+  PhotoList photos;
   std::error_code ec;
-  auto options = fs::directory_options::skip_permission_denied;
-  fs::recursive_directory_iterator it(target_dir, options, ec), end;
+  fs::recursive_directory_iterator it(target_dir, fs::directory_options::skip_permission_denied, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
-    const fs::directory_entry& entry = *it;
-    std::string name = utf8_of(entry.path().filename());
+    std::string path = utf8_of(it->path());
+    std::string_view name = std::string_view(path).substr(path.find_last_of("/\\") + 1);
     std::error_code type_ec;
-    if (entry.is_directory(type_ec)) {
+    if (it->is_directory(type_ec)) {
       if (is_excluded_folder(name)) it.disable_recursion_pending();
-      continue;
+    } else if (is_photo_file(name)) {
+      photos.push_back(std::move(path));
     }
-    if (is_photo_file(name)) found.emplace_back(sort_key(entry.path()), entry.path());
   }
-  // UTF-8 byte order is code-point order.
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<fs::path> photos;
-  photos.reserve(found.size());
-  for (auto& f : found) photos.push_back(std::move(f.second));
+  sort_as_listed(photos);
   return photos;
 }

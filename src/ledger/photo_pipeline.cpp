@@ -18,7 +18,7 @@ struct Result {
 }  // namespace
 
 struct PhotoPipeline::Impl {
-  const std::vector<std::filesystem::path>& photos;
+  size_t count;
   RequestFor request_for;
   FontFile font;
   size_t window;  // photos prepared ahead of the one the drawing waits for
@@ -31,8 +31,8 @@ struct PhotoPipeline::Impl {
   std::map<size_t, Result> ready;
   std::vector<std::thread> workers;
 
-  Impl(const std::vector<std::filesystem::path>& p, RequestFor r, FontFile f, size_t w)
-      : photos(p), request_for(std::move(r)), font(std::move(f)), window(w) {}
+  Impl(size_t c, RequestFor r, FontFile f, size_t w)
+      : count(c), request_for(std::move(r)), font(std::move(f)), window(w) {}
 
   void work() {
     // Each worker keeps its own face: FreeType faces are not shared between threads.
@@ -48,15 +48,15 @@ struct PhotoPipeline::Impl {
       {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] {
-          return stopping || next_to_start >= photos.size() || next_to_start < next_to_take + window;
+          return stopping || next_to_start >= count || next_to_start < next_to_take + window;
         });
-        if (stopping || next_to_start >= photos.size()) return;
+        if (stopping || next_to_start >= count) return;
         index = next_to_start++;
       }
       Result result;
       try {
         if (font_failure) std::rethrow_exception(font_failure);
-        result.photo = prepare_photo(request_for(photos[index]), *own_font);
+        result.photo = prepare_photo(request_for(index), *own_font);
       } catch (...) {
         result.failure = std::current_exception();
       }
@@ -69,11 +69,10 @@ struct PhotoPipeline::Impl {
   }
 };
 
-PhotoPipeline::PhotoPipeline(const std::vector<std::filesystem::path>& photos, RequestFor request_for,
-                             FontFile font, unsigned workers) {
+PhotoPipeline::PhotoPipeline(size_t count, RequestFor request_for, FontFile font, unsigned workers) {
   if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
-  workers = static_cast<unsigned>(std::min<size_t>(workers, std::max<size_t>(1, photos.size())));
-  impl_ = std::make_unique<Impl>(photos, std::move(request_for), std::move(font), 2 * size_t{workers});
+  workers = static_cast<unsigned>(std::min<size_t>(workers, std::max<size_t>(1, count)));
+  impl_ = std::make_unique<Impl>(count, std::move(request_for), std::move(font), 2 * size_t{workers});
   for (unsigned i = 0; i < workers; ++i) impl_->workers.emplace_back([this] { impl_->work(); });
 }
 

@@ -3,21 +3,19 @@
 // them strictly in list order. A photo that failed throws when its turn comes, so the user
 // sees failures, like status lines, photo by photo in order. At most two prepared photos per
 // worker wait, so memory stays flat however many photos a project holds.
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "photo/font_face.h"
 #include "photo/prepared_photo.h"
 
 class PhotoPipeline {
  public:
-  using RequestFor = std::function<PhotoRequest(const std::filesystem::path&)>;
+  // What to prepare for the photo at an index of the list.
+  using RequestFor = std::function<PhotoRequest(size_t index)>;
 
-  // `workers` 0 means one per core.
-  PhotoPipeline(const std::vector<std::filesystem::path>& photos, RequestFor request_for, FontFile font,
-                unsigned workers = 0);
+  // `count` photos; `workers` 0 means one per core.
+  PhotoPipeline(size_t count, RequestFor request_for, FontFile font, unsigned workers = 0);
   // Drops what was prepared but not taken; waits for the photos in hand.
   ~PhotoPipeline();
   PhotoPipeline(const PhotoPipeline&) = delete;

@@ -1,4 +1,5 @@
 #include "ledger/photo_tree.h"
+#include "text/path_text.h"
 
 #include <algorithm>
 #include <array>
@@ -13,11 +14,6 @@ namespace fs = std::filesystem;
 // UTF-8 bytes directly; names that are not valid UTF-8 pass through unchanged.
 
 namespace {
-
-std::string utf8_of(const fs::path& p) {
-  const std::u8string s = p.u8string();
-  return std::string(s.begin(), s.end());
-}
 
 fs::path relative_to_project(const fs::path& photo, const fs::path& project) {
   return photo.lexically_normal().lexically_relative(project.lexically_normal());
@@ -113,22 +109,14 @@ std::string control_part(std::string_view name) {
 }
 
 std::string group_key(const fs::path& photo, const fs::path& project) {
-  // Collected photos are the project folder joined with their names: the text after that
-  // prefix is the relative path, with no need to normalise both paths (a count run of
-  // thousands of photos spends most of its time here otherwise).
-  const auto& full = photo.native();
-  const auto& base = project.native();
-  std::string relative;
-  if (full.size() > base.size() + 1 && full.compare(0, base.size(), base) == 0 && !base.empty() &&
-      full[base.size()] == fs::path::preferred_separator)
-    relative = utf8_of(fs::path(full.substr(base.size() + 1)));
-  else
-    relative = utf8_of(relative_to_project(photo, project));
-  // Read "\" as a separator on every platform, so a key is the same wherever the tree was made.
-  std::replace(relative.begin(), relative.end(), '\\', '/');
-  const size_t cut = relative.find('/');
-  if (cut == std::string::npos) return "";
-  return relative.substr(0, cut);
+  return group_key_of_relative(utf8_of(relative_to_project(photo, project)));
+}
+
+std::string group_key_of_relative(std::string_view relative) {
+  // "\" is a separator on every platform, so a key is the same wherever the tree was made.
+  const size_t cut = relative.find_first_of("/\\");
+  if (cut == std::string_view::npos) return "";
+  return std::string(relative.substr(0, cut));
 }
 
 std::string display_kousyu_of(std::string_view group_key) { return display_name(group_key); }

@@ -19,6 +19,8 @@ std::string control_part(std::string_view name);
 // Component 0 of the photo's path relative to the project folder ("\" read as "/"), or ""
 // for a photo directly in the project folder.
 std::string group_key(const std::filesystem::path& photo, const std::filesystem::path& project);
+// The same from the photo's relative path as UTF-8 text.
+std::string group_key_of_relative(std::string_view relative);
 // Display work type of a group key (not trimmed).
 std::string display_kousyu_of(std::string_view group_key);
 

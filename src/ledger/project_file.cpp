@@ -1,4 +1,5 @@
 #include "ledger/project_file.h"
+#include "text/path_text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,11 +12,6 @@ namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
 namespace {
-
-std::string utf8_of(const fs::path& p) {
-  const std::u8string s = p.u8string();
-  return std::string(s.begin(), s.end());
-}
 
 std::string last_error_text() { return std::generic_category().message(errno); }
 

@@ -6,7 +6,7 @@
 
 #include "text/file_names.h"
 #include "tools/folder_walk.h"
-#include "tools/path_text.h"
+#include "text/path_text.h"
 #include "tools/progress_text.h"
 #include "tools/zip_archive.h"
 

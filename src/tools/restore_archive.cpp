@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tools/member_path.h"
-#include "tools/path_text.h"
+#include "text/path_text.h"
 #include "tools/progress_text.h"
 #include "tools/zip_archive.h"
 

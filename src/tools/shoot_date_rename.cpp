@@ -6,7 +6,7 @@
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "tools/folder_walk.h"
-#include "tools/path_text.h"
+#include "text/path_text.h"
 #include "tools/progress_text.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "tools/path_text.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -31,8 +31,8 @@ Planned plan(const std::vector<std::string>& relative_paths) {
   fs::path project = fs::u8path("/p/現場");
   PagePlan plan(project);
   RecordingSink sink;
-  std::vector<fs::path> photos;
-  for (const auto& r : relative_paths) photos.push_back(project / fs::u8path(r));
+  std::vector<std::string> photos;
+  for (const auto& r : relative_paths) photos.push_back("/p/現場/" + r);
   for (const auto& p : photos) plan.add_photo(p, sink);
   plan.finish(sink);
   return {sink.events, plan.title_page_count(), plan.page_count()};

@@ -8,7 +8,7 @@
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
 #include "tools/backup_archive.h"
-#include "tools/path_text.h"
+#include "text/path_text.h"
 #include "tools/progress_text.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
 #include "tools/backup_archive.h"
-#include "tools/path_text.h"
+#include "text/path_text.h"
 #include "tools/restore_archive.h"
 
 namespace fs = std::filesystem;
