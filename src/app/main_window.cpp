@@ -416,19 +416,33 @@ void MainWindow::finish_job(const JobOutcome& outcome) {
 bool MainWindow::worker_alive() const { return *worker_alive_ > 0; }
 
 // The folder tools run on the window's thread; their status lines let the window repaint.
-void MainWindow::create_zip_and_open_folder() {
+void MainWindow::run_folder_tool(const std::function<void(WindowToolHost&)>& tool) {
+  if (folder_tool_running_) return;
+  folder_tool_running_ = true;
   WindowToolHost host(*this);
-  ::create_zip_and_open_folder(path_of(state_.selected_parent_dir), state_.labels.title_name, host);
+  try {
+    tool(host);
+  } catch (...) {
+    folder_tool_running_ = false;
+    throw;
+  }
+  folder_tool_running_ = false;
+}
+
+void MainWindow::create_zip_and_open_folder() {
+  run_folder_tool([this](WindowToolHost& host) {
+    ::create_zip_and_open_folder(path_of(state_.selected_parent_dir), state_.labels.title_name, host);
+  });
 }
 
 void MainWindow::unzip_with_gui_status() {
-  WindowToolHost host(*this);
-  ::unzip_with_gui_status(host);
+  run_folder_tool([](WindowToolHost& host) { ::unzip_with_gui_status(host); });
 }
 
 void MainWindow::rename_images_with_progress() {
-  // The window has no console, but a terminal that started it can still stop the renaming.
-  InterruptCatcher catcher;
-  WindowToolHost host(*this);
-  ::rename_images_with_progress(path_of(state_.selected_parent_dir), host);
+  run_folder_tool([this](WindowToolHost& host) {
+    // The window has no console, but a terminal that started it can still stop the renaming.
+    InterruptCatcher catcher;
+    ::rename_images_with_progress(path_of(state_.selected_parent_dir), host);
+  });
 }

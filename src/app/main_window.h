@@ -24,6 +24,8 @@ class Platform;
 // The body of a ledger job; create_file_list unless a test puts a scripted job in.
 using JobFunction = std::function<JobOutcome(const JobRequest&, JobHost&)>;
 
+class WindowToolHost;
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -102,8 +104,12 @@ class MainWindow : public QMainWindow {
   void create_zip_and_open_folder();
   void unzip_with_gui_status();
   void rename_images_with_progress();
+  // Runs one folder tool. The window handles input while a tool runs, so a tool chosen from
+  // the menus meanwhile would run nested inside the first one: it is ignored instead.
+  void run_folder_tool(const std::function<void(WindowToolHost&)>& tool);
 
   ProgramState state_;
+  bool folder_tool_running_ = false;
   Platform& platform_;
   JobFunction job_;
   std::shared_ptr<std::atomic<int>> worker_alive_;  // workers not yet returned

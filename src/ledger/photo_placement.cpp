@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -13,10 +15,24 @@ namespace {
 
 void release_jpeg_copy(void* data) { delete[] static_cast<unsigned char*>(data); }
 
+// Zeroed pixels for the largest scaled photo, shared by every photo surface and never written:
+// cairo takes the JPEG bytes instead, so the pages of this memory are never even touched.
+// A fresh surface per photo would cost an 8 MB allocation and its release every time.
+unsigned char* blank_pixels() {
+  static const std::unique_ptr<unsigned char, decltype(&std::free)> pixels(
+      static_cast<unsigned char*>(std::calloc(static_cast<size_t>(photo_width) * photo_width * 4, 1)), &std::free);
+  if (!pixels) throw std::runtime_error("cannot create image surface: out of memory");
+  return pixels.get();
+}
+
 // A blank image of the photo's size that carries the JPEG bytes: the PDF embeds those bytes as
 // they are (DCTDecode), so no pixels are decoded for the page.
 cairo_surface_t* jpeg_surface(const PreparedPhoto& photo) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, photo.width, photo.height);
+  if (photo.width > photo_width || photo.height > photo_width)
+    throw std::runtime_error("photo is larger than its scaled size");
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(blank_pixels(), CAIRO_FORMAT_RGB24, photo.width, photo.height,
+                                          cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, photo.width));
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     std::string message = cairo_status_to_string(cairo_surface_status(surface));
     cairo_surface_destroy(surface);

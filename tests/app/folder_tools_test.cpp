@@ -88,6 +88,20 @@ TEST_F(FolderToolsTest, RenamingAnsweredYesPrefixesTheShootDateAndSaysSo) {
   EXPECT_TRUE(fs::exists(photo.parent_path() / u8(dated_name)));
 }
 
+TEST_F(FolderToolsTest, AToolChosenWhileAnotherRunsIsIgnored) {
+  chosen_window();
+  // The question is open, the window handles input: the user picks the menu entries again.
+  platform.on_question = [this] {
+    platform.on_question = nullptr;
+    rename();
+    backup();
+  };
+  rename();
+  EXPECT_EQ(platform.dialogs, (std::vector<Dialog>{{"question", "確認", rename_question},
+                                                   {"info", "完了", "撮影日時を付加しました"}}));
+  EXPECT_TRUE(fs::exists(photo.parent_path() / u8(dated_name)));
+}
+
 TEST_F(FolderToolsTest, CtrlCFromTheStartingTerminalStopsTheRenaming) {
   chosen_window();
   platform.on_question = [] { std::raise(SIGINT); };
