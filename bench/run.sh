@@ -13,13 +13,15 @@ if [ "$tiny" = 1 ]; then
   build="${PL_BENCH_BUILD:-$root/build/test}"
   cache="$(mktemp -d)"
   trap 'rm -rf "$cache"' EXIT
-  runs=1 n_jpeg=2 n_heic=1 w=640 h=480 big_sets=""
+  runs=1 n_jpeg=2 n_heic=1 n_set=3 n_heic_set=1 w=640 h=480 big_sets=""
 else
   "$root/scripts/setup.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$build" >/dev/null
   cache="${PL_BENCH_CACHE:-$here/cache}"
-  runs=5 n_jpeg=24 n_heic=3 w=4032 h=3024 big_sets="100 1000"
+  # 24 distinct photos, each timed set three times as large (hard links): a real project
+  # holds hundreds, so the run's fixed costs (start-up, fonts, the rewrite pass) weigh as there.
+  runs=5 n_jpeg=24 n_heic=3 n_set=72 n_heic_set=6 w=4032 h=3024 big_sets="100 1000"
 fi
 cli="$build/photo-ledger-cli"
 gen="$build/bench/bench_gen_photos"
@@ -66,16 +68,16 @@ time_per_photo() {
 
 work="$cache/work"
 rm -rf "$work" && mkdir -p "$work"
-make_project "$work/ベンチ工事" "$n_jpeg" jpeg
-make_project "$work/HEIC工事" "$n_heic" heic
+make_project "$work/ベンチ工事" "$n_set" jpeg
+make_project "$work/HEIC工事" "$n_heic_set" heic
 mapfile -t jpegs < <(find "$work/ベンチ工事" -name '*.jpg' | sort)
 mapfile -t heics < <(find "$work/HEIC工事" -name '*.heic' | sort)
 
 # 2. Speed.
-create_ms=$(time_per_photo "$n_jpeg" "$cli" build "$work/ベンチ工事")
-heic_create_ms=$(time_per_photo "$n_heic" "$cli" build "$work/HEIC工事")
+create_ms=$(time_per_photo "$n_set" "$cli" build "$work/ベンチ工事")
+heic_create_ms=$(time_per_photo "$n_heic_set" "$cli" build "$work/HEIC工事")
 mkdir -p "$work/vips" "$work/pil"
-vips_ms=$(time_per_photo "$n_jpeg" vipsthumbnail --size 1440 -o "$work/vips/%s.jpg[Q=85]" "${jpegs[@]}")
+vips_ms=$(time_per_photo "$n_set" vipsthumbnail --size 1440 -o "$work/vips/%s.jpg[Q=85]" "${jpegs[@]}")
 pil_ms=$(for _ in $(seq 1 "$runs"); do /usr/bin/python3 "$here/pillow_loop.py" "$work/pil" "${jpegs[@]}"; done | median)
 floor_ms=$(for _ in $(seq 1 "$runs"); do "$build/bench/bench_decode_floor" "${jpegs[@]}" | cut -d' ' -f1; done | median)
 heic_floor_ms=$(for _ in $(seq 1 "$runs"); do "$build/bench/bench_decode_floor" "${heics[@]}" | cut -d' ' -f2; done | median)
@@ -123,8 +125,9 @@ $(echo "$quality" | awk '{n=split($1,p,"/"); printf "| %s | %s | %s | %.2f |\n",
 report="# Benchmark results
 
 $(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //').
-Photos: $n_jpeg generated JPEGs of ${w}x${h} (quality 92, $(du -ch "$cache"/photos/p*.jpg | tail -1 | cut -f1) in all), $n_heic HEIC;
-every figure is the median of $runs runs. Ratios are ours divided by the peer's.
+Photos: $n_jpeg generated JPEGs of ${w}x${h} (quality 92, $(du -ch "$cache"/photos/p*.jpg | tail -1 | cut -f1) in all) and $n_heic HEIC,
+timed as a project of $n_set JPEG photos (a quarter of them with a signboard) and one of $n_heic_set HEIC
+photos; every figure is the median of $runs runs. Ratios are ours divided by the peer's.
 
 $table
 Quality (the reference is a whole decode resampled with a float Lanczos-3 filter):
@@ -132,4 +135,7 @@ Quality (the reference is a whole decode resampled with a float Lanczos-3 filter
 $quality_table
 "
 echo "$report"
-[ "$tiny" = 1 ] || echo "$report" > "$here/RESULTS.md"
+if [ "$tiny" != 1 ]; then
+  echo "$report" > "$here/RESULTS.md"
+  [ -f "$here/PROFILE.md" ] && cat "$here/PROFILE.md" >> "$here/RESULTS.md"
+fi
