@@ -39,20 +39,21 @@ class TerminalJobHost : public JobHost {
   void show_stop_caption() override {}
   void set_kousyu_field(const std::string&) override {}
   void set_info_line(const std::string& text) override {
-    status_.settle();
+    status_.clear_bar();
     std::cout << text << std::flush;
   }
   void store_job_settings(const std::string&, bool) override {}
-  void job_finished() override { status_.settle(); }
+  void job_finished() override { status_.clear_bar(); }
   void status(const std::string& text) override { status_.print(text); }
+  void progress(std::size_t done, std::size_t total) override { status_.progress(done, total); }
   // The only question a job asks is whether to stop; Ctrl+C already said yes.
   bool ask_yes_no(const std::string&, const std::string&) override { return true; }
   void show_info(const std::string&, const std::string& text) override {
-    status_.settle();
+    status_.clear_bar();
     std::cout << text << "\n" << std::flush;
   }
   void show_error(const std::string& title, const std::string& text) override {
-    status_.settle();
+    status_.clear_bar();
     std::cerr << title << "\n" << text << "\n";
   }
   bool open_ledger(const fs::path&) override { return false; }
@@ -61,7 +62,7 @@ class TerminalJobHost : public JobHost {
   EntrySnapshot entries_;
   std::string work_type_;
   bool shoot_date_;
-  StatusPrinter status_;
+  StatusLines status_;
 };
 
 const char* usage_text =

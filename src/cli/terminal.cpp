@@ -2,38 +2,54 @@
 
 #include <cstdio>
 #include <iostream>
-#include <regex>
 
+// The platform seam of the command line: whether a stream is an interactive terminal.
 #ifdef _WIN32
 #include <io.h>
-bool stderr_is_terminal() { return _isatty(_fileno(stderr)) != 0; }
+namespace {
+bool is_terminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+}  // namespace
 #else
 #include <unistd.h>
-bool stderr_is_terminal() { return isatty(fileno(stderr)) != 0; }
+namespace {
+bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+}  // namespace
 #endif
 
-StatusPrinter::StatusPrinter() : terminal_(stderr_is_terminal()) {}
-StatusPrinter::~StatusPrinter() { settle(); }
+namespace {
+constexpr std::size_t bar_width = 30;
+}  // namespace
 
-void StatusPrinter::settle() {
-  if (open_line_) std::cerr << "\n";
-  open_line_ = false;
+bool stderr_is_terminal() { return is_terminal(stderr); }
+bool stdin_is_terminal() { return is_terminal(stdin); }
+
+StatusLines::StatusLines() : terminal_(stderr_is_terminal()) {}
+StatusLines::~StatusLines() { clear_bar(); }
+
+void StatusLines::clear_bar() {
+  if (!bar_drawn_) return;
+  std::cerr << "\r\033[K" << std::flush;
+  bar_drawn_ = false;
 }
 
-void StatusPrinter::print(const std::string& text) {
-  if (!terminal_) {
-    std::cerr << text << "\n";
-    return;
-  }
-  static const std::regex counter(R"((\d+) / (\d+))");
-  std::smatch m;
-  std::string bar;
-  if (std::regex_search(text, m, counter)) {
-    long n = std::stol(m[1]), total = std::stol(m[2]);
-    int filled = total > 0 ? static_cast<int>(30 * n / total) : 0;
-    bar = "[" + std::string(filled, '#') + std::string(30 - filled, ' ') + "] ";
-  }
-  std::cerr << "\r\033[K" << bar << text << std::flush;
-  open_line_ = true;
-  if (text.find('\n') != std::string::npos) settle();
+void StatusLines::draw_bar() {
+  if (!terminal_ || total_ == 0 || done_ >= total_) return;
+  std::size_t filled = done_ * bar_width / total_;
+  std::cerr << '[' << std::string(filled, '#') << std::string(bar_width - filled, '-') << "] " << done_ << '/'
+            << total_ << std::flush;
+  bar_drawn_ = true;
+}
+
+void StatusLines::print(const std::string& text) {
+  clear_bar();
+  std::cerr << text << '\n';
+  draw_bar();
+  std::cerr << std::flush;
+}
+
+void StatusLines::progress(std::size_t done, std::size_t total) {
+  done_ = done;
+  total_ = total;
+  clear_bar();
+  draw_bar();
 }

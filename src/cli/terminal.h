@@ -1,20 +1,30 @@
 #pragma once
+// The command line's terminal: status lines on standard error, with a progress bar beneath
+// them while a run goes on, when standard error is an interactive terminal.
+#include <cstddef>
 #include <string>
 
-// Whether standard error is an interactive terminal (progress bars only there).
 bool stderr_is_terminal();
+bool stdin_is_terminal();
 
-// Status lines on standard error: one line each, or one line redrawn in place on a terminal,
-// with a progress bar when the text carries "n / total".
-class StatusPrinter {
+class StatusLines {
  public:
-  StatusPrinter();
-  ~StatusPrinter();
+  StatusLines();
+  ~StatusLines();  // removes the bar
+  StatusLines(const StatusLines&) = delete;
+  StatusLines& operator=(const StatusLines&) = delete;
+
   void print(const std::string& text);
-  // Ends a line redrawn in place, before other output.
-  void settle();
+  // `done` of `total` items; the bar shows until the last one is done.
+  void progress(std::size_t done, std::size_t total);
+  // Removes the bar before other output.
+  void clear_bar();
 
  private:
+  void draw_bar();
+
   bool terminal_;
-  bool open_line_ = false;
+  bool bar_drawn_ = false;
+  std::size_t done_ = 0;
+  std::size_t total_ = 0;
 };

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "cli/terminal.h"
 #include "tools/tool_host.h"
 
 class TerminalToolHost : public ToolHost {
  public:
   TerminalToolHost(bool assume_yes, std::optional<std::filesystem::path> archive);
-  ~TerminalToolHost() override;
 
   void status(const std::string& text) override;
   void progress(std::size_t done, std::size_t total) override;
@@ -26,16 +26,8 @@ class TerminalToolHost : public ToolHost {
   bool question_unanswered() const { return question_unanswered_; }
 
  private:
-  void clear_bar();
-  void draw_bar();
-
   bool assume_yes_;
   std::optional<std::filesystem::path> archive_;
-  bool bar_on_terminal_;
-  bool bar_drawn_ = false;
-  std::size_t done_ = 0;
-  std::size_t total_ = 0;
+  StatusLines lines_;
   bool question_unanswered_ = false;
 };
-
-bool stdin_is_terminal();

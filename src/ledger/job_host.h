@@ -1,6 +1,7 @@
 #pragma once
 // How a ledger job talks to whoever runs it: the window (each call carried out on the
 // window's thread), the command line, or a test's recorder.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -33,6 +34,8 @@ class JobHost {
 
   // Messages; the dialogs block until answered or closed.
   virtual void status(const std::string& text) = 0;
+  // `done` of `total` photos placed; for hosts that draw a progress bar.
+  virtual void progress(size_t /*done*/, size_t /*total*/) {}
   virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
   virtual void show_info(const std::string& title, const std::string& text) = 0;
   virtual void show_error(const std::string& title, const std::string& text) = 0;

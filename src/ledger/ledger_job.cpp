@@ -51,6 +51,7 @@ class DrawingSink : public PageSink {
     AlbumSlot album{path_of_utf8(*slot.listed_path), request_.project_folder, slot.file_count_in_folder,
                     slot.kousyu_page_count, slot.display_kousyu};
     draw_album_slot(ctx_, request_.labels, entries_, album, host_.shoot_date_checked(), photo);
+    host_.progress(static_cast<size_t>(slot.file_count_total) + 1, static_cast<size_t>(photo_total_));
   }
 
   void page_end() override { end_page(ctx_); }

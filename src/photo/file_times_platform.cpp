@@ -41,3 +41,15 @@ std::optional<std::tm> to_local_time(std::time_t t) {
 #endif
   return out;
 }
+
+std::time_t local_time_of(int year, int month, int day, int hour, int minute, int second) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "photo/file_times.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
@@ -102,18 +103,6 @@ zip_int64_t file_source(void* state, void* data, zip_uint64_t length, zip_source
   } catch (...) {
     return source->fail(ZIP_ER_INTERNAL, "unknown failure");
   }
-}
-
-std::time_t local_time_of(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
 }
 
 }  // namespace

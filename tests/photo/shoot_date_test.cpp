@@ -67,15 +67,7 @@ TEST(ExifDateText, WritesBothFormsZeroPaddedAndNothingForOtherForms) {
 
 // Sets the file's modification time to a local wall-clock time.
 void set_local_mtime(const fs::path& p, int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = -1;
-  auto sys = std::chrono::system_clock::from_time_t(std::mktime(&tm));
+  auto sys = std::chrono::system_clock::from_time_t(local_time_of(year, month, day, hour, minute, second));
   fs::last_write_time(p, std::chrono::file_clock::from_sys(sys));
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "photo/file_times.h"
 #include "support/jpeg_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -47,15 +48,7 @@ fs::path make_dated_jpeg(const fs::path& path, const std::string& exif_date_time
 }
 
 std::time_t local_time(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
+  return local_time_of(year, month, day, hour, minute, second);
 }
 
 void set_mtime(const fs::path& path, std::time_t t) {
