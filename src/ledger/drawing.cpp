@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "text/line_markup.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 
@@ -41,21 +42,6 @@ double advance_width(cairo_t* cr, const std::string& utf8) {
   cairo_text_extents_t extents;
   cairo_text_extents(cr, utf8.c_str(), &extents);
   return extents.x_advance;
-}
-
-// Splits at "," after turning each ";" into a break followed by two ideographic spaces.
-std::vector<std::string> markup_lines(std::string_view text) {
-  std::vector<std::string> lines(1);
-  for (char c : text) {
-    if (c == ',') {
-      lines.emplace_back();
-    } else if (c == ';') {
-      lines.emplace_back("\u3000\u3000");
-    } else {
-      lines.back() += c;
-    }
-  }
-  return lines;
 }
 
 // Stroke between two points given in cairo's device space (points, y down).
@@ -95,7 +81,7 @@ void punchmark(DrawContext& ctx) {
 void text(DrawContext& ctx, double x, double y, std::string_view text, std::string_view align,
           std::string_view v_align, double fontsize) {
   use_font(ctx, fontsize);
-  const std::vector<std::string> lines = markup_lines(valid_utf8(text));
+  const std::vector<std::string> lines = split_line_markup(valid_utf8(text), "\u3000\u3000");
   const auto n = static_cast<double>(lines.size());
   const double pitch = line_pitch_per_pt * fontsize;
   const double height = n * pitch;

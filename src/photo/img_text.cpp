@@ -8,24 +8,10 @@
 
 #include "photo/font_face.h"
 #include "photo/signboard.h"
+#include "text/line_markup.h"
 #include "text/unicode.h"
 
 namespace {
-
-// "," ends a line; ";" ends it too and opens the next one, where it stays as the first character.
-std::vector<std::string> split_markup(std::string_view text) {
-  std::vector<std::string> lines(1);
-  for (char c : text) {
-    if (c == ',') {
-      lines.emplace_back();
-    } else if (c == ';') {
-      lines.emplace_back(1, ';');
-    } else {
-      lines.back().push_back(c);
-    }
-  }
-  return lines;
-}
 
 std::string apply_indent(std::string line, const std::string& align) {
   bool marked = !line.empty() && line.front() == ';';
@@ -46,7 +32,8 @@ TextLayout layout_img_text(std::string_view text, double x, double y, double w, 
   const std::string align = ascii_lower(align_code);
   const std::string v_align = ascii_lower(v_align_code);
 
-  std::vector<std::string> lines = split_markup(text);
+  // ";" stays first on its line: each alignment treats it in its own way.
+  std::vector<std::string> lines = split_line_markup(text, ";");
   double widest = 0;
   for (std::string& line : lines) {
     line = apply_indent(std::move(line), align);
