@@ -10,6 +10,7 @@
 #include "photo/signboard.h"
 #include "text/line_markup.h"
 #include "text/unicode.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ TextLayout layout_img_text(std::string_view text, double x, double y, double w, 
   const std::string v_align = ascii_lower(v_align_code);
 
   // ";" stays first on its line: each alignment treats it in its own way.
-  std::vector<std::string> lines = split_line_markup(text, ";");
+  // Folder names arrive as bytes; cairo would drop a line that is not UTF-8.
+  std::vector<std::string> lines = split_line_markup(u32_to_utf8(utf8_to_u32(text)), ";");
   double widest = 0;
   for (std::string& line : lines) {
     line = apply_indent(std::move(line), align);

@@ -22,6 +22,9 @@ std::u32string utf8_to_u32(std::string_view s) {
       }
       c = (c << 6) | (t & 0x3F);
     }
+    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not UTF-8 either.
+    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ok && (c < smallest[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) ok = false;
     if (!ok) {
       out.push_back(0xFFFD);
       ++i;

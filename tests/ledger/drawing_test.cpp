@@ -149,6 +149,17 @@ TEST_F(DrawingTest, EmptyTextDrawsNothingAndFailsInNoWay) {
   EXPECT_TRUE(finish_and_read().empty());
 }
 
+// Folder names reach the page as bytes; what is not UTF-8 is drawn as U+FFFD instead of
+// failing the run.
+TEST_F(DrawingTest, TextThatIsNotUtf8IsDrawnWithReplacementCharacters) {
+  set_margins(14, 16);
+  for (const char* bad : {"A\xff" "B", "C\xED\xA0\x80" "D", "E\xC0\x80" "F", "G\xF4\x90\x80\x80" "H"}) {
+    EXPECT_NO_THROW(text(ctx, 10, 10, bad, "l", "t", 10)) << bad;
+    EXPECT_NO_THROW(text2(ctx, 10, 30, bad, 100, 10)) << bad;
+  }
+  EXPECT_EQ(cairo_status(ctx.cr), CAIRO_STATUS_SUCCESS);
+}
+
 TEST_F(DrawingTest, Text2KeepsANarrowLineAtItsNaturalWidthOnTheBaseline) {
   set_margins(14, 16);
   text2(ctx, 0, 2, "Narrow", 183, 11);

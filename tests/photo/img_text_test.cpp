@@ -74,6 +74,8 @@ TEST(ImgTextLayout, LineMarkupAndAlignmentCodes) {
       {"unknown v_align acts as top", "あ,い", 0, 100, 0, 0, "l", "q", 10, 10,
        {{"あ", 0, 100}, {"い", 0, 110}}},
       {"ambiguous width counts half", "※①", 50, 0, 0, 0, "c", "t", 10, 10, {{"※①", 45, 0}}},
+      {"bytes that are not UTF-8 become U+FFFD", "\xED\xA0\x80" "a", 0, 0, 0, 0, "l", "t", 10, 10,
+       {{"\uFFFD\uFFFD\uFFFD" "a", 0, 0}}},
   };
   for (const auto& c : cases) expect_layout(c);
 }

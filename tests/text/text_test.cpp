@@ -63,6 +63,19 @@ TEST(Utf8, RoundTripsJapanese) {
   EXPECT_EQ(utf8_to_u32("\xff").front(), U'\uFFFD');
 }
 
+TEST(Utf8, SequencesThatAreNotUtf8DecodeToOneReplacementPerByte) {
+  const std::pair<std::string, std::u32string> cases[] = {
+      {"a\xED\xA0\x80z", U"a\uFFFD\uFFFD\uFFFDz"},          // a UTF-16 surrogate
+      {"a\xC0\x80z", U"a\uFFFD\uFFFDz"},                   // overlong NUL
+      {"a\xE0\x80\x80z", U"a\uFFFD\uFFFD\uFFFDz"},          // overlong three-byte form
+      {"a\xF0\x80\x80\x80z", U"a\uFFFD\uFFFD\uFFFD\uFFFDz"},  // overlong four-byte form
+      {"a\xF4\x90\x80\x80z", U"a\uFFFD\uFFFD\uFFFD\uFFFDz"},  // past U+10FFFF
+      {"\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+      {"\xEF\xBF\xBD\xEE\x80\x80", U"\uFFFD\uE000"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_TRUE(utf8_to_u32(in) == out) << in;
+}
+
 TEST(SafeFileNamePart, SeparatorsAndReservedCharactersBecomeUnderscore) {
   EXPECT_EQ(safe_file_name_part("a/b\\c:d*e?f\"g<h>i|j"), "a_b_c_d_e_f_g_h_i_j");
   EXPECT_EQ(safe_file_name_part(std::string("x\0y", 3)), "x_y");
