@@ -81,8 +81,11 @@ TEST(PreparePhoto, EnlargesSmallPhotosToTheExactSize) {
   for (auto [x, y] : {std::pair{100, 100}, {720, 540}, {1340, 980}}) expect_gradient(out, 640, 480, x, y);
 
   PreparedPhoto tiny = prepare(make_jpeg(dir.path() / "tiny.jpg", 7, 5));
-  EXPECT_EQ(decode_rgb(tiny.jpeg).width, 1440);
-  EXPECT_EQ(decode_rgb(tiny.jpeg).height, 1028);
+  DecodedRgb tiny_out = decode_rgb(tiny.jpeg);
+  EXPECT_EQ(tiny_out.width, 1440);
+  EXPECT_EQ(tiny_out.height, 1028);
+  // Odd sides: the codec's padding column and row must not be stretched into the picture.
+  for (auto [x, y] : {std::pair{300, 200}, {720, 514}, {1100, 800}}) expect_gradient(tiny_out, 7, 5, x, y, 28);
 }
 
 TEST(PreparePhoto, ShrinksLargePhotosThroughTheDctScale) {
