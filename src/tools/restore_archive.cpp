@@ -38,12 +38,12 @@ fs::path make_folders(const fs::path& dest, const std::vector<std::string>& comp
   return current;
 }
 
-// A free name beside `target` for the member's data until it is complete.
+// A free name beside `target` for the member's data until it is complete; short, so that a
+// member whose name is as long as a name can be still fits.
 fs::path partial_path_for(const fs::path& target) {
   for (int k = 0;; ++k) {
     fs::path candidate = target;
-    candidate.replace_filename(path_of_utf8("." + utf8_of(target.filename()) + ".restoring" +
-                                            (k > 0 ? std::to_string(k) : "")));
+    candidate.replace_filename(".restoring" + (k > 0 ? std::to_string(k) : ""));
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
   }

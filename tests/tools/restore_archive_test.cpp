@@ -121,6 +121,14 @@ TEST(Restore, MembersLandInTheArchivesFolderWithProgressAndOverwrite) {
   EXPECT_TRUE(host.infos.empty());
 }
 
+TEST(Restore, MemberWithTheLongestNameAFolderCanHoldLands) {
+  Sandbox box;
+  const std::string name(255, 'n');
+  RecordingToolHost host;
+  EXPECT_EQ(box.restore({{name, "long"}}, host).end, RestoreReport::End::finished) << host.statuses.back();
+  EXPECT_EQ(box.extracted(), (Files{{name, "long"}}));
+}
+
 TEST(Restore, EmptyArchiveSaysSoAndCreatesNothing) {
   Sandbox box;
   // An end-of-central-directory record alone; libzip itself never writes an empty archive.
