@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -65,6 +66,20 @@ void check_decoded(tjhandle h, int status) {
 }
 
 
+// Widens a width x height plane to padded_width x padded_height by repeating its last column
+// and row.
+void pad_plane(std::vector<unsigned char>& plane, int width, int height, int padded_width, int padded_height) {
+  if (padded_width == width && padded_height == height) return;
+  std::vector<unsigned char> padded(static_cast<size_t>(padded_width) * padded_height);
+  for (int y = 0; y < padded_height; ++y) {
+    const unsigned char* src = &plane[static_cast<size_t>(std::min(y, height - 1)) * width];
+    unsigned char* dst = &padded[static_cast<size_t>(y) * padded_width];
+    std::memcpy(dst, src, static_cast<size_t>(width));
+    std::memset(dst + width, src[width - 1], static_cast<size_t>(padded_width - width));
+  }
+  plane.swap(padded);
+}
+
 }  // namespace
 
 JpegSize read_jpeg_size(const unsigned char* data, size_t size) {
@@ -127,8 +142,11 @@ bool decode_jpeg_planes(const unsigned char* data, size_t size, int denominator,
   }
   check_decoded(h, tjDecompressToYUVPlanes(h, data, size, planes, out.width, strides, out.height, 0));
   if (subsamp == TJSAMP_GRAY) {
-    // Neutral chroma at 4:2:0, so greyscale photos go on like colour ones.
+    // Neutral chroma at 4:2:0, so greyscale photos go on like colour ones. The luma plane then
+    // needs the 4:2:0 plane size (even sides): the last column and row are repeated.
     out.subsamp = TJSAMP_420;
+    pad_plane(out.planes[0], strides[0], tjPlaneHeight(0, out.height, TJSAMP_GRAY),
+              tjPlaneWidth(0, out.width, TJSAMP_420), tjPlaneHeight(0, out.height, TJSAMP_420));
     for (int i = 1; i < 3; ++i)
       out.planes[i].assign(static_cast<size_t>(tjPlaneWidth(i, out.width, TJSAMP_420)) *
                                tjPlaneHeight(i, out.height, TJSAMP_420),

@@ -47,12 +47,21 @@ ImagePtr enlarge(VipsImage* in, double hscale, double vscale, int width, int hei
   return ImagePtr(out);
 }
 
-// Resamples `bands` interleaved 8-bit samples of width x height to exactly `target` into `out`.
-void resample_samples(const std::vector<unsigned char>& in, int width, int height, int bands, ScaledSize target,
-                      std::vector<unsigned char>& out) {
+// Resamples the top-left `content` part of `stored`, `bands` interleaved 8-bit samples, to
+// exactly `target`, then repeats the last column and row out to `padded`, into `out`.
+void resample_samples(const std::vector<unsigned char>& in, ScaledSize stored, ScaledSize content, int bands,
+                      ScaledSize target, ScaledSize padded, std::vector<unsigned char>& out) {
   ensure_vips_ready();
-  ImagePtr image(vips_image_new_from_memory(in.data(), in.size(), width, height, bands, VIPS_FORMAT_UCHAR));
+  ImagePtr image(
+      vips_image_new_from_memory(in.data(), in.size(), stored.width, stored.height, bands, VIPS_FORMAT_UCHAR));
   if (!image) fail("cannot wrap image");
+  if (content.width != stored.width || content.height != stored.height) {
+    VipsImage* next = nullptr;
+    if (vips_extract_area(image.get(), &next, 0, 0, content.width, content.height, nullptr) != 0)
+      fail("cannot crop image");
+    image.reset(next);
+  }
+  const int width = content.width, height = content.height;
   double hshrink = static_cast<double>(width) / target.width;
   double vshrink = static_cast<double>(height) / target.height;
   // An axis can shrink while the other grows (a 1439 x 1 photo), so each axis goes its own way.
@@ -77,17 +86,24 @@ void resample_samples(const std::vector<unsigned char>& in, int width, int heigh
     throw std::runtime_error("resampled to " + std::to_string(vips_image_get_width(image.get())) + "x" +
                              std::to_string(vips_image_get_height(image.get())) + " instead of " +
                              std::to_string(target.width) + "x" + std::to_string(target.height));
+  if (padded.width != target.width || padded.height != target.height) {
+    VipsImage* next = nullptr;
+    if (vips_embed(image.get(), &next, 0, 0, padded.width, padded.height, "extend", VIPS_EXTEND_COPY, nullptr) != 0)
+      fail("cannot pad image");
+    image.reset(next);
+  }
   // Written straight into the caller's reused buffer: fresh memory costs a page fault per 4 KiB.
-  out.resize(static_cast<size_t>(target.width) * target.height * bands);
+  out.resize(static_cast<size_t>(padded.width) * padded.height * bands);
   ImagePtr target_image(
-      vips_image_new_from_memory(out.data(), out.size(), target.width, target.height, bands, VIPS_FORMAT_UCHAR));
+      vips_image_new_from_memory(out.data(), out.size(), padded.width, padded.height, bands, VIPS_FORMAT_UCHAR));
   if (!target_image || vips_image_write(image.get(), target_image.get()) != 0) fail("cannot resample image");
 }
 
 }  // namespace
 
 void resample_cubic(const RgbImage& in, ScaledSize target, RgbImage& out) {
-  resample_samples(in.rgb, in.width, in.height, 3, target, out.rgb);
+  ScaledSize size{in.width, in.height};
+  resample_samples(in.rgb, size, size, 3, target, target, out.rgb);
   out.width = target.width;
   out.height = target.height;
 }
@@ -99,6 +115,11 @@ void resample_planes(const YuvImage& in, ScaledSize target, YuvImage& out) {
   for (int i = 0; i < 3; ++i) {
     ScaledSize from{tjPlaneWidth(i, in.width, in.subsamp), tjPlaneHeight(i, in.height, in.subsamp)};
     ScaledSize to{tjPlaneWidth(i, target.width, TJSAMP_420), tjPlaneHeight(i, target.height, TJSAMP_420)};
-    resample_samples(in.planes[i], from.width, from.height, 1, to, out.planes[i]);
+    // A luma plane is padded to whole chroma samples: only the photo's own pixels are scaled to
+    // the target, or an odd side would be stretched by its padding. Chroma planes go whole.
+    if (i == 0)
+      resample_samples(in.planes[0], from, {in.width, in.height}, 1, target, to, out.planes[0]);
+    else
+      resample_samples(in.planes[i], from, from, 1, to, to, out.planes[i]);
   }
 }

@@ -38,6 +38,17 @@ fs::path make_folders(const fs::path& dest, const std::vector<std::string>& comp
   return current;
 }
 
+// A free name beside `target` for the member's data until it is complete; short, so that a
+// member whose name is as long as a name can be still fits.
+fs::path partial_path_for(const fs::path& target) {
+  for (int k = 0;; ++k) {
+    fs::path candidate = target;
+    candidate.replace_filename(".restoring" + (k > 0 ? std::to_string(k) : ""));
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
+  }
+}
+
 void write_member(const ZipReader& reader, std::uint64_t index, const fs::path& target) {
   std::error_code ec;
   fs::file_status status = fs::symlink_status(target, ec);
@@ -48,7 +59,10 @@ void write_member(const ZipReader& reader, std::uint64_t index, const fs::path& 
 
   // Opened first, so an encrypted member leaves no empty file behind.
   ZipReader::Member member = reader.open_member(index);
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  // Written beside the target and moved onto it once complete: a damaged member neither leaves
+  // a truncated file that could pass for the real one nor destroys the file that was there.
+  const fs::path partial = partial_path_for(target);
+  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
   if (!out)
     throw std::runtime_error("cannot write " + quoted(target) + ": " +
                              std::error_code(errno, std::generic_category()).message());
@@ -60,10 +74,11 @@ void write_member(const ZipReader& reader, std::uint64_t index, const fs::path& 
     }
     out.close();
     if (!out) throw std::runtime_error("cannot write " + quoted(target));
+    fs::rename(partial, target, ec);
+    if (ec) throw std::runtime_error("cannot write " + quoted(target) + ": " + ec.message());
   } catch (...) {
-    // A damaged member leaves no truncated file that could pass for the real one.
     out.close();
-    fs::remove(target, ec);
+    fs::remove(partial, ec);
     throw;
   }
 }

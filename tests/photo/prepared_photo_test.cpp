@@ -81,8 +81,11 @@ TEST(PreparePhoto, EnlargesSmallPhotosToTheExactSize) {
   for (auto [x, y] : {std::pair{100, 100}, {720, 540}, {1340, 980}}) expect_gradient(out, 640, 480, x, y);
 
   PreparedPhoto tiny = prepare(make_jpeg(dir.path() / "tiny.jpg", 7, 5));
-  EXPECT_EQ(decode_rgb(tiny.jpeg).width, 1440);
-  EXPECT_EQ(decode_rgb(tiny.jpeg).height, 1028);
+  DecodedRgb tiny_out = decode_rgb(tiny.jpeg);
+  EXPECT_EQ(tiny_out.width, 1440);
+  EXPECT_EQ(tiny_out.height, 1028);
+  // Odd sides: the codec's padding column and row must not be stretched into the picture.
+  for (auto [x, y] : {std::pair{300, 200}, {720, 514}, {1100, 800}}) expect_gradient(tiny_out, 7, 5, x, y, 28);
 }
 
 TEST(PreparePhoto, ShrinksLargePhotosThroughTheDctScale) {
@@ -168,25 +171,29 @@ TEST(PreparePhoto, GivesTheSameBytesOnSeveralThreadsAtOnce) {
 
 TEST(PreparePhoto, GreyscalePhotosStayGrey) {
   TempDir dir;
-  const int w = 800, h = 600;
-  std::vector<unsigned char> grey(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) grey[static_cast<size_t>(y) * w + x] = static_cast<unsigned char>(255.0 * x / (w - 1));
-  tjhandle t = tjInitCompress();
-  unsigned char* bytes = nullptr;
-  unsigned long size = 0;
-  ASSERT_EQ(tjCompress2(t, grey.data(), w, 0, h, TJPF_GRAY, &bytes, &size, TJSAMP_GRAY, 95, 0), 0);
-  fs::path p = dir.write("grey.jpg", std::string(reinterpret_cast<char*>(bytes), size));
-  tjFree(bytes);
-  tjDestroy(t);
+  // Odd sides too: a greyscale plane has no padding of its own.
+  for (auto [w, h] : {std::pair{800, 600}, std::pair{801, 601}}) {
+    std::vector<unsigned char> grey(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        grey[static_cast<size_t>(y) * w + x] = static_cast<unsigned char>(255.0 * x / (w - 1));
+    tjhandle t = tjInitCompress();
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    ASSERT_EQ(tjCompress2(t, grey.data(), w, 0, h, TJPF_GRAY, &bytes, &size, TJSAMP_GRAY, 95, 0), 0);
+    fs::path p = dir.write("grey.jpg", std::string(reinterpret_cast<char*>(bytes), size));
+    tjFree(bytes);
+    tjDestroy(t);
 
-  DecodedRgb out = decode_rgb(prepare(p).jpeg);
-  ASSERT_EQ(out.width, 1440);
-  for (auto [x, y] : {std::pair{100, 100}, {720, 540}, {1340, 980}}) {
-    const unsigned char* px = out.at(x, y);
-    double expected = 255.0 * ((x + 0.5) * w / 1440 - 0.5) / (w - 1);
-    EXPECT_NEAR(px[0], expected, 3);
-    EXPECT_NEAR(px[1], px[0], 2) << "no colour cast";
-    EXPECT_NEAR(px[2], px[0], 2) << "no colour cast";
+    DecodedRgb out = decode_rgb(prepare(p).jpeg);
+    ASSERT_EQ(out.width, 1440);
+    ASSERT_EQ(out.height, 1080) << w << "x" << h;
+    for (auto [x, y] : {std::pair{100, 100}, {720, 540}, {1340, 980}}) {
+      const unsigned char* px = out.at(x, y);
+      double expected = 255.0 * ((x + 0.5) * w / 1440 - 0.5) / (w - 1);
+      EXPECT_NEAR(px[0], expected, 3) << w << "x" << h;
+      EXPECT_NEAR(px[1], px[0], 2) << "no colour cast";
+      EXPECT_NEAR(px[2], px[0], 2) << "no colour cast";
+    }
   }
 }

@@ -121,6 +121,14 @@ TEST(Restore, MembersLandInTheArchivesFolderWithProgressAndOverwrite) {
   EXPECT_TRUE(host.infos.empty());
 }
 
+TEST(Restore, MemberWithTheLongestNameAFolderCanHoldLands) {
+  Sandbox box;
+  const std::string name(255, 'n');
+  RecordingToolHost host;
+  EXPECT_EQ(box.restore({{name, "long"}}, host).end, RestoreReport::End::finished) << host.statuses.back();
+  EXPECT_EQ(box.extracted(), (Files{{name, "long"}}));
+}
+
 TEST(Restore, EmptyArchiveSaysSoAndCreatesNothing) {
   Sandbox box;
   // An end-of-central-directory record alone; libzip itself never writes an empty archive.
@@ -154,6 +162,8 @@ TEST(Restore, FailuresAreReportedWithTheirOwnText) {
 TEST(Restore, DamagedMemberFailsAndTheMembersBeforeItStay) {
   Sandbox box;
   const std::string payload(200, 'q');
+  // The damaged member would replace a file already there, which must survive.
+  box.dir.write("dest/damaged.txt", "the file from before");
   fs::path archive = build_zip(box.dest / "a.zip", {{"first.txt", "first"},
                                                      {"damaged.txt", payload, false, nullptr, true}});
   std::string bytes = read_file(archive);
@@ -163,7 +173,7 @@ TEST(Restore, DamagedMemberFailsAndTheMembersBeforeItStay) {
   host.chosen = archive;
   EXPECT_EQ(unzip_with_gui_status(host).end, RestoreReport::End::failed);
   EXPECT_EQ(host.statuses.back(), "エラーが発生しました: damaged.txt: CRC error");
-  EXPECT_EQ(read_file(box.dest / "first.txt"), "first");
+  EXPECT_EQ(box.extracted(), (Files{{"damaged.txt", "the file from before"}, {"first.txt", "first"}}));
 }
 
 TEST(Restore, EncryptedMemberFails) {

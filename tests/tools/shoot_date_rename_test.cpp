@@ -2,6 +2,7 @@
 // the date a photo carries.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
 
 #include "support/temp_dir.h"
@@ -69,6 +70,21 @@ TEST(ShootDatePrefix, ProgressTextHasOneDecimal) {
   EXPECT_EQ(rename_progress_text(3, 3), "[3/3] (100.0%)");
   EXPECT_EQ(rename_progress_text(1, 8), "[1/8] (12.5%)");
   EXPECT_EQ(rename_progress_text(7, 7), "[7/7] (100.0%)");
+}
+
+TEST(ShootDatePrefix, ProgressTextKeepsItsDecimalPointInEveryLocale) {
+  // The window toolkit takes the user's locale, where the decimal mark may be a comma.
+  std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+  bool comma_locale = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "German_Germany.1252"})
+    if (std::setlocale(LC_NUMERIC, name)) {
+      comma_locale = true;
+      break;
+    }
+  std::string text = rename_progress_text(1, 3);
+  std::setlocale(LC_NUMERIC, previous.c_str());
+  if (!comma_locale) GTEST_SKIP() << "no locale with a decimal comma installed";
+  EXPECT_EQ(text, "[1/3] (33.3%)");
 }
 
 TEST(ShootDateRename, AnsweringNoRenamesNothing) {
