@@ -3,9 +3,11 @@
 #include <stdexcept>
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QUrl>
 
 #if PL_HAVE_QT_DBUS
@@ -44,6 +46,11 @@ class QtPlatform final : public Platform {
       throw std::runtime_error("no application opens " + path.toStdString());
   }
   void show_in_file_manager(const QString& path) override {
+#ifdef _WIN32
+    // Explorer opens the folder with the file selected; its exit code means nothing.
+    QProcess::execute("explorer", {"/select,", QDir::toNativeSeparators(path)});
+    return;
+#endif
 #if PL_HAVE_QT_DBUS
     // The freedesktop file-manager interface selects the file; not every desktop offers it.
     QDBusMessage call = QDBusMessage::createMethodCall(
