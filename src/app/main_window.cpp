@@ -247,6 +247,10 @@ void MainWindow::reset_button_state(bool normalflag) {
     const int current = dropdown->currentIndex();
     dropdown->setEditable(true);
     dropdown->setInsertPolicy(QComboBox::NoInsert);
+    // Typed text is a work type of its own: nothing completes it, and ending the edit (Return,
+    // or leaving the field for the create button) picks no entry and so starts no count run.
+    dropdown->setCompleter(nullptr);
+    QObject::disconnect(dropdown->lineEdit(), &QLineEdit::editingFinished, dropdown, nullptr);
     if (current < 0) set_dropdown_text(shown);
   }
 }

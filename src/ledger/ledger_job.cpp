@@ -168,7 +168,7 @@ JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
     PageSink& sink = creating ? static_cast<PageSink&>(*drawing) : counting;
 
     for (const std::string& photo : photos) {
-      current_photo = native_text(path_of_utf8(photo));
+      current_photo = photo;
       if (host.abort_requested()) {
         if (host.ask_yes_no("中断確認", "集計を中止しますか？")) {
           outcome.end = JobOutcome::End::stopped;

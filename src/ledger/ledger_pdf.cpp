@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "ledger/temporary_files.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,7 @@ LedgerPdf::LedgerPdf(const fs::path& pdf_path, const DocumentInfo& info, cairo_f
   out_.file.open(temp_path_, std::ios::binary | std::ios::trunc);
   if (!out_.file) {
     forget_temporary_file(temp_path_);
-    throw std::runtime_error("PDFの一時ファイルを作成できません: " + temp_path_.string());
+    throw std::runtime_error("PDFの一時ファイルを作成できません: " + utf8_of(temp_path_));
   }
   surface_ = cairo_pdf_surface_create_for_stream(&write_chunk<Output>, &out_, a4_width_pt, a4_height_pt);
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, info.title.c_str());

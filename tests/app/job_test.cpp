@@ -1,7 +1,9 @@
 // Ledger jobs started from the window: the worker, the controls during a job, stop requests.
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +20,17 @@ QColor button_colour(const QPushButton* button) { return button->palette().color
 void pick(QComboBox* list, int index) {
   list->setCurrentIndex(index);
   emit list->activated(index);
+}
+
+// Types into the list's field as the keyboard would, then presses Return.
+void type_and_return(QComboBox* list, const QString& typed) {
+  list->lineEdit()->clear();
+  for (QChar c : typed) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(list->lineEdit(), &press);
+  }
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(list->lineEdit(), &enter);
 }
 
 }  // namespace
@@ -147,4 +160,36 @@ TEST_F(WindowTest, FolderChoiceDuringACountRunLeavesTheRunGoing) {
   wait_for_jobs(1);
   EXPECT_TRUE(w.btn_create->isEnabled());
   EXPECT_EQ(w.dropdown->count(), 2);
+}
+
+TEST_F(WindowTest, TypedWorkTypeStartsNoCountRunAndTheCreateRunTakesItAsTyped) {
+  const fs::path project = dir.mkdir("現場");
+  dir.mkdir("現場/01_基礎");
+  dir.mkdir("現場/02_躯体");
+  auto job = std::make_shared<GatedJob>();
+  job->photos = 1;  // a job that started would wait at its gate, still running
+  MainWindow& w = window(job);
+  choose(project);
+  pick(w.dropdown, 0);
+  job->gate.release();
+  wait_for_jobs(1);
+  ASSERT_TRUE(w.dropdown->isEditable());
+  w.show();
+  QApplication::setActiveWindow(&w);
+  w.dropdown->setFocus();
+
+  // Neither a prefix of an entry nor an entry's full name typed in is a pick of that entry.
+  for (const char* typed : {"0", "02_躯体"}) {
+    SCOPED_TRACE(typed);
+    type_and_return(w.dropdown, qs(typed));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.state().is_running);
+    EXPECT_EQ(w.dropdown_text(), typed);
+  }
+  type_and_return(w.dropdown, qs("0"));
+  w.btn_create->click();
+  job->gate.release();
+  wait_for_jobs(2);
+  EXPECT_EQ(job->work_type, "0");
+  EXPECT_EQ(job->end, JobOutcome::End::finished);
 }

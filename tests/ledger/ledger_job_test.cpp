@@ -192,6 +192,27 @@ TEST_F(LedgerJobTest, StopAnsweredYesLeavesNoPdfAndTheEarlierLedgerUntouched) {
   EXPECT_EQ(host.finished, 1);
 }
 
+TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheCreateRunWithTheErrorDialogNamingIt) {
+  photo("A/a.jpg");
+  tmp.write("市道1号線/A/b.jpg", "not a JPEG");
+  photo("A/c.jpg");
+  tmp.write("市道1号線/工事写真台帳(市道1号線).pdf", "earlier ledger");
+  RecordingHost host;
+  host.entries.kouji_mei = "市道1号線";
+  JobOutcome out = create_file_list(request(create_run), host);
+  EXPECT_EQ(out.end, JobOutcome::End::failed);
+  ASSERT_EQ(host.dialogs.size(), 1u);
+  EXPECT_EQ(host.dialogs[0].kind, "error");
+  EXPECT_EQ(host.dialogs[0].title, "エラー");
+  const std::string& text = host.dialogs[0].text;
+  EXPECT_EQ(text.rfind("リストの作成に失敗しました:\n", 0), 0u) << text;
+  // The third line is the photo as the photo list holds it.
+  EXPECT_EQ(text.substr(text.rfind('\n') + 1), utf8_of(project) + "/A/b.jpg");
+  EXPECT_EQ(read_file(project / u8("工事写真台帳(市道1号線).pdf")), "earlier ledger");
+  EXPECT_EQ(other_files(), std::vector<std::string>{"工事写真台帳(市道1号線).pdf"});
+  EXPECT_EQ(host.finished, 1);
+}
+
 TEST_F(LedgerJobTest, ProjectFileThatCannotBeWrittenIsReportedAndTheJobStillEnds) {
   photo("A/a.jpg");
   RecordingHost host;
