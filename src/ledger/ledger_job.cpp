@@ -103,8 +103,10 @@ JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
   try {
     if (creating) host.disable_inputs_for_create_run();
     entries = host.entry_snapshot();
-    host.store_job_settings(entries.sekousya, host.shoot_date_checked());
-    write_project_file(request.memory_file_name, request.labels, entries, host.shoot_date_checked());
+    // Read once, so the settings record and the project file store the same state.
+    const bool shoot_date = host.shoot_date_checked();
+    host.store_job_settings(entries.sekousya, shoot_date);
+    write_project_file(request.memory_file_name, request.labels, entries, shoot_date);
   } catch (const std::exception& e) {
     report_failure(host, e.what(), "");
     outcome.end = JobOutcome::End::preparation_failed;

@@ -35,16 +35,24 @@ void sort_as_listed(PhotoList& photos) {
 
 PhotoList collect_photos(const fs::path& target_dir) {
   PhotoList photos;
-  std::error_code ec;
-  fs::recursive_directory_iterator it(target_dir, fs::directory_options::skip_permission_denied, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::string path = utf8_of(it->path());
-    std::string_view name = std::string_view(path).substr(path.find_last_of("/\\") + 1);
-    std::error_code type_ec;
-    if (it->is_directory(type_ec)) {
-      if (is_excluded_folder(name)) it.disable_recursion_pending();
-    } else if (is_photo_file(name)) {
-      photos.push_back(std::move(path));
+  // A folder that cannot be read (no right, removed meanwhile) is passed over alone; the
+  // walk goes on with the others.
+  std::vector<fs::path> folders{target_dir};
+  while (!folders.empty()) {
+    const fs::path folder = std::move(folders.back());
+    folders.pop_back();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+      std::string path = utf8_of(it->path());
+      std::string_view name = std::string_view(path).substr(path.find_last_of("/\\") + 1);
+      std::error_code type_ec;
+      // Links to folders are not followed, so a link loop cannot trap the walk.
+      if (fs::is_directory(it->symlink_status(type_ec))) {
+        if (!is_excluded_folder(name)) folders.push_back(it->path());
+      } else if (is_photo_file(name)) {
+        photos.push_back(std::move(path));
+      }
     }
   }
   sort_as_listed(photos);

@@ -28,6 +28,15 @@ TEST(CollectPhotos, SortsFullPathsWithTheSeparatorAsABackslash) {
 }
 
 #ifndef _WIN32
+TEST(CollectPhotos, LinkedFoldersAreNotFollowed) {
+  TempDir tmp;
+  tmp.write("A/1.jpg");
+  tmp.write("B/2.jpg");
+  std::filesystem::create_directory_symlink(tmp.path(), tmp.path() / "A" / "loop");
+  std::filesystem::create_directory_symlink(tmp.path() / "B", tmp.path() / "C");
+  EXPECT_EQ(relative(collect_photos(tmp.path()), tmp), (std::vector<std::string>{"A/1.jpg", "B/2.jpg"}));
+}
+
 TEST(CollectPhotos, NamesHoldingABackslashKeepItAndSortLikeASeparator) {
   TempDir tmp;
   for (auto name : {"A/1.jpg", "A\\0.jpg", "A0/1.jpg"}) tmp.write(name);
