@@ -48,7 +48,7 @@ PhotoList collect_photos(const fs::path& target_dir) {
       std::string_view name = std::string_view(path).substr(path.find_last_of("/\\") + 1);
       std::error_code type_ec;
       // Links to folders are not followed, so a link loop cannot trap the walk.
-      if (fs::is_directory(it->symlink_status(type_ec))) {
+      if (!it->is_symlink(type_ec) && it->is_directory(type_ec)) {
         if (!is_excluded_folder(name)) folders.push_back(it->path());
       } else if (is_photo_file(name)) {
         photos.push_back(std::move(path));
