@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "photo/signboard_spec.h"
+#include "photo/signboard_request.h"
 
 // Name, lower-cased, ends with ".jpg", ".jpeg" or ".heic".
 bool is_photo_file(std::string_view file_name);

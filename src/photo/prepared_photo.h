@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "photo/signboard_spec.h"
+#include "photo/signboard_request.h"
 
 class LedgerFont;
 
@@ -22,7 +22,7 @@ struct PreparedPhoto {
 
 struct PhotoRequest {
   std::filesystem::path listed_path;  // a JPEG or HEIC photo
-  SignboardSpec board;                // corner none: no board
+  SignboardRequest board;                // corner none: no board
 };
 
 // Decodes, scales to photo_width on the longer side, burns in the signboard and encodes.

@@ -101,9 +101,9 @@ class CairoPhoto {
 
 }  // namespace
 
-bool draw_signboard(RgbImage& photo, const SignboardSpec& spec, const LedgerFont& font) {
-  if (spec.corner == Corner::none) return false;
-  const BoardOrigin origin = board_origin(spec.corner, photo.width, photo.height);
+bool draw_signboard(RgbImage& photo, const SignboardRequest& board, const LedgerFont& font) {
+  if (board.corner == Corner::none) return false;
+  const BoardOrigin origin = board_origin(board.corner, photo.width, photo.height);
 
   PixelWriter pixels(photo);
   for (const BoardRect& rect : board_rects) pixels.draw(rect, origin);
@@ -111,7 +111,7 @@ bool draw_signboard(RgbImage& photo, const SignboardSpec& spec, const LedgerFont
   CairoPhoto surface(photo);
   const BoardCanvas canvas{surface.context(), &font, static_cast<double>(origin.x),
                            static_cast<double>(origin.y)};
-  for (const BoardText& t : signboard_texts(spec))
+  for (const BoardText& t : signboard_texts(board))
     img_text(canvas, t.text, t.x, t.y, t.w, t.h, t.align, t.v_align, t.fontsize);
   surface.copy_back();
   return true;

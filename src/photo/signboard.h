@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "photo/signboard_spec.h"
+#include "photo/signboard_request.h"
 
 class LedgerFont;
 
@@ -15,7 +15,7 @@ struct RgbImage {
   std::vector<unsigned char> rgb;
 };
 
-// Draws the board when spec.corner names a corner; returns whether it did.
-bool draw_signboard(RgbImage& photo, const SignboardSpec& spec, const LedgerFont& font);
+// Draws the board when board.corner names a corner; returns whether it did.
+bool draw_signboard(RgbImage& photo, const SignboardRequest& board, const LedgerFont& font);
 
 std::string shift_left_spaces_to_right(std::string_view s);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "photo/signboard_spec.h"
+#include "photo/signboard_request.h"
 
 inline constexpr int board_width = 540;
 inline constexpr int board_height = 405;
@@ -49,4 +49,4 @@ struct BoardText {
 };
 
 // Captions 1-3, values 1-3, then the one content row the alignment chooses, in drawing order.
-std::vector<BoardText> signboard_texts(const SignboardSpec& spec);
+std::vector<BoardText> signboard_texts(const SignboardRequest& board);

@@ -211,6 +211,10 @@ TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheCreateRunWithTheErrorDialog
   EXPECT_EQ(read_file(project / u8("工事写真台帳(市道1号線).pdf")), "earlier ledger");
   EXPECT_EQ(other_files(), std::vector<std::string>{"工事写真台帳(市道1号線).pdf"});
   EXPECT_EQ(host.finished, 1);
+
+  // A count run opens no photo and counts it like any other.
+  RecordingHost counting;
+  EXPECT_EQ(create_file_list(request(count_run), counting).photo_count, 3);
 }
 
 TEST_F(LedgerJobTest, ProjectFileThatCannotBeWrittenIsReportedAndTheJobStillEnds) {
@@ -238,27 +242,4 @@ TEST_F(LedgerJobTest, EveryJobWritesTheProjectFileFromItsSnapshot) {
   EXPECT_EQ(data.entries.kouji_mei, "");
   EXPECT_EQ(data.entries.sekousya, "山田");
   EXPECT_TRUE(data.shoot_date);
-}
-
-TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheRunNamingItsPath) {
-  photo("A/1.jpg");
-  fs::path broken = tmp.write("市道1号線/A/2.jpg", "not a jpeg at all");
-  photo("A/3.jpg");
-  tmp.write("市道1号線/工事写真台帳(市道1号線).pdf", "earlier ledger");
-  RecordingHost host;
-  host.entries.kouji_mei = "市道1号線";
-  JobOutcome out = create_file_list(request(create_run), host);
-  EXPECT_EQ(out.end, JobOutcome::End::failed);
-  ASSERT_EQ(host.dialogs.size(), 1u);
-  EXPECT_EQ(host.dialogs[0].title, "エラー");
-  const std::string& text = host.dialogs[0].text;
-  EXPECT_EQ(text.rfind("リストの作成に失敗しました:\n", 0), 0u) << text;
-  EXPECT_EQ(text.substr(text.rfind('\n') + 1), utf8_of(broken)) << text;
-  EXPECT_EQ(read_file(project / u8("工事写真台帳(市道1号線).pdf")), "earlier ledger");
-  EXPECT_EQ(other_files(), std::vector<std::string>{"工事写真台帳(市道1号線).pdf"});
-  EXPECT_EQ(host.finished, 1);
-
-  // A count run opens no photo and counts it like any other.
-  RecordingHost counting;
-  EXPECT_EQ(create_file_list(request(count_run), counting).photo_count, 3);
 }

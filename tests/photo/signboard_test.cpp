@@ -60,22 +60,22 @@ std::optional<Box> ink_bounds(const RgbImage& image, Box cell_interior) {
   return bounds_where(cell_interior, [&](int x, int y) { return pixel(image, x, y).r > 128; });
 }
 
-SignboardSpec blank_board(Corner corner) {
-  SignboardSpec spec;
-  spec.corner = corner;
-  spec.caption_kouji_mei = spec.caption_kousyu_mei = spec.caption_koujibasyo = "";
-  return spec;
+SignboardRequest blank_board(Corner corner) {
+  SignboardRequest board;
+  board.corner = corner;
+  board.caption_kouji_mei = board.caption_kousyu_mei = board.caption_koujibasyo = "";
+  return board;
 }
 
-SignboardSpec filled_board(Corner corner, Align align) {
-  SignboardSpec spec;
-  spec.corner = corner;
-  spec.align = align;
-  spec.kouji_mei = "市道１号線舗装工事";
-  spec.display_kousyu = "舗装工";
-  spec.kouji_kasyo = "東京都千代田区";
-  spec.sekounaiyou = ";基礎;配筋";
-  return spec;
+SignboardRequest filled_board(Corner corner, Align align) {
+  SignboardRequest board;
+  board.corner = corner;
+  board.align = align;
+  board.kouji_mei = "市道１号線舗装工事";
+  board.display_kousyu = "舗装工";
+  board.kouji_kasyo = "東京都千代田区";
+  board.sekounaiyou = ";基礎;配筋";
+  return board;
 }
 
 struct ColourRun {
@@ -99,8 +99,8 @@ constexpr Rgb K = board_black, W = board_white, B = board_colour;
 TEST(Signboard, NoCornerDrawsNothing) {
   RgbImage photo = grey_photo(1440, 1080);
   const RgbImage before = photo;
-  SignboardSpec spec = filled_board(Corner::none, Align::centre);
-  EXPECT_FALSE(draw_signboard(photo, spec, test_font()));
+  SignboardRequest board = filled_board(Corner::none, Align::centre);
+  EXPECT_FALSE(draw_signboard(photo, board, test_font()));
   EXPECT_EQ(photo.rgb, before.rgb);
 }
 
@@ -225,12 +225,12 @@ TEST(Signboard, ContentFollowsTheAlignment) {
 }
 
 TEST(SignboardTexts, ValuesLoseTheirMarkupAndTheContentIsTrimmed) {
-  SignboardSpec spec = filled_board(Corner::top_left, Align::centre);
-  spec.kouji_mei = "市道;1号,線";
-  spec.display_kousyu = "舗装;工,A";
-  spec.kouji_kasyo = ",東京;都";
-  spec.sekounaiyou = "\u3000 ;基礎,配筋 \u3000";
-  const auto texts = signboard_texts(spec);
+  SignboardRequest board = filled_board(Corner::top_left, Align::centre);
+  board.kouji_mei = "市道;1号,線";
+  board.display_kousyu = "舗装;工,A";
+  board.kouji_kasyo = ",東京;都";
+  board.sekounaiyou = "\u3000 ;基礎,配筋 \u3000";
+  const auto texts = signboard_texts(board);
   ASSERT_EQ(texts.size(), 7u);
   EXPECT_EQ(texts[0].text, "工事名称");
   EXPECT_EQ(texts[1].text, "工　　種");

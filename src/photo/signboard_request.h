@@ -5,7 +5,7 @@
 enum class Corner { none, top_left, bottom_left, top_right, bottom_right };
 enum class Align { centre, left, right };
 
-struct SignboardSpec {
+struct SignboardRequest {
   Corner corner = Corner::none;
   Align align = Align::centre;
   // Captions of the three rows: title_kouji_mei, title_kousyu_mei, title_koujibasyo.
