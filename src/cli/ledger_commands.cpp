@@ -1,5 +1,4 @@
 #include "cli/ledger_commands.h"
-#include "text/path_text.h"
 
 #include <iostream>
 #include <map>
@@ -8,6 +7,7 @@
 #include "cli/terminal.h"
 #include "ledger/ledger_job.h"
 #include "ledger/project_file.h"
+#include "text/path_text.h"
 #include "tools/interrupt_signal.h"
 
 namespace fs = std::filesystem;

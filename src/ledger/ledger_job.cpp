@@ -1,5 +1,4 @@
 #include "ledger/ledger_job.h"
-#include "text/path_text.h"
 
 #include <exception>
 #include <iostream>
@@ -16,6 +15,7 @@
 #include "ledger/project_file.h"
 #include "photo/placement_math.h"
 #include "text/file_names.h"
+#include "text/path_text.h"
 #include "text/unicode.h"
 
 namespace fs = std::filesystem;

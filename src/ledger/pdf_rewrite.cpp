@@ -1,5 +1,4 @@
 #include "ledger/pdf_rewrite.h"
-#include "text/path_text.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -16,6 +15,9 @@
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+
+#include "ledger/temporary_files.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -143,6 +145,7 @@ std::string compress_pdf_metadata_only(const std::string& input_pdf_path,
   const fs::path temporary = temporary_path_for(ledger);
   std::string summary;
   try {
+    const TemporaryFileGuard removed_if_the_program_ends(temporary);
     std::uint64_t size_before = fs::file_size(ledger);
     rewrite_pdf(input_pdf_path, utf8_of(temporary));
     std::uint64_t size_after = fs::file_size(temporary);

@@ -1,10 +1,10 @@
 #include "ledger/photo_tree.h"
-#include "text/path_text.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
+#include "text/path_text.h"
 #include "text/unicode.h"
 
 namespace fs = std::filesystem;

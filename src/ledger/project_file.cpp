@@ -1,5 +1,4 @@
 #include "ledger/project_file.h"
-#include "text/path_text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,6 +6,9 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+
+#include "ledger/temporary_files.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -45,6 +47,7 @@ void write_json_file(const fs::path& path, const ordered_json& object) {
   const std::string text = json_file_text(object);
   fs::path temporary = path;
   temporary += ".tmp";
+  const TemporaryFileGuard removed_if_the_program_ends(temporary);
   std::error_code ignored;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
