@@ -9,6 +9,7 @@
 #include "photo/shoot_date_text.h"
 #include "support/jpeg_fixtures.h"
 #include "support/photo_fixtures.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -156,6 +157,16 @@ TEST_F(ShootDate, FilesWithoutADateAndMissingFilesNeverThrow) {
   fs::path missing = dir.path() / "missing.jpg";
   EXPECT_EQ(get_exif_datetime(missing, 0), "");
   EXPECT_EQ(get_exif_datetime(missing, 1), "");
+}
+
+TEST_F(ShootDate, FifoOrDeviceNamedLikeAPhotoHasNoDateNotEvenItsFileTimes) {
+  const fs::path fifo = dir.path() / "x.jpg";
+  if (!make_fifo(fifo)) GTEST_SKIP() << "no FIFOs here";
+  // Before, reading its EXIF block waited for a writer forever.
+  EXPECT_EQ(get_exif_datetime(fifo, 0), "");
+  EXPECT_EQ(get_exif_datetime(fifo, 1), "");
+  fs::create_symlink(some_device(), dir.path() / "y.jpg");
+  EXPECT_EQ(get_exif_datetime(dir.path() / "y.jpg", 0), "");
 }
 
 TEST_F(ShootDate, ReadsTheExifBlockOfAHeicPhoto) {
