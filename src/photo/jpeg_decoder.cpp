@@ -27,24 +27,30 @@ bool is_harmless(int code) {
          code == JWRN_BOGUS_ICC;
 }
 
-// The TurboJPEG layout of planes libjpeg's raw output has: samples of the first component per
-// sample of the others, across and down, after DCT scaling. -1 when it is none of them.
-int raw_subsampling(const jpeg_decompress_struct& info) {
-  auto ratio = [&](const jpeg_component_info& c, bool across) {
-    const int full = (across ? info.max_h_samp_factor : info.max_v_samp_factor) * info.min_DCT_scaled_size;
-    const int own = (across ? c.h_samp_factor : c.v_samp_factor) * c.DCT_scaled_size;
-    return full % own == 0 ? full / own : 0;
+// Samples of the first component per sample of `c`, across and down: in the file, or in
+// libjpeg's raw output after DCT scaling. 0 where they do not divide.
+struct Ratio {
+  int across = 0, down = 0;
+};
+Ratio sample_ratio(const jpeg_decompress_struct& info, const jpeg_component_info& c, bool scaled) {
+  const int first = scaled ? info.min_DCT_scaled_size : 1, own = scaled ? c.DCT_scaled_size : 1;
+  auto ratio = [&](int max_factor, int factor) {
+    return (max_factor * first) % (factor * own) == 0 ? max_factor * first / (factor * own) : 0;
   };
-  const jpeg_component_info* c = info.comp_info;
-  if (ratio(c[0], true) != 1 || ratio(c[0], false) != 1) return -1;
-  const int across = ratio(c[1], true), down = ratio(c[1], false);
-  if (across != ratio(c[2], true) || down != ratio(c[2], false)) return -1;
+  return {ratio(info.max_h_samp_factor, c.h_samp_factor), ratio(info.max_v_samp_factor, c.v_samp_factor)};
+}
+
+// The TurboJPEG subsampling of a YCbCr file's planes; -1 when it is none of them.
+int file_subsampling(const jpeg_decompress_struct& info) {
+  const Ratio luma = sample_ratio(info, info.comp_info[0], false);
+  const Ratio cb = sample_ratio(info, info.comp_info[1], false), cr = sample_ratio(info, info.comp_info[2], false);
+  if (luma.across != 1 || luma.down != 1 || cb.across != cr.across || cb.down != cr.down) return -1;
   struct Layout {
     int across, down, subsamp;
   };
   for (Layout l : {Layout{1, 1, TJSAMP_444}, Layout{2, 1, TJSAMP_422}, Layout{2, 2, TJSAMP_420},
                    Layout{1, 2, TJSAMP_440}, Layout{4, 1, TJSAMP_411}})
-    if (l.across == across && l.down == down) return l.subsamp;
+    if (l.across == cb.across && l.down == cb.down) return l.subsamp;
   return -1;
 }
 
@@ -140,10 +146,20 @@ bool JpegDecoder::read_planes(int denominator, YuvImage& out) {
   info.scale_denom = static_cast<unsigned>(denominator);
   info.raw_data_out = TRUE;
   state_->run([&] { jpeg_calc_output_dimensions(&info); });
-  // libjpeg decodes the chroma of a DCT-scaled 4:2:0 photo at twice its scale, so such a photo
-  // comes out as 4:4:4 planes: more chroma detail for the resampler, nothing lost.
-  const int subsamp = grey ? TJSAMP_GRAY : raw_subsampling(info);
-  if (subsamp < 0) {
+  const int subsamp = grey ? TJSAMP_GRAY : file_subsampling(info);
+  // libjpeg decodes the chroma of a DCT-scaled 4:2:0 photo at twice the chroma's scale; such
+  // samples are averaged in pairs, across and down, back to the file's layout.
+  Ratio merge[3] = {{1, 1}, {1, 1}, {1, 1}};
+  bool usable = subsamp >= 0 && sample_ratio(info, info.comp_info[0], true).across == 1 &&
+                sample_ratio(info, info.comp_info[0], true).down == 1;
+  for (int i = 1; i < info.num_components && usable; ++i) {
+    const Ratio in_file = sample_ratio(info, info.comp_info[i], false);
+    const Ratio raw = sample_ratio(info, info.comp_info[i], true);
+    usable = raw.across > 0 && raw.down > 0 && in_file.across % raw.across == 0 && in_file.down % raw.down == 0;
+    if (usable) merge[i] = {in_file.across / raw.across, in_file.down / raw.down};
+    usable = usable && merge[i].across <= 2 && merge[i].down <= 2;
+  }
+  if (!usable) {
     info.raw_data_out = FALSE;
     return false;
   }
@@ -157,7 +173,7 @@ bool JpegDecoder::read_planes(int denominator, YuvImage& out) {
   std::vector<unsigned char> strips[3];
   std::vector<JSAMPROW> strip_rows[3];
   JSAMPARRAY strip_arrays[3] = {};
-  int strides[3] = {}, rows[3] = {}, widths[3] = {}, heights[3] = {};
+  int strides[3] = {}, rows[3] = {}, widths[3] = {}, heights[3] = {}, raw_widths[3] = {}, raw_heights[3] = {};
   for (int i = 0; i < count; ++i) {
     const jpeg_component_info& c = info.comp_info[i];
     const size_t strip_width = static_cast<size_t>(c.width_in_blocks) * c.DCT_scaled_size;
@@ -166,8 +182,10 @@ bool JpegDecoder::read_planes(int denominator, YuvImage& out) {
     strip_arrays[i] = strip_rows[i].data();
     strides[i] = tjPlaneWidth(i, out.width, out.subsamp);
     rows[i] = tjPlaneHeight(i, out.height, out.subsamp);
-    widths[i] = std::min(strides[i], static_cast<int>(c.downsampled_width));
-    heights[i] = std::min(rows[i], static_cast<int>(c.downsampled_height));
+    raw_widths[i] = static_cast<int>(c.downsampled_width);
+    raw_heights[i] = static_cast<int>(c.downsampled_height);
+    widths[i] = std::min(strides[i], (raw_widths[i] + merge[i].across - 1) / merge[i].across);
+    heights[i] = std::min(rows[i], (raw_heights[i] + merge[i].down - 1) / merge[i].down);
     out.planes[i].resize(static_cast<size_t>(strides[i]) * rows[i]);
   }
 
@@ -178,9 +196,21 @@ bool JpegDecoder::read_planes(int denominator, YuvImage& out) {
       jpeg_read_raw_data(&info, strip_arrays, static_cast<JDIMENSION>(info.max_v_samp_factor * info.min_DCT_scaled_size));
       for (int i = 0; i < count; ++i) {
         const int strip_height = info.comp_info[i].v_samp_factor * info.comp_info[i].DCT_scaled_size;
-        for (int y = 0; y < strip_height && filled[i] < heights[i]; ++y, ++filled[i])
-          std::memcpy(&out.planes[i][static_cast<size_t>(filled[i]) * strides[i]], strip_arrays[i][y],
-                      static_cast<size_t>(widths[i]));
+        const int fx = merge[i].across, fy = merge[i].down;
+        for (int y = 0; y < strip_height && filled[i] < heights[i]; y += fy, ++filled[i]) {
+          unsigned char* plane_row = &out.planes[i][static_cast<size_t>(filled[i]) * strides[i]];
+          const unsigned char* top = strip_arrays[i][y];
+          if (fx == 1 && fy == 1) {
+            std::memcpy(plane_row, top, static_cast<size_t>(widths[i]));
+            continue;
+          }
+          // The pair's second row and column, unless they lie beyond the picture.
+          const unsigned char* bottom = (filled[i] + 1) * fy <= raw_heights[i] ? strip_arrays[i][y + fy - 1] : top;
+          for (int x = 0; x < widths[i]; ++x) {
+            const int left = x * fx, right = std::min(left + fx - 1, raw_widths[i] - 1);
+            plane_row[x] = static_cast<unsigned char>((top[left] + top[right] + bottom[left] + bottom[right] + 2) / 4);
+          }
+        }
       }
     }
     jpeg_finish_decompress(&info);

@@ -22,8 +22,9 @@ class JpegDecoder {
   int height() const;
 
   // Decodes a colour (YCbCr) or greyscale JPEG at 1/`denominator` into its planes, without
-  // colour conversion. Each plane has its TurboJPEG size for `out.subsamp` (tjPlaneWidth,
-  // tjPlaneHeight), its last column and row repeated where that exceeds the picture.
+  // colour conversion, in the file's own subsampling `out.subsamp` as TurboJPEG gives them:
+  // each plane of its tjPlaneWidth x tjPlaneHeight, its last column and row repeated where
+  // that exceeds the picture.
   // Greyscale gets neutral chroma planes at 4:2:0. Returns false, having decoded nothing, for
   // other colour spaces and sample layouts. Throws like the constructor.
   bool read_planes(int denominator, YuvImage& out);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,11 +66,14 @@ Bytes padded_before_a_marker(Bytes jpeg) {
   return jpeg;
 }
 
-// TurboJPEG's own planes of the same photo, at full scale.
-YuvImage turbojpeg_planes(const Bytes& jpeg) {
+// TurboJPEG's own planes of the same photo, at 1/`denominator`.
+YuvImage turbojpeg_planes(const Bytes& jpeg, int denominator = 1) {
   tjhandle h = tjInitDecompress();
   int width = 0, height = 0, subsamp = 0, colorspace = 0;
   tjDecompressHeader3(h, jpeg.data(), jpeg.size(), &width, &height, &subsamp, &colorspace);
+  const tjscalingfactor scale{1, denominator};
+  width = TJSCALED(width, scale);
+  height = TJSCALED(height, scale);
   YuvImage out{width, height, subsamp, {}};
   unsigned char* planes[3] = {};
   for (int i = 0; i < (subsamp == TJSAMP_GRAY ? 1 : 3); ++i) {
@@ -195,28 +199,41 @@ TEST(JpegDecoder, PlanesAtFullScaleAreTurboJpegsPlanes) {
   }
 }
 
-TEST(JpegDecoder, DctScaledPlanesAndGreyscaleKeepTheLayoutTheResamplerExpects) {
-  // 4:2:0 at 1/2: libjpeg gives the chroma at the luma's scale, so the planes are 4:4:4.
-  const Bytes colour = make_jpeg_bytes(101, 75);
-  YuvImage half;
-  ASSERT_TRUE(JpegDecoder(colour.data(), colour.size()).read_planes(2, half));
-  EXPECT_EQ(half.width, 51);
-  EXPECT_EQ(half.height, 38);
-  EXPECT_EQ(half.subsamp, TJSAMP_444);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(half.planes[i].size(), 51u * 38u) << i;
-  // Its chroma sample at (25, 19) covers the photo's pixels 50-51 x 38-39, as the 4:2:0
-  // chroma sample (25, 19) of the full-scale planes does.
-  YuvImage full;
-  ASSERT_TRUE(JpegDecoder(colour.data(), colour.size()).read_planes(1, full));
-  const unsigned char cb_centre = half.planes[1][19 * 51 + 25];
-  EXPECT_NEAR(cb_centre, full.planes[1][19 * tjPlaneWidth(1, 101, TJSAMP_420) + 25], 6);
+TEST(JpegDecoder, DctScaledPlanesKeepTheFilesLayoutAsTurboJpegsDo) {
+  // libjpeg scales 4:2:0 chroma by half as much as luma; its pairs are averaged back to 4:2:0,
+  // within rounding of TurboJPEG's planes (which reach into libjpeg's internals for that).
+  for (int subsamp : {TJSAMP_420, TJSAMP_422})
+    for (int denominator : {2, 4, 8}) {
+      SCOPED_TRACE(std::to_string(subsamp) + " at 1/" + std::to_string(denominator));
+      const Bytes jpeg = make_jpeg_bytes(203, 149);  // smooth, as the comparison needs
+      const Bytes recoded = subsamp == TJSAMP_420 ? jpeg : turbojpeg_bytes(203, 149, subsamp);
+      const YuvImage expected = turbojpeg_planes(recoded, denominator);
+      YuvImage got;
+      ASSERT_TRUE(JpegDecoder(recoded.data(), recoded.size()).read_planes(denominator, got));
+      EXPECT_EQ(got.subsamp, subsamp);
+      EXPECT_EQ(got.width, expected.width);
+      EXPECT_EQ(got.height, expected.height);
+      for (int i = 0; i < 3; ++i) {
+        const int stride = tjPlaneWidth(i, got.width, subsamp), rows = tjPlaneHeight(i, got.height, subsamp);
+        ASSERT_EQ(got.planes[i].size(), static_cast<size_t>(stride) * rows);
+        int worst = 0;
+        // The picture's own samples, away from its last row and column.
+        for (int y = 0; y < rows - 1; ++y)
+          for (int x = 0; x < stride - 1; ++x) {
+            const size_t at = static_cast<size_t>(y) * stride + x;
+            worst = std::max(worst, std::abs(got.planes[i][at] - expected.planes[i][at]));
+          }
+        EXPECT_LE(worst, i == 0 || subsamp != TJSAMP_420 ? 0 : 2) << "plane " << i;
+      }
+    }
+}
 
-  // Greyscale: 4:2:0 with neutral chroma, the luma plane of 4:2:0 size.
+TEST(JpegDecoder, GreyscalePlanesAreFourTwoZeroWithNeutralChroma) {
   const Bytes grey = make_libjpeg_bytes({37, 23, Form::grey});
   YuvImage planes;
   ASSERT_TRUE(JpegDecoder(grey.data(), grey.size()).read_planes(1, planes));
   EXPECT_EQ(planes.subsamp, TJSAMP_420);
-  EXPECT_EQ(planes.planes[0].size(), 38u * 24u);
+  ASSERT_EQ(planes.planes[0].size(), 38u * 24u);
   EXPECT_EQ(planes.planes[0][23 * 38 + 37], planes.planes[0][22 * 38 + 36]);  // corner repeated
   EXPECT_EQ(planes.planes[1], std::vector<unsigned char>(19 * 12, 128));
   EXPECT_EQ(planes.planes[2], std::vector<unsigned char>(19 * 12, 128));
