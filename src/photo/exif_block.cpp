@@ -3,10 +3,11 @@
 #include <libexif/exif-data.h>
 
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "photo/heif_support.h"
 #include "platform/regular_file.h"
@@ -20,22 +21,45 @@ bool starts_with_exif_header(const std::string& s) {
   return s.size() >= exif_header_size && std::memcmp(s.data(), exif_header, exif_header_size) == 0;
 }
 
+// The bytes of a file one at a time, read a block at a time: a file may hold millions of fill
+// bytes or empty segments before its image data.
+class ByteReader {
+ public:
+  explicit ByteReader(const RegularFile& file) : file_(file), block_(64 * 1024) {}
+  // The byte at `position`, or -1 past the end.
+  int at(std::uint64_t position) {
+    if (position < start_ || position >= start_ + length_) {
+      start_ = position;
+      length_ = file_.read_at(position, block_.data(), block_.size());
+      if (length_ == 0) return -1;
+    }
+    return block_[static_cast<size_t>(position - start_)];
+  }
+
+ private:
+  const RegularFile& file_;
+  std::vector<unsigned char> block_;
+  std::uint64_t start_ = 0;
+  size_t length_ = 0;
+};
+
 // Walks the JPEG's marker segments up to the image data and returns the first EXIF APP1.
 std::string jpeg_exif_block(const RegularFile& file) {
+  ByteReader bytes(file);
   std::uint64_t at = 2;
   for (;;) {
-    unsigned char head[4];
-    if (file.read_at(at, head, 2) < 2 || head[0] != 0xFF) return "";
-    const int marker = head[1];
+    if (bytes.at(at) != 0xFF) return "";
+    const int marker = bytes.at(at + 1);
     if (marker == 0xFF) {  // fill byte
       ++at;
       continue;
     }
-    if (marker == 0xD9 || marker == 0xDA) return "";
+    if (marker < 0 || marker == 0xD9 || marker == 0xDA) return "";
     at += 2;
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length field
-    if (file.read_at(at, head + 2, 2) < 2) return "";
-    const int length = (head[2] << 8) | head[3];
+    const int hi = bytes.at(at), lo = bytes.at(at + 1);
+    if (lo < 0) return "";
+    const int length = (hi << 8) | lo;
     if (length < 2) return "";
     if (marker == 0xE1) {
       std::string payload(static_cast<size_t>(length - 2), '\0');

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "photo/exif_date.h"
 #include "photo/file_times.h"
@@ -167,6 +169,15 @@ TEST_F(ShootDate, FifoOrDeviceNamedLikeAPhotoHasNoDateNotEvenItsFileTimes) {
   EXPECT_EQ(get_exif_datetime(fifo, 1), "");
   fs::create_symlink(some_device(), dir.path() / "y.jpg");
   EXPECT_EQ(get_exif_datetime(dir.path() / "y.jpg", 0), "");
+}
+
+TEST_F(ShootDate, MillionsOfFillBytesBeforeTheExifBlockAreWalkedQuickly) {
+  std::vector<unsigned char> jpeg = make_jpeg_bytes(16, 16, {90, exif_app1({{{tag_date_time, "2024:01:31 09:15:02"}}})});
+  jpeg.insert(jpeg.begin() + 2, 8 << 20, 0xFF);
+  const fs::path p = dir.write("filled.jpg", std::string(jpeg.begin(), jpeg.end()));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(get_exif_datetime(p, 1), "2024/01/31 09:15:02");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(ShootDate, ReadsTheExifBlockOfAHeicPhoto) {
