@@ -9,14 +9,14 @@
 #include "ledger/page_layout.h"
 #include "ledger/page_plan.h"
 #include "ledger/pdf_rewrite.h"
-#include "ledger/photo_collection.h"
+#include "ledger/photo_box.h"
 #include "ledger/photo_pipeline.h"
-#include "ledger/photo_tree.h"
 #include "ledger/project_file.h"
-#include "photo/placement_math.h"
 #include "text/file_names.h"
 #include "text/path_text.h"
 #include "text/unicode.h"
+#include "tree/photo_collection.h"
+#include "tree/photo_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -48,8 +48,8 @@ class DrawingSink : public PageSink {
     PreparedPhoto photo = photos_.take(static_cast<size_t>(slot.file_count_total));
     host_.status(photo_status_line(slot.file_count_total + 1, photo_total_, {photo.width, photo.height},
                                    photo_qual, photo.board_drawn));
-    AlbumSlot album{path_of_utf8(*slot.listed_path), request_.project_folder, slot.file_count_in_folder,
-                    slot.kousyu_page_count, slot.display_kousyu};
+    AlbumSlot album{slot.file_count_in_folder, slot.kousyu_page_count, slot.display_kousyu,
+                    work_content_memo(slot.photo->components)};
     draw_album_slot(ctx_, request_.labels, entries_, album, host_.shoot_date_checked(), photo);
     host_.progress(static_cast<size_t>(slot.file_count_total) + 1, static_cast<size_t>(photo_total_));
   }
@@ -118,12 +118,10 @@ JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
   if (selected_subfolder == all_work_types) selected_subfolder.clear();
   outcome.kousyu_mei = selected_subfolder.empty() ? "" : trim_unicode(display_name(selected_subfolder));
   host.set_kousyu_field(outcome.kousyu_mei);
-  const fs::path target_dir =
-      selected_subfolder.empty() ? request.project_folder : request.project_folder / fs::u8path(selected_subfolder);
 
   std::string current_photo;
   try {
-    PhotoList photos = collect_photos(target_dir);
+    PhotoList photos = collect_photos(request.project_folder, path_of_utf8(selected_subfolder));
     outcome.photo_count = static_cast<int>(photos.size());
     if (photos.empty()) {
       host.show_info("完了", "指定されたフォルダ配下にJPEGファイルはありません。");
@@ -132,7 +130,7 @@ JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
       return outcome;
     }
 
-    PagePlan plan(request.project_folder);
+    PagePlan plan;
     std::optional<LedgerFont> ledger_font;  // outlives the canvas that draws with it
     std::optional<LedgerPdf> pdf;
     std::optional<PhotoPipeline> pipeline;
@@ -146,22 +144,22 @@ JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
       if (!entries.kouji_mei.empty() && !outcome.kousyu_mei.empty()) name_part += "_" + outcome.kousyu_mei;
       std::string title = request.labels.title_name + "(" + name_part + ")";
       pdf_path = request.project_folder /
-                 fs::u8path(safe_file_name_part(request.labels.title_name) + "(" + safe_file_name_part(name_part) + ").pdf");
+                 path_of_utf8(safe_file_name_part(request.labels.title_name) + "(" + safe_file_name_part(name_part) + ").pdf");
       pdf.emplace(pdf_path, document_info(title, entries, outcome.kousyu_mei, request.apptitle), ledger_font->cairo_face());
       auto request_for = [&](size_t index) {
-        const fs::path photo = path_of_utf8(photos[index]);
+        const PhotoRecord& photo = photos[index];
         PhotoRequest r;
-        r.listed_path = photo;
-        ControlCodes codes = control_codes(photo, request.project_folder);
+        r.listed_path = photo.path;
+        ControlCodes codes = control_codes(photo.components);
         r.board.corner = codes.corner;
         r.board.align = codes.align;
         r.board.caption_kouji_mei = request.labels.title_kouji_mei;
         r.board.caption_kousyu_mei = request.labels.title_kousyu_mei;
         r.board.caption_koujibasyo = request.labels.title_koujibasyo;
         r.board.kouji_mei = entries.kouji_mei;
-        r.board.display_kousyu = display_kousyu_of(group_key(photo, request.project_folder));
+        r.board.display_kousyu = display_kousyu_of(group_key(photo.components));
         r.board.kouji_kasyo = entries.kouji_kasyo;
-        r.board.sekounaiyou = work_content_signboard(photo, request.project_folder);
+        r.board.sekounaiyou = work_content_signboard(photo.components);
         return r;
       };
       pipeline.emplace(photos.size(), request_for, font);
@@ -169,8 +167,8 @@ JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
     }
     PageSink& sink = creating ? static_cast<PageSink&>(*drawing) : counting;
 
-    for (const std::string& photo : photos) {
-      current_photo = photo;
+    for (const PhotoRecord& photo : photos) {
+      current_photo = utf8_of(photo.path);
       if (host.abort_requested()) {
         if (host.ask_yes_no("中断確認", "集計を中止しますか？")) {
           outcome.end = JobOutcome::End::stopped;

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "graphics/ledger_font.h"
 #include "ledger/job_host.h"
 #include "ledger/labels.h"
-#include "photo/font_face.h"
 
 inline constexpr int create_run = 0;
 inline constexpr int count_run = 1;

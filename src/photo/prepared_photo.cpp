@@ -7,8 +7,8 @@
 #include "photo/heic_decode.h"
 #include "photo/heif_support.h"
 #include "photo/jpeg_codec.h"
-#include "photo/placement_math.h"
 #include "photo/resample.h"
+#include "photo/scaled_size.h"
 #include "photo/signboard.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <future>
 #include <stdexcept>
 
-#include "photo/font_face.h"
+#include "graphics/ledger_font.h"
 #include "photo/jpeg_codec.h"
 #include "photo/prepared_photo.h"
 #include "support/jpeg_fixtures.h"
