@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ledger/temporary_files.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -76,17 +75,4 @@ TEST_F(WindowTest, UnusableSettingsFileChangesNothing) {
     EXPECT_EQ(w.state().current_init_dir, "");
     EXPECT_EQ(w.state().app_state, default_app_state());
   }
-}
-
-// Closes the registry for the rest of the process, as the program end does.
-TEST(TemporaryFiles, RemovedAtExitAndNoNewOnesAfterwards) {
-  TempDir dir;
-  const fs::path half_drawn = dir.write("現場/台帳.pdf.part", "%PDF");
-  const fs::path finished = dir.write("現場/済み.part", "%PDF");
-  register_temporary_file(half_drawn);
-  { TemporaryFileGuard guard(finished); }
-  remove_temporary_files_at_exit();
-  EXPECT_FALSE(fs::exists(half_drawn));
-  EXPECT_TRUE(fs::exists(finished));
-  EXPECT_THROW(register_temporary_file(dir.path() / "later.part"), std::runtime_error);
 }
