@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "text/path_text.h"
+#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -39,11 +40,13 @@ LedgerPdf::LedgerPdf(const fs::path& pdf_path, const DocumentInfo& info, cairo_f
   }
   temp_path_ = out_.file->path();
   surface_ = cairo_pdf_surface_create_for_stream(&write_chunk<Output>, &out_, a4_width_pt, a4_height_pt);
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, info.title.c_str());
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_SUBJECT, info.subject.c_str());
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_AUTHOR, info.author.c_str());
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_KEYWORDS, info.keywords.c_str());
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, info.creator.c_str());
+  // A folder name or option with bytes that are not UTF-8 would put the surface in an error
+  // state that fails the run at its first photo.
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, valid_utf8(info.title).c_str());
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_SUBJECT, valid_utf8(info.subject).c_str());
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_AUTHOR, valid_utf8(info.author).c_str());
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_KEYWORDS, valid_utf8(info.keywords).c_str());
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, valid_utf8(info.creator).c_str());
   ctx_.cr = cairo_create(surface_);
   ctx_.font = font;
   cairo_set_source_rgb(ctx_.cr, 0, 0, 0);

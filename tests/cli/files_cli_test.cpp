@@ -1,0 +1,165 @@
+// What the command line writes under faults and hostile input: the ledger and the project file
+// always whole, never written through a link, nothing of a run left behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ledger/project_file.h"
+#include "platform/temporary_file.h"
+#include "support/jpeg_fixtures.h"
+#include "support/pdf_info.h"
+#include "support/run_cli.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilesCli : public ::testing::Test {
+ protected:
+  TempDir tmp;
+  fs::path project = tmp.mkdir("現場A");
+  fs::path ledger = project / u8("工事写真台帳(現場A).pdf");
+  fs::path project_file = project / u8(project_file_name);
+
+  void photos(int count, int width = 64, int height = 48) {
+    for (int i = 0; i < count; ++i) make_jpeg(project / u8("01_基礎/" + std::to_string(100 + i) + ".jpg"), width, height);
+  }
+  // Names in the project folder that are neither photos' folders nor the files a run makes.
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(project)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.path() != ledger && entry.path() != project_file && !entry.is_directory()) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+bool qpdf_check(const fs::path& pdf) {
+  return std::system(("qpdf --check '" + pdf.string() + "' > /dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace
+
+TEST_F(FilesCli, LedgerWithTheLongestLegalNameBuilds) {
+  photos(1);
+  LabelSet labels;
+  labels.title_name = std::string(242, 'T');  // "{title}(現場A).pdf" is 255 bytes
+  write_project_file(project_file, labels, {}, false);
+  CliResult r = run_cli({"build", project.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const fs::path longest = project / u8(labels.title_name + "(現場A).pdf");
+  EXPECT_EQ(longest.filename().string().size(), 255u);
+  EXPECT_TRUE(qpdf_check(longest));
+}
+
+// Two builds of one project at once: whichever finishes last, the ledger is one whole ledger.
+TEST_F(FilesCli, TwoBuildsAtOnceLeaveOneWholeLedgerAndBothSucceed) {
+  photos(24, 320, 240);
+  CliResult first, second;
+  // Different contractors, so the two drawings differ in every offset after the first page.
+  const std::string author_one = "一", author_two = "二番目の施工者";
+  std::thread one([&] { first = run_cli({"build", project.string(), "--sekousya", author_one}); });
+  // The second starts while the first is drawing, as a user's second start a moment later.
+  auto drawing = [&] {
+    for (const auto& entry : fs::directory_iterator(project))
+      if (entry.is_regular_file() && entry.path() != project_file && entry.file_size() > 4096) return true;
+    return false;
+  };
+  for (int i = 0; i < 2000 && !drawing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::thread two([&] { second = run_cli({"build", project.string(), "--sekousya", author_two}); });
+  one.join();
+  two.join();
+  EXPECT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_EQ(second.exit_code, 0) << second.err;
+  EXPECT_TRUE(qpdf_check(ledger));
+  EXPECT_EQ(pdf_page_count(ledger), 1 + 8);
+  const std::string author = pdf_info(ledger)["Author"];
+  EXPECT_TRUE(author == author_one || author == author_two) << author;
+  EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
+}
+
+TEST_F(FilesCli, LinksPlantedForTheLedgerAndTheProjectFileAreReplacedNotWrittenThrough) {
+  photos(2);
+  const fs::path outside_pdf = tmp.write("outside/victim.pdf", "not yours");
+  EntrySnapshot entries;
+  entries.kouji_number = "No.1";
+  write_project_file(tmp.path() / "outside" / "victim.txt", LabelSet{}, entries, false);
+  const fs::path outside_text = tmp.path() / "outside" / "victim.txt";
+  const std::string outside_content = read_file(outside_text);
+  fs::create_symlink(outside_pdf, ledger);
+  fs::create_symlink(outside_text, project_file);
+  // Links where earlier versions put their temporary files.
+  std::vector<fs::path> planted;
+  for (const char* name : {"工事写真台帳(現場A).pdf.drawing.tmp", "工事写真台帳(現場A)_temp.pdf", "工事写真台帳情報.txt.tmp"}) {
+    planted.push_back(tmp.write("outside/" + std::string(name), "planted"));
+    fs::create_symlink(planted.back(), project / u8(name));
+  }
+  CliResult r = run_cli({"build", project.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(read_file(outside_pdf), "not yours");
+  EXPECT_EQ(read_file(outside_text), outside_content);
+  for (const fs::path& file : planted) EXPECT_EQ(read_file(file), "planted") << file;
+  EXPECT_FALSE(fs::is_symlink(ledger));
+  EXPECT_FALSE(fs::is_symlink(project_file));
+  EXPECT_TRUE(qpdf_check(ledger));
+  EXPECT_EQ(read_project_file(project_file).entries.kouji_number, "No.1");  // read through it, written beside
+}
+
+// What a killed run left goes at the next run; a file that a live run holds stays.
+TEST_F(FilesCli, NextRunRemovesWhatAKilledRunLeftAndOnlyThat) {
+  photos(1);
+  TemporaryFile live(project);  // made first: its own sweep must not do the run's work
+  tmp.write("現場A/.photo-ledger-0123456789abcdef.tmp", "%PDF-1.4 half drawn");
+  tmp.write("現場A/.photo-ledger-notours.tmp", "not our pattern");
+  CliResult r = run_cli({"count", project.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::vector<std::string> expected = {".photo-ledger-notours.tmp", live.path().filename().string()};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(leftovers(), expected);
+}
+
+TEST_F(FilesCli, NumbersInTheProjectFileSurviveACount) {
+  photos(1);
+  tmp.write("現場A/" + std::string(project_file_name), R"({"タイトル名":123,"工事番号":4567,"工期":3.5})");
+  CliResult r = run_cli({"count", project.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const ProjectData data = read_project_file(project_file);
+  EXPECT_EQ(data.labels.title_name, "123");
+  EXPECT_EQ(data.entries.kouji_number, "4567");
+  EXPECT_EQ(data.entries.kouki, "3.5");
+  EXPECT_NE(read_file(project_file).find("\"工期\": \"3.5\""), std::string::npos);
+}
+
+TEST_F(FilesCli, ArrayInATextFieldFailsAndChangesNothing) {
+  photos(1);
+  const std::string content = R"({"工期":["R6","R7"]})";
+  tmp.write("現場A/" + std::string(project_file_name), content);
+  CliResult r = run_cli({"count", project.string()});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("\"工期\" の値がテキストではありません: array"), std::string::npos) << r.err;
+  EXPECT_EQ(read_file(project_file), content);
+  EXPECT_TRUE(r.out.empty());
+}
+
+// Bytes that are not UTF-8 in the folder's name or an option are treated as in file names.
+TEST_F(FilesCli, TextThatIsNotUtf8BecomesReplacementCharactersAndTheRunGoesOn) {
+  const fs::path odd = tmp.mkdir("site\xff");
+  make_jpeg(odd / "A" / "a.jpg", 64, 48);
+  CliResult r = run_cli({"build", odd.string(), "--sekousya", "a\xfe" "b"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const fs::path pdf = odd / u8("工事写真台帳(site\xff).pdf");
+  ASSERT_TRUE(fs::exists(pdf)) << r.out;
+  auto info = pdf_info(pdf);
+  EXPECT_EQ(info["Author"], "a\uFFFDb");
+  EXPECT_EQ(info["Title"], "工事写真台帳(site\uFFFD)");
+  EXPECT_EQ(read_project_file(odd / u8(project_file_name)).entries.sekousya, "a\uFFFDb");
+}
