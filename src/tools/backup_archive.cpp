@@ -107,8 +107,10 @@ BackupReport create_zip_and_open_folder(const fs::path& project_folder,
       report.result_text += "\n除外（通常のファイルではありません）: " + std::string(name.begin(), name.end());
     }
   } catch (const ZipCancelled&) {
-    // The interrupt ends the command at once; the archive in the making is gone.
+    // The interrupt ends the command at once; the archive in the making is gone and an
+    // earlier one stays.
     report.end = BackupReport::End::interrupted;
+    host.status("[中断] ユーザーによって処理が中断されました。");
     return report;
   } catch (const std::exception& e) {
     report.end = BackupReport::End::failed;

@@ -40,8 +40,11 @@ fs::path make_folders(const fs::path& dest, const std::vector<std::string>& comp
   return current;
 }
 
+// The user's interrupt, met between two members or two chunks of one.
+struct Stopped {};
+
 void write_member(const ZipReader& reader, std::uint64_t index, std::uint64_t declared_size,
-                  const fs::path& target) {
+                  const fs::path& target, const std::function<bool()>& cancelled) {
   std::error_code ec;
   fs::file_status status = fs::symlink_status(target, ec);
   if (fs::is_symlink(status))
@@ -58,6 +61,7 @@ void write_member(const ZipReader& reader, std::uint64_t index, std::uint64_t de
     std::vector<char> buffer(1 << 16);
     std::uint64_t written = 0;
     while (std::size_t got = member.read(buffer.data(), buffer.size())) {
+      if (cancelled && cancelled()) throw Stopped{};
       written += got;
       // The free space was checked against the declared sizes: no member may grow past its own.
       if (written > declared_size)
@@ -88,6 +92,14 @@ void check_archive_limits(const std::vector<MemberSpan>& spans, const fs::path& 
                              std::to_string(space.available) + " バイト");
 }
 
+}  // namespace
+
+ExtractionInterrupted::ExtractionInterrupted(std::uint64_t i, std::uint64_t n)
+    : std::runtime_error("[中断] ユーザーによって処理が中断されました。(" + std::to_string(i) + "/" +
+                         std::to_string(n) + " 件目で停止しました。)") {}
+
+namespace {
+
 std::string extract_progress_text(std::uint64_t i, std::uint64_t n) {
   return "解凍中: " + std::to_string(whole_percent(i, n)) + "% (" + std::to_string(i) + "/" +
          std::to_string(n) + "枚目)";
@@ -96,13 +108,15 @@ std::string extract_progress_text(std::uint64_t i, std::uint64_t n) {
 }  // namespace
 
 std::uint64_t extract_archive(const fs::path& zip_path, const fs::path& dest_folder,
-                              const std::function<void(std::uint64_t, std::uint64_t)>& extracted) {
+                              const std::function<void(std::uint64_t, std::uint64_t)>& extracted,
+                              const std::function<bool()>& cancelled) {
   ZipReader reader(zip_path);
   const std::uint64_t n = reader.member_count();
   const std::vector<MemberSpan> spans = member_spans(zip_path);
   if (spans.size() != n) throw std::runtime_error("ZIPファイルの目次を読めません: member count");
   check_archive_limits(spans, dest_folder);
   for (std::uint64_t i = 0; i < n; ++i) {
+    if (cancelled && cancelled()) throw ExtractionInterrupted(i + 1, n);
     const std::string name = reader.member_name(i);
     const std::vector<std::string> components = member_path_components(name);
     try {
@@ -110,8 +124,10 @@ std::uint64_t extract_archive(const fs::path& zip_path, const fs::path& dest_fol
         make_folders(dest_folder, components, components.size());
       } else if (!components.empty()) {
         fs::path folder = make_folders(dest_folder, components, components.size() - 1);
-        write_member(reader, i, spans[i].size, folder / path_of_utf8(components.back()));
+        write_member(reader, i, spans[i].size, folder / path_of_utf8(components.back()), cancelled);
       }
+    } catch (const Stopped&) {
+      throw ExtractionInterrupted(i + 1, n);
     } catch (const std::exception& e) {
       throw std::runtime_error(name + ": " + e.what());
     }
@@ -132,12 +148,13 @@ RestoreReport unzip_with_gui_status(ToolHost& host) {
 
   try {
     const fs::path archive = fs::absolute(*chosen);
-    std::uint64_t count = extract_archive(archive, archive.parent_path(),
-                                          [&host](std::uint64_t i, std::uint64_t n) {
-                                            host.progress(static_cast<std::size_t>(i),
-                                                          static_cast<std::size_t>(n));
-                                            host.status(extract_progress_text(i, n));
-                                          });
+    std::uint64_t count = extract_archive(
+        archive, archive.parent_path(),
+        [&host](std::uint64_t i, std::uint64_t n) {
+          host.progress(static_cast<std::size_t>(i), static_cast<std::size_t>(n));
+          host.status(extract_progress_text(i, n));
+        },
+        [&host] { return host.interrupted(); });
     if (count == 0) {
       host.status("完了（空のZIPファイル）");
       report.end = RestoreReport::End::empty;
@@ -145,6 +162,10 @@ RestoreReport unzip_with_gui_status(ToolHost& host) {
       host.status("解凍が正常に完了しました！");
       report.end = RestoreReport::End::finished;
     }
+  } catch (const ExtractionInterrupted& e) {
+    // The member being written is gone; the members before it stay.
+    report.end = RestoreReport::End::interrupted;
+    host.status(e.what());
   } catch (const std::exception& e) {
     report.end = RestoreReport::End::failed;
     report.error = e.what();

@@ -277,3 +277,26 @@ TEST(BackupArchive, FolderOrFileThatCannotBeReadFailsTheBackupAndKeepsTheEarlier
     EXPECT_EQ(entries_of(dir.path()), (std::vector<std::string>{"P", utf8_of(archive.filename())}));
   }
 }
+
+TEST(BackupArchive, InterruptKeepsTheEarlierArchiveAndLeavesNothingElse) {
+  TempDir dir;
+  for (int i = 0; i < 3; ++i) dir.write("P/f" + std::to_string(i) + ".bin", random_bytes(200000, i));
+  RecordingToolHost first;
+  const fs::path archive = create_zip_and_open_folder(dir.path() / "P", title, first).archive;
+  const std::string earlier = read_file(archive);
+  dir.write("P/new.txt", "new");
+
+  RecordingToolHost host;
+  bool stop = false;
+  host.interrupt = [&] { return stop; };
+  host.on_status = [&](const std::string& text) {
+    if (text.starts_with("圧縮中: 25%")) stop = true;  // Ctrl+C once the first of four is stored
+  };
+  BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+  EXPECT_EQ(report.end, BackupReport::End::interrupted);
+  EXPECT_EQ(host.statuses.back(), "[中断] ユーザーによって処理が中断されました。");
+  EXPECT_TRUE(host.infos.empty());
+  EXPECT_TRUE(host.shown.empty());
+  EXPECT_TRUE(read_file(archive) == earlier);  // not printed: megabytes
+  EXPECT_EQ(entries_of(dir.path()), (std::vector<std::string>{"P", utf8_of(archive.filename())}));
+}

@@ -174,14 +174,18 @@ TEST(ShootDateRename, InterruptBeforeAPhotoStopsThereAndTouchesNothingAfter) {
 }
 
 TEST(InterruptCatcher, SignalRaisesTheFlagInsteadOfEndingTheProcess) {
-  {
-    InterruptCatcher catcher;
+  for (auto [signal_number, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    {
+      InterruptCatcher catcher;
+      EXPECT_FALSE(InterruptCatcher::raised());
+      EXPECT_EQ(InterruptCatcher::exit_status(), 0);
+      std::raise(signal_number);
+      EXPECT_TRUE(InterruptCatcher::raised());
+      EXPECT_EQ(InterruptCatcher::exit_status(), status);
+    }
+    InterruptCatcher again;  // a new catcher starts with the flag down
     EXPECT_FALSE(InterruptCatcher::raised());
-    std::raise(SIGINT);
-    EXPECT_TRUE(InterruptCatcher::raised());
   }
-  InterruptCatcher again;  // a new catcher starts with the flag down
-  EXPECT_FALSE(InterruptCatcher::raised());
 }
 
 TEST(FolderWalk, FilesOfAFolderComeBeforeItsSubfoldersDepthFirstUnderscoreFoldersIncluded) {
