@@ -176,6 +176,9 @@ bool replace(const fs::path& from, const fs::path& to, int& error) {
 }
 
 void remove_if_abandoned(const fs::path& path) {
+  // Only a regular file is ours; opening a device or a FIFO can have effects of its own.
+  struct stat first;
+  if (::lstat(path.c_str(), &first) != 0 || !S_ISREG(first.st_mode)) return;
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat held, named;

@@ -110,6 +110,11 @@ std::string extract_progress_text(std::uint64_t i, std::uint64_t n) {
 std::uint64_t extract_archive(const fs::path& zip_path, const fs::path& dest_folder,
                               const std::function<void(std::uint64_t, std::uint64_t)>& extracted,
                               const std::function<bool()>& cancelled) {
+  // A FIFO or a device would block the reading or never end it.
+  std::error_code ec;
+  const fs::file_status status = fs::status(zip_path, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    throw std::runtime_error("ZIPファイルを開けません: 通常のファイルではありません: " + quoted(zip_path));
   ZipReader reader(zip_path);
   const std::uint64_t n = reader.member_count();
   const std::vector<MemberSpan> spans = member_spans(zip_path);

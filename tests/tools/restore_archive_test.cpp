@@ -2,6 +2,7 @@
 // the extraction folder, and a backup that comes back byte for byte.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <chrono>
@@ -154,6 +155,15 @@ TEST(Restore, FailuresAreReportedWithTheirOwnText) {
   missing.chosen = box.dest / "missing.zip";
   unzip_with_gui_status(missing);
   EXPECT_TRUE(missing.statuses.back().starts_with("エラーが発生しました: ")) << missing.statuses.back();
+
+  // A FIFO would block the reading for ever.
+  RecordingToolHost fifo;
+  ASSERT_EQ(mkfifo((box.dest / "pipe.zip").c_str(), 0644), 0);
+  fifo.chosen = box.dest / "pipe.zip";
+  EXPECT_EQ(unzip_with_gui_status(fifo).end, RestoreReport::End::failed);
+  EXPECT_TRUE(fifo.statuses.back().starts_with("エラーが発生しました: ZIPファイルを開けません: 通常のファイルではありません"))
+      << fifo.statuses.back();
+  fs::remove(box.dest / "pipe.zip");
 
   // A file in the way of a folder.
   RecordingToolHost blocked;
