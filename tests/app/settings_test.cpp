@@ -76,3 +76,22 @@ TEST_F(WindowTest, UnusableSettingsFileChangesNothing) {
     EXPECT_EQ(w.state().app_state, default_app_state());
   }
 }
+
+// A settings file that is a link is replaced by a file of its own, never written through.
+TEST_F(WindowTest, SettingsFileThatIsALinkIsReplacedNotWrittenThrough) {
+  const fs::path project = dir.mkdir("現場");
+  const std::string content = "{\"current_init_dir\": \"\", \"sekousya_entry\": \"外\"}";
+  const fs::path outside = dir.write("外/victim.txt", content);
+  fs::create_symlink(outside, settings_path());
+  auto job = std::make_shared<GatedJob>();
+  job->photos = 0;
+  MainWindow& w = window(job);
+  w.load_data();  // reading through it is harmless
+  EXPECT_EQ(text(ui().sekousya_entry->text()), "外");
+  choose(project);
+  w.on_button_click(RunKind::create);
+  wait_for_jobs(1);
+  EXPECT_EQ(read_file(outside), content);
+  EXPECT_FALSE(fs::is_symlink(settings_path()));
+  EXPECT_NE(read_file(settings_path()).find("\"current_init_dir\""), std::string::npos);
+}

@@ -10,16 +10,14 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/jpeg_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -177,26 +175,6 @@ class PdfRewrite : public ::testing::Test {
   fs::path old_temporary = dir.path() / u8("工事写真台帳(現場A)_temp.pdf");
   std::vector<std::vector<unsigned char>> photos;
   StatusLog status;
-};
-
-// Lowers the largest file this process may write, as a full disk would stop the writing.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = SIG_DFL;
 };
 
 }  // namespace

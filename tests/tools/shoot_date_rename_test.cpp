@@ -5,10 +5,10 @@
 #include <clocale>
 #include <csignal>
 
+#include "platform/interrupt_signal.h"
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
 #include "tools/folder_walk.h"
-#include "tools/interrupt_signal.h"
 #include "tools/shoot_date_rename.h"
 
 namespace fs = std::filesystem;
@@ -171,21 +171,6 @@ TEST(ShootDateRename, InterruptBeforeAPhotoStopsThereAndTouchesNothingAfter) {
   EXPECT_TRUE(fs::exists(b));
   EXPECT_TRUE(fs::exists(c));
   EXPECT_EQ(tree_contents(tree.project).size(), 3u);
-}
-
-TEST(InterruptCatcher, SignalRaisesTheFlagInsteadOfEndingTheProcess) {
-  for (auto [signal_number, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
-    {
-      InterruptCatcher catcher;
-      EXPECT_FALSE(InterruptCatcher::raised());
-      EXPECT_EQ(InterruptCatcher::exit_status(), 0);
-      std::raise(signal_number);
-      EXPECT_TRUE(InterruptCatcher::raised());
-      EXPECT_EQ(InterruptCatcher::exit_status(), status);
-    }
-    InterruptCatcher again;  // a new catcher starts with the flag down
-    EXPECT_FALSE(InterruptCatcher::raised());
-  }
 }
 
 TEST(FolderWalk, FilesOfAFolderComeBeforeItsSubfoldersDepthFirstUnderscoreFoldersIncluded) {

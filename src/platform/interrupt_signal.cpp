@@ -1,4 +1,4 @@
-#include "tools/interrupt_signal.h"
+#include "platform/interrupt_signal.h"
 
 #include <atomic>
 #include <csignal>
