@@ -1,12 +1,10 @@
 #include "ledger/project_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
+#include "platform/regular_file.h"
 #include "platform/temporary_file.h"
 #include "text/path_text.h"
 
@@ -14,8 +12,6 @@ namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
 namespace {
-
-std::string last_error_text() { return std::generic_category().message(errno); }
 
 // A text member. A number or a boolean typed where a text belongs is kept as its JSON text
 // ("123", "3.5", "true"), so the next write stores it as a text instead of erasing it; null
@@ -60,10 +56,14 @@ void write_json_file(const fs::path& path, const ordered_json& object) {
 }
 
 ordered_json read_json_object(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("the file cannot be read: " + last_error_text());
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw std::runtime_error("the file cannot be read: " + last_error_text());
+  // A FIFO or device under the file's name is refused instead of blocking the program.
+  std::vector<unsigned char> bytes;
+  try {
+    read_regular_file(path, bytes);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string("the file cannot be read: ") + e.what());
+  }
+  const std::string text(bytes.begin(), bytes.end());
   // The parser would skip a byte-order mark silently; the file format has none.
   if (text.starts_with("\xEF\xBB\xBF")) throw std::runtime_error("the file begins with a byte-order mark");
   ordered_json object;

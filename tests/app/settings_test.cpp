@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "support/special_files.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +76,14 @@ TEST_F(WindowTest, UnusableSettingsFileChangesNothing) {
     EXPECT_EQ(w.state().current_init_dir, "");
     EXPECT_EQ(w.state().app_state, default_app_state());
   }
+}
+
+TEST_F(WindowTest, SettingsFileThatIsAFifoDoesNotKeepTheWindowFromAppearing) {
+  if (!make_fifo(settings_path())) GTEST_SKIP() << "no FIFOs here";
+  MainWindow& w = window();
+  w.load_data();  // before, this waited for a writer forever
+  EXPECT_EQ(w.state().app_state, default_app_state());
+  EXPECT_EQ(w.state().current_init_dir, "");
 }
 
 // A settings file that is a link is replaced by a file of its own, never written through.

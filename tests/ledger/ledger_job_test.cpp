@@ -11,6 +11,7 @@
 #include "support/jpeg_fixtures.h"
 #include "support/pdf_info.h"
 #include "support/recording_host.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -269,6 +270,19 @@ TEST_F(LedgerJobTest, SaveThatFailsIsAJobFailureWithoutCompletionText) {
   }
   // Nothing of the runs is left beside the ledger.
   EXPECT_EQ(other_files(), std::vector<std::string>{"工事写真台帳(市道1号線).pdf"});
+}
+
+TEST_F(LedgerJobTest, FifoNamedLikeAPhotoFailsTheCreateRunWithItsPathAndReason) {
+  photo("A/a.jpg");
+  if (!make_fifo(project / "A" / "b.jpg")) GTEST_SKIP() << "no FIFOs here";
+  RecordingHost host;
+  // Before, the run waited on the FIFO forever.
+  JobOutcome out = create_file_list(request(RunKind::create), host);
+  EXPECT_EQ(out.end, JobOutcome::End::failed);
+  ASSERT_EQ(host.dialogs.size(), 1u);
+  EXPECT_EQ(host.dialogs[0].text, "リストの作成に失敗しました:\n写真を開けません: 通常のファイルではありません (FIFO)\n" +
+                                      utf8_of(project) + "/A/b.jpg");
+  EXPECT_TRUE(other_files().empty());
 }
 
 TEST_F(LedgerJobTest, ProjectFileThatCannotBeWrittenIsReportedAndTheJobStillEnds) {
