@@ -161,7 +161,12 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       photo.source = place.relative;
       photo.serial = static_cast<int>(i + 1);
       photo.file_name = serial_file_name(i + 1);
-      const PhotoFacts facts = read_photo_facts(path_of_utf8(list[i]));
+      PhotoFacts facts;
+      try {
+        facts = read_photo_facts(path_of_utf8(list[i]));
+      } catch (const std::exception&) {
+        facts.format = PhotoFormat::unreadable;  // reported by the file check
+      }
       if (const std::optional<ShootDateTime> shot = delivery_shoot_date(facts)) photo.shoot_date = xml_date(*shot);
       check_photo_file(photo, facts, findings);
       check_texts(photo, findings);

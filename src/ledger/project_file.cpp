@@ -116,7 +116,8 @@ void write_project_file(const fs::path& path, const LabelSet& labels, const Entr
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) {
     try {
-      for (const auto& [key, value] : read_json_object(path).items())
+      const ordered_json earlier = read_json_object(path);
+      for (const auto& [key, value] : earlier.items())
         if (!object.contains(key)) object[key] = value;
     } catch (const std::exception&) {
       // An unreadable file has nothing to keep; it is replaced as before.
