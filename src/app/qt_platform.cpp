@@ -50,7 +50,7 @@ class QtPlatform final : public Platform {
       auto* text = new QPlainTextEdit(details, &dialog);
       text->setReadOnly(true);
       text->setLineWrapMode(QPlainTextEdit::NoWrap);
-      text->setMinimumSize(640, 240);
+      text->setMinimumSize(800, 240);
       layout->addWidget(text);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
