@@ -12,3 +12,4 @@ int build_command(const Arguments& args);
 int rename_command(const Arguments& args);
 int backup_command(const Arguments& args);
 int restore_command(const Arguments& args);
+int deliver_command(const Arguments& args);  // deliver_command.cpp

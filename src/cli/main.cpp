@@ -13,7 +13,8 @@ constexpr const char* usage_text =
     "                        [--kouji-number T] [--kouji-kasyo T] [--kouki T] [--sekousya T]\n"
     "       photo-ledger-cli rename PROJECT [--yes]\n"
     "       photo-ledger-cli backup PROJECT\n"
-    "       photo-ledger-cli restore ARCHIVE\n";
+    "       photo-ledger-cli restore ARCHIVE\n"
+    "       photo-ledger-cli deliver PROJECT [--work-type NAME] [--out DIR] [--check]\n";
 
 struct Command {
   const char* verb;
@@ -22,7 +23,7 @@ struct Command {
 
 constexpr Command commands[] = {
     {"count", count_command},   {"build", build_command},     {"rename", rename_command},
-    {"backup", backup_command}, {"restore", restore_command},
+    {"backup", backup_command}, {"restore", restore_command}, {"deliver", deliver_command},
 };
 
 int run(const Arguments& args) {
