@@ -11,7 +11,7 @@
 #include "app/window_look.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
-#include "tools/interrupt_signal.h"
+#include "platform/interrupt_signal.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
 #include "text/path_text.h"
-#include "tools/interrupt_signal.h"
+#include "platform/interrupt_signal.h"
 
 namespace fs = std::filesystem;
 

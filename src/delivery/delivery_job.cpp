@@ -10,8 +10,8 @@
 #include "delivery/delivery_text.h"
 #include "delivery/photo_facts.h"
 #include "delivery/photo_xml.h"
-#include "ledger/photo_collection.h"
 #include "ledger/project_file.h"
+#include "tree/photo_collection.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
@@ -28,13 +28,12 @@ struct TreePlace {
   std::string relative;  // with "/" on every system
 };
 
-TreePlace tree_place(const std::string& photo, const fs::path& project) {
+TreePlace tree_place(const PhotoRecord& photo) {
   TreePlace place;
-  const fs::path relative = path_of_utf8(photo).lexically_relative(project);
-  for (const fs::path& component : relative) {
+  place.folders = photo.components;
+  for (const std::string& component : photo.components) {
     if (!place.relative.empty()) place.relative += "/";
-    place.relative += utf8_of(component);
-    place.folders.push_back(utf8_of(component));
+    place.relative += component;
   }
   if (!place.folders.empty()) {
     place.file_name = place.folders.back();
@@ -68,7 +67,7 @@ std::string checked_project_class(const DeliveryProjectData& data, Findings& fin
 }
 
 struct CheckedPhotos {
-  std::vector<std::string> sources;  // full paths
+  std::vector<fs::path> sources;
   std::vector<DeliveryPhoto> photos;
   std::vector<PhotoFacts> facts;
 };
@@ -101,7 +100,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
       return;
     }
     const DeliveryPhoto& photo = checked.photos[i];
-    copy_verified(path_of_utf8(checked.sources[i]), pic / photo.file_name);
+    copy_verified(checked.sources[i], pic / photo.file_name);
     host.progress(n + i + 1, 2 * n);
     host.status(progress_text("写真をコピー中", i + 1, n, photo.source));
   }
@@ -130,8 +129,8 @@ std::string project_photo_class(const fs::path& project) {
 
 DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   DeliveryReport result;
-  const fs::path target = request.work_type.empty() ? request.project : request.project / path_of_utf8(request.work_type);
-  const PhotoList list = collect_photos(target);
+  const PhotoList list =
+      collect_photos(request.project, request.work_type.empty() ? fs::path() : path_of_utf8(request.work_type));
   if (list.empty()) {
     host.status("指定されたフォルダ配下にJPEGファイルはありません。");
     result.end = DeliveryReport::End::no_photos;
@@ -146,7 +145,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   check_photo_count(list.size(), findings);
 
   CheckedPhotos checked;
-  checked.sources = list;
+  for (const PhotoRecord& record : list) checked.sources.push_back(record.path);
   const std::size_t n = list.size();
   result.photo_count = n;
   const std::size_t total_steps = request.check_only ? n : 2 * n;
@@ -156,14 +155,14 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
         result.end = DeliveryReport::End::interrupted;
         return result;
       }
-      const TreePlace place = tree_place(list[i], request.project);
+      const TreePlace place = tree_place(list[i]);
       DeliveryPhoto photo = map_photo_fields(place.folders, place.file_name, project_data);
       photo.source = place.relative;
       photo.serial = static_cast<int>(i + 1);
       photo.file_name = serial_file_name(i + 1);
       PhotoFacts facts;
       try {
-        facts = read_photo_facts(path_of_utf8(list[i]));
+        facts = read_photo_facts(list[i].path);
       } catch (const std::exception&) {
         facts.format = PhotoFormat::unreadable;  // reported by the file check
       }
@@ -178,7 +177,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
     }
     check_duplicates(
         checked.photos, checked.facts,
-        [&list](std::size_t a, std::size_t b) { return same_file_bytes(path_of_utf8(list[a]), path_of_utf8(list[b])); },
+        [&list](std::size_t a, std::size_t b) { return same_file_bytes(list[a].path, list[b].path); },
         findings);
 
     if (has_errors(findings)) {

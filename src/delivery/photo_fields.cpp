@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "delivery/delivery_text.h"
-#include "ledger/photo_tree.h"
+#include "tree/photo_tree.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 
