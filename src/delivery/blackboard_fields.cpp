@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "delivery/photo_fields.h"
+
 namespace {
 
 void put(std::string& field, const std::string& value) {
@@ -30,7 +32,9 @@ std::string management_value_text(const std::vector<MeasurementItem>& items) {
 
 DeliveryPhoto with_blackboard(DeliveryPhoto photo, const Blackboard& blackboard) {
   put(photo.major_class, blackboard.large_classification);
-  put(photo.photo_class, blackboard.photo_classification);
+  // A short form stands for its full value; a text that is none of them is the checks' to refuse.
+  const std::string& photo_class = blackboard.photo_classification;
+  put(photo.photo_class, photo_class_of(photo_class).value_or(photo_class));
   put(photo.work_type, blackboard.construction_type);
   put(photo.kind, blackboard.middle_classification);
   put(photo.detail, blackboard.small_classification);

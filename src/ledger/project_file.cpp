@@ -111,7 +111,18 @@ ordered_json project_file_json(const LabelSet& labels, const EntrySnapshot& entr
 
 void write_project_file(const fs::path& path, const LabelSet& labels, const EntrySnapshot& entries,
                         bool shoot_date) {
-  write_json_file(path, project_file_json(labels, entries, shoot_date));
+  ordered_json object = project_file_json(labels, entries, shoot_date);
+  // Keys the user added by hand (such as "写真区分") stay, after ours, in their order.
+  std::error_code ec;
+  if (fs::is_regular_file(path, ec)) {
+    try {
+      for (const auto& [key, value] : read_json_object(path).items())
+        if (!object.contains(key)) object[key] = value;
+    } catch (const std::exception&) {
+      // An unreadable file has nothing to keep; it is replaced as before.
+    }
+  }
+  write_json_file(path, object);
 }
 
 ProjectData read_project_file(const fs::path& path) {

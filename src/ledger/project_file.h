@@ -30,6 +30,8 @@ struct ProjectData {
 // The fifteen members in their fixed order.
 nlohmann::ordered_json project_file_json(const LabelSet& labels, const EntrySnapshot& entries,
                                          bool shoot_date);
+// Writes the fifteen members; keys of the existing file that are not among them follow in
+// their order with their values.
 void write_project_file(const std::filesystem::path& path, const LabelSet& labels,
                         const EntrySnapshot& entries, bool shoot_date);
 // Reads a project file; missing captions take their defaults, missing fields stay empty, a

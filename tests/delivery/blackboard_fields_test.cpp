@@ -31,6 +31,8 @@ TEST(BlackboardFields, EachValueTheBlackboardGivesTakesThePlaceOfTheFolders) {
        [](DeliveryPhoto& p) { p.major_class = "測量"; }},
       {"写真区分", [](Blackboard& b) { b.photo_classification = "品質管理写真"; },
        [](DeliveryPhoto& p) { p.photo_class = "品質管理写真"; }},
+      {"写真区分の短い形", [](Blackboard& b) { b.photo_classification = "出来形管理"; },
+       [](DeliveryPhoto& p) { p.photo_class = "出来形管理写真"; }},
       {"工種", [](Blackboard& b) { b.construction_type = "排水構造物工"; },
        [](DeliveryPhoto& p) { p.work_type = "排水構造物工"; }},
       {"種別", [](Blackboard& b) { b.middle_classification = "側溝工"; }, [](DeliveryPhoto& p) { p.kind = "側溝工"; }},

@@ -108,6 +108,32 @@ TEST(ProjectFile, RoundTripKeepsEverythingButTheConstructionName) {
   }
 }
 
+TEST(ProjectFile, KeysAddedByHandFollowTheFifteenInTheirOrder) {
+  TempDir dir;
+  const fs::path path = dir.write(project_file_name, R"({"写真区分": "品質管理", "工期": "古い",
+    "メモ": [1, {"a": null}], "撮影日時": false, "順": 2})");
+  write_project_file(path, {}, sample_entries(), true);
+  const std::string text = read_file(path);
+  const std::string tail = lines({
+      "    \"撮影日時\": true,",
+      "    \"写真区分\": \"品質管理\",",
+      "    \"メモ\": [",
+      "        1,",
+      "        {",
+      "            \"a\": null",
+      "        }",
+      "    ],",
+      "    \"順\": 2",
+      "}",
+  });
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  EXPECT_EQ(read_project_file(path).entries.kouki, "令和6年4月1日～\n令和7年3月31日");  // ours win
+  // A second job keeps them again.
+  write_project_file(path, {}, sample_entries(), true);
+  EXPECT_EQ(read_file(path), text);
+}
+
 TEST(ProjectFile, MissingKeysTakeDefaultsAndOtherTypesReadAsEmptyText) {
   TempDir dir;
   const fs::path path = dir.write("p.txt", R"({"タイトル名工期": "期間", "工事名称": "旧名", "工事番号": 12,
