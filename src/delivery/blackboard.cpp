@@ -169,7 +169,7 @@ void init_blackboard_reading() {
   });
 }
 
-BlackboardReading read_blackboard(const std::filesystem::path& photo, const std::string& photo_name) {
+BlackboardReading read_blackboard(const std::filesystem::path& photo) {
   BlackboardReading reading;
   try {
     std::ifstream in(photo, std::ios::binary);
@@ -190,8 +190,5 @@ BlackboardReading read_blackboard(const std::filesystem::path& photo, const std:
   } catch (const std::exception&) {
     // as damaged, below
   }
-  reading = {};
-  reading.state = BlackboardReading::State::damaged;
-  reading.warning = photo_name + ": 電子小黒板の情報(XMP)が壊れているため使いません";
-  return reading;
+  return {BlackboardReading::State::damaged, {}};
 }

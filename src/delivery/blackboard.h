@@ -41,18 +41,20 @@ struct Blackboard {
 };
 
 struct BlackboardReading {
-  enum class State { not_given, given, damaged };
+  enum class State {
+    not_given,  // no packet, or none of the schema's items in it
+    given,
+    damaged,    // a packet the XMP parser refuses: the photo is an ordinary photo
+  };
   State state = State::not_given;
   Blackboard blackboard;  // filled when given
-  std::string warning;    // names the photo when damaged
 };
 
 // Sets up the XMP toolkit and the schema's three namespaces. Call once, before any thread
 // reads a photo; later calls do nothing.
 void init_blackboard_reading();
 
-// The blackboard of a JPEG photo. A photo without the XMP segment, without the schema's items,
-// that cannot be read or is no JPEG is not_given; a packet the XMP parser refuses is damaged,
-// with a warning naming `photo_name` (how the caller names the photo to the user). Never
-// throws; safe to call from several threads at once after init_blackboard_reading.
-BlackboardReading read_blackboard(const std::filesystem::path& photo, const std::string& photo_name);
+// The blackboard of a JPEG photo, from the XMP packet of its headers. A file that cannot be
+// read or is no JPEG is not_given. Never throws; safe to call from several threads at once
+// after init_blackboard_reading.
+BlackboardReading read_blackboard(const std::filesystem::path& photo);

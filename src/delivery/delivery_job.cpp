@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "delivery/blackboard.h"
+#include "delivery/blackboard_checks.h"
+#include "delivery/blackboard_fields.h"
 #include "delivery/contract_period.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_text.h"
@@ -144,6 +147,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   const std::optional<ContractPeriod> period = parse_contract_period(request.kouki);
   if (!period) findings.push_back(period_not_checked(request.kouki));
   check_photo_count(list.size(), findings);
+  init_blackboard_reading();
 
   CheckedPhotos checked;
   checked.sources = list;
@@ -162,6 +166,13 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       photo.serial = static_cast<int>(i + 1);
       photo.file_name = serial_file_name(i + 1);
       const PhotoFacts facts = read_photo_facts(path_of_utf8(list[i]));
+      const BlackboardReading board = read_blackboard(path_of_utf8(list[i]));
+      if (board.state == BlackboardReading::State::damaged) findings.push_back(damaged_blackboard_finding(photo));
+      if (board.state == BlackboardReading::State::given) {
+        check_blackboard(photo, board.blackboard, findings);
+        photo = with_blackboard(std::move(photo), board.blackboard);
+        ++result.blackboard_count;
+      }
       if (const std::optional<ShootDateTime> shot = delivery_shoot_date(facts)) photo.shoot_date = xml_date(*shot);
       check_photo_file(photo, facts, findings);
       check_texts(photo, findings);
@@ -184,7 +195,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       result.end = DeliveryReport::End::checked;
       return result;
     }
-    write_delivery(request, checked, report_text(findings, n), host, result);
+    write_delivery(request, checked, report_text(findings, n, result.blackboard_count), host, result);
   } catch (const std::exception& e) {
     result.end = DeliveryReport::End::failed;
     result.failure = e.what();

@@ -21,7 +21,7 @@ class BlackboardReadingTest : public ::testing::Test {
 
   BlackboardReading read_packet(const std::string& packet, const std::string& exif = {}) {
     auto path = make_blackboard_jpeg(dir.path() / ("photo" + std::to_string(++count) + ".jpg"), packet, exif);
-    return read_blackboard(path, "写真/photo.jpg");
+    return read_blackboard(path);
   }
 
   TempDir dir;
@@ -64,7 +64,6 @@ TEST_F(BlackboardReadingTest, ReadsEveryItemOfThePacketAsTheAppWritesIt) {
   BlackboardReading reading = read_packet(app_blackboard_packet);
   EXPECT_EQ(reading.state, State::given);
   EXPECT_EQ(reading.blackboard, app_blackboard());
-  EXPECT_EQ(reading.warning, "");
 }
 
 TEST_F(BlackboardReadingTest, ReadsThePacketBehindTheExifSegmentAndInsideAnXpacketWrapper) {
@@ -151,16 +150,15 @@ TEST_F(BlackboardReadingTest, PhotosWithoutTheSchemaAreOrdinary) {
 
   auto plain = make_jpeg(dir.path() / "plain.jpg", 32, 32,
                          {90, exif_app1(ExifSpec({{tag_date_time, "2024:05:01 10:00:00"}}))});
-  BlackboardReading reading = read_blackboard(plain, "plain.jpg");
+  BlackboardReading reading = read_blackboard(plain);
   EXPECT_EQ(reading.state, State::not_given);
   EXPECT_TRUE(reading.blackboard.empty());
-  EXPECT_EQ(reading.warning, "");
 
-  EXPECT_EQ(read_blackboard(dir.write("note.jpg", "not a JPEG"), "note.jpg").state, State::not_given);
-  EXPECT_EQ(read_blackboard(dir.path() / "missing.jpg", "missing.jpg").state, State::not_given);
+  EXPECT_EQ(read_blackboard(dir.write("note.jpg", "not a JPEG")).state, State::not_given);
+  EXPECT_EQ(read_blackboard(dir.path() / "missing.jpg").state, State::not_given);
 }
 
-TEST_F(BlackboardReadingTest, DamagedPacketIsAWarningNamingThePhotoAndGivesNothing) {
+TEST_F(BlackboardReadingTest, DamagedPacketGivesNothingAndDoesNotThrow) {
   std::string whole = app_blackboard_packet;
   std::string mismatched = whole;
   mismatched.replace(mismatched.find("</photo:Title>"), 14, "</photo:Titel>");
@@ -169,7 +167,6 @@ TEST_F(BlackboardReadingTest, DamagedPacketIsAWarningNamingThePhotoAndGivesNothi
     BlackboardReading reading = read_packet(packet);
     EXPECT_EQ(reading.state, State::damaged) << packet;
     EXPECT_TRUE(reading.blackboard.empty());
-    EXPECT_NE(reading.warning.find("写真/photo.jpg"), std::string::npos) << reading.warning;
   }
 }
 
@@ -179,12 +176,12 @@ TEST_F(BlackboardReadingTest, TwoThreadsReadTheSameAsOne) {
   std::string prefixed = with_prefixes(app_blackboard_packet, "photo", "measurement", "zz");
   for (const std::string& packet : {std::string(app_blackboard_packet), prefixed, std::string("<damaged")}) {
     photos.push_back(make_blackboard_jpeg(dir.path() / ("p" + std::to_string(photos.size()) + ".jpg"), packet));
-    alone.push_back(read_blackboard(photos.back(), "p"));
+    alone.push_back(read_blackboard(photos.back()));
   }
   auto work = [&](int& mismatches) {
     for (int round = 0; round < 100; ++round)
       for (size_t i = 0; i < photos.size(); ++i) {
-        BlackboardReading r = read_blackboard(photos[i], "p");
+        BlackboardReading r = read_blackboard(photos[i]);
         if (r.state != alone[i].state || r.blackboard != alone[i].blackboard) ++mismatches;
       }
   };

@@ -1,6 +1,7 @@
 #include "support/xmp_fixtures.h"
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "support/jpeg_fixtures.h"
@@ -72,4 +73,18 @@ std::filesystem::path make_blackboard_jpeg(const std::filesystem::path& path, co
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
   return path;
+}
+
+std::filesystem::path add_xmp_packet(const std::filesystem::path& jpeg, const std::string& packet) {
+  std::vector<unsigned char> bytes;
+  {
+    std::ifstream in(jpeg, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (bytes.empty()) throw std::runtime_error("cannot read " + jpeg.string());
+  }
+  bytes = with_xmp_segment(std::move(bytes), packet);
+  std::ofstream out(jpeg, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + jpeg.string());
+  return jpeg;
 }

@@ -20,3 +20,6 @@ std::vector<unsigned char> with_xmp_segment(std::vector<unsigned char> jpeg, con
 // A small camera-like JPEG carrying `packet` (and an EXIF APP1 payload first, when given).
 std::filesystem::path make_blackboard_jpeg(const std::filesystem::path& path, const std::string& packet,
                                            const std::string& exif_app1 = {}, int width = 64, int height = 48);
+
+// Rewrites the JPEG file with `packet` added as above; returns the path.
+std::filesystem::path add_xmp_packet(const std::filesystem::path& jpeg, const std::string& packet);
