@@ -71,7 +71,8 @@ const char* usage_text =
     "                        [--kouji-number T] [--kouji-kasyo T] [--kouki T] [--sekousya T]\n"
     "       photo-ledger-cli rename PROJECT [--yes]\n"
     "       photo-ledger-cli backup PROJECT\n"
-    "       photo-ledger-cli restore ARCHIVE\n";
+    "       photo-ledger-cli restore ARCHIVE\n"
+    "       photo-ledger-cli deliver PROJECT [--work-type NAME] [--out DIR] [--check]\n";
 
 std::optional<Options> parse(const std::vector<std::string>& args) {
   Options o;

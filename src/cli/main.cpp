@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/deliver_command.h"
 #include "cli/ledger_commands.h"
 #include "cli/tool_commands.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "count" || args[0] == "build") return run_ledger_command(args);
   if (is_tool_command(args[0])) return run_tool_command(args);
+  if (args[0] == "deliver") return run_deliver_command(args);
   print_usage();
   return 2;
 }

@@ -8,7 +8,7 @@
 #include "delivery/blackboard.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
-#include "delivery_fixtures.h"
+#include "support/delivery_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/xml_reading.h"
 #include "support/xmp_fixtures.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "delivery/photo_fields.h"
-#include "delivery_fixtures.h"
+#include "support/delivery_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/temp_dir.h"
 

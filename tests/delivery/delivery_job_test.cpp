@@ -7,7 +7,7 @@
 #include <string>
 
 #include "delivery/delivery_folder.h"
-#include "delivery_fixtures.h"
+#include "support/delivery_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/xml_reading.h"
 
@@ -75,7 +75,7 @@ TEST(DeliveryJob, DeliversTheLedgersPhotosInItsOrderAsByteEqualCopies) {
   EXPECT_EQ(names_in(p.dir / "PHOTO"), (std::vector<std::string>{"PHOTO.XML", "PHOTO05.DTD", "PIC"}));
   ASSERT_EQ(names_in(p.dir / "PHOTO/PIC").size(), 4u);
   for (std::size_t i = 0; i < p.photos_in_order.size(); ++i)
-    EXPECT_EQ(read_file(p.dir / pic(static_cast<int>(i + 1))), read_file(p.photos_in_order[i])) << i;
+    EXPECT_TRUE(read_file(p.dir / pic(static_cast<int>(i + 1))) == read_file(p.photos_in_order[i])) << i;
 
   EXPECT_EQ(dtd_validation_errors(p.dir / "PHOTO/PHOTO.XML"), "");
   const XmlLeaves leaves = read_xml_leaves(p.dir / "PHOTO/PHOTO.XML");
@@ -105,7 +105,7 @@ TEST(DeliveryJob, AWorkTypeDeliversOnlyItsPhotos) {
   DeliveryTestHost host;
   ASSERT_EQ(deliver_photos(request, host).end, DeliveryReport::End::delivered);
   ASSERT_EQ(names_in(p.dir / "PHOTO/PIC"), std::vector<std::string>{"P0000001.JPG"});
-  EXPECT_EQ(read_file(p.dir / pic(1)), read_file(p.photos_in_order[2]));
+  EXPECT_TRUE(read_file(p.dir / pic(1)) == read_file(p.photos_in_order[2]));
 }
 
 TEST(DeliveryJob, ANewDeliveryReplacesPhotoAsAWholeAndLeavesTheRestOfDir) {

@@ -1,4 +1,4 @@
-#include "delivery_fixtures.h"
+#include "support/delivery_fixtures.h"
 
 #include <algorithm>
 #include <fstream>
