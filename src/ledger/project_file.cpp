@@ -116,8 +116,9 @@ void write_project_file(const fs::path& path, const LabelSet& labels, const Entr
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) {
     try {
-      for (const auto& [key, value] : read_json_object(path).items())
-        if (!object.contains(key)) object[key] = value;
+      const ordered_json old = read_json_object(path);
+      for (auto it = old.begin(); it != old.end(); ++it)
+        if (!object.contains(it.key())) object[it.key()] = it.value();
     } catch (const std::exception&) {
       // An unreadable file has nothing to keep; it is replaced as before.
     }
