@@ -70,6 +70,10 @@ const std::vector<std::string>& editing_programs() {
 }
 
 void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findings& out) {
+  if (facts.format == PhotoFormat::unreadable) {
+    add(out, Severity::error, photo, "写真ファイル", "ファイルを読み込めません。");
+    return;
+  }
   if (facts.format == PhotoFormat::heif) {
     add(out, Severity::error, photo, "写真ファイル",
         "HEIC形式の写真は納品できません。JPEGで撮影するか、JPEGに書き出してください。");
@@ -147,6 +151,7 @@ void check_duplicates(const std::vector<DeliveryPhoto>& photos, const std::vecto
                       const std::function<bool(std::size_t, std::size_t)>& same_bytes, Findings& out) {
   std::multimap<std::pair<std::uintmax_t, std::uint64_t>, std::size_t> seen;
   for (std::size_t j = 0; j < photos.size(); ++j) {
+    if (facts[j].format == PhotoFormat::unreadable) continue;
     const auto key = std::make_pair(facts[j].byte_count, facts[j].fingerprint);
     const auto [first, last] = seen.equal_range(key);
     for (auto it = first; it != last; ++it) {

@@ -165,7 +165,12 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       photo.source = place.relative;
       photo.serial = static_cast<int>(i + 1);
       photo.file_name = serial_file_name(i + 1);
-      const PhotoFacts facts = read_photo_facts(path_of_utf8(list[i]));
+      PhotoFacts facts;
+      try {
+        facts = read_photo_facts(path_of_utf8(list[i]));
+      } catch (const std::exception&) {
+        facts.format = PhotoFormat::unreadable;  // reported by the file check
+      }
       const BlackboardReading board = read_blackboard(path_of_utf8(list[i]));
       if (board.state == BlackboardReading::State::damaged) findings.push_back(damaged_blackboard_finding(photo));
       if (board.state == BlackboardReading::State::given) {

@@ -8,7 +8,7 @@
 
 #include "photo/shoot_date_text.h"
 
-enum class PhotoFormat { jpeg, heif, other };
+enum class PhotoFormat { jpeg, heif, other, unreadable };
 
 struct PhotoFacts {
   PhotoFormat format = PhotoFormat::other;

@@ -116,9 +116,9 @@ void write_project_file(const fs::path& path, const LabelSet& labels, const Entr
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) {
     try {
-      const ordered_json old = read_json_object(path);
-      for (auto it = old.begin(); it != old.end(); ++it)
-        if (!object.contains(it.key())) object[it.key()] = it.value();
+      const ordered_json earlier = read_json_object(path);
+      for (const auto& [key, value] : earlier.items())
+        if (!object.contains(key)) object[key] = value;
     } catch (const std::exception&) {
       // An unreadable file has nothing to keep; it is replaced as before.
     }
@@ -154,28 +154,4 @@ ProjectData read_project_file(const fs::path& path) {
   entries.kouki = text_member(object, "工期", "");
   entries.sekousya = text_member(object, "施工者", "");
   return data;
-}
-
-ordered_json default_app_state() {
-  ordered_json state = ordered_json::object();
-  state["current_init_dir"] = "";
-  state["sekousya_entry"] = "";
-  state["shoot_date_check"] = "";  // the empty text until a job stores the check box
-  return state;
-}
-
-std::optional<ordered_json> read_settings_file(const fs::path& path) {
-  try {
-    return read_json_object(path);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-void write_settings_file(const fs::path& path, const ordered_json& app_state) {
-  try {
-    write_json_file(path, app_state);
-  } catch (const std::exception&) {
-    // The settings file is a convenience; the record in memory stays in force.
-  }
 }

@@ -64,12 +64,16 @@ TEST(DeliveryChecks, PhotosThatAreNoJpegAreErrorsAndSayToShootJpeg) {
   Findings out;
   check_photo_file(photo_named("b.HEIC"), read_photo_facts(heic), out);
   check_photo_file(photo_named("c.jpg"), read_photo_facts(png), out);
-  ASSERT_EQ(out.size(), 2u);  // nothing else is said of them
+  PhotoFacts unreadable;
+  unreadable.format = PhotoFormat::unreadable;
+  check_photo_file(photo_named("d.jpg"), unreadable, out);
+  ASSERT_EQ(out.size(), 3u);  // nothing else is said of them
   EXPECT_EQ(out[0].severity, Severity::error);
   EXPECT_EQ(finding_line(out[0]),
             "エラー: b.HEIC [写真ファイル] HEIC形式の写真は納品できません。JPEGで撮影するか、JPEGに書き出してください。");
   EXPECT_EQ(finding_line(out[1]),
             "エラー: c.jpg [写真ファイル] JPEG形式ではありません。JPEGで撮影するか、JPEGに書き出してください。");
+  EXPECT_EQ(finding_line(out[2]), "エラー: d.jpg [写真ファイル] ファイルを読み込めません。");
 }
 
 TEST(DeliveryChecks, NoExifShootDateIsAnError) {

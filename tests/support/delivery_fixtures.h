@@ -33,6 +33,7 @@ struct DeliveryTestHost : ToolHost {
   }
   bool ask_yes_no(const std::string&, const std::string&) override { return false; }
   void show_info(const std::string&, const std::string&) override {}
+  void show_error(const std::string&, const std::string&) override {}
   bool interrupted() override { return interrupt(); }
   void show_in_file_manager(const std::filesystem::path&) override {}
   std::optional<std::filesystem::path> choose_zip_file(const std::string&, const std::vector<FileFilter>&) override {
