@@ -82,6 +82,8 @@ class MainWindow : public QMainWindow {
   void create_zip_and_open_folder();
   void unzip_with_gui_status();
   void rename_images_with_progress();
+  // The electronic delivery of the chosen work type (main_window_delivery.cpp).
+  void deliver_photos();
   // Runs one folder tool. The window handles input while a tool runs, so a tool chosen from
   // the menus meanwhile would run nested inside the first one: it is ignored instead.
   void run_folder_tool(const std::function<void(ToolHost&)>& tool);

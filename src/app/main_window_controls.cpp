@@ -57,6 +57,7 @@ void MainWindow::build_menus() {
   menu_file->addAction(quit_entry, this, &QWidget::close);
   menu_tool = named(menubar->addMenu("ツール"), "menu_tool");
   menu_tool->addAction(rename_entry, this, &MainWindow::rename_images_with_progress)->setEnabled(false);
+  menu_tool->addAction(delivery_entry, this, &MainWindow::deliver_photos)->setEnabled(false);
 }
 
 void MainWindow::build_status_bar(QWidget* central) {

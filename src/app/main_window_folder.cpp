@@ -86,6 +86,7 @@ void MainWindow::select_folder() {
     entry->clear();
   state_.selected_parent_dir = folder;
   find_menu_entry(menu_tool, rename_entry)->setEnabled(true);
+  find_menu_entry(menu_tool, delivery_entry)->setEnabled(true);
   state_.memory_file_name = memory_file_name;
 
   if (project) {

@@ -17,6 +17,7 @@ inline constexpr const char* stop_tomato = "#FF6347";
 inline constexpr const char* backup_entry = "バックアップファイルの作成";
 inline constexpr const char* restore_entry = "バックアップファイルの解凍";
 inline constexpr const char* rename_entry = "ファイル名に撮影日時を付加";
+inline constexpr const char* delivery_entry = "電子納品データ作成…";
 inline constexpr const char* quit_entry = "終了";
 inline constexpr const char* work_type_prompt = "工種を選択してください";
 inline constexpr const char* no_folder_prompt = "工事名称フォルダを選択してください";

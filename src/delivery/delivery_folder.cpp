@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/regular_file.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
@@ -105,28 +106,30 @@ void recover_delivery_leftovers(const fs::path& dir) {
 }
 
 bool same_file_bytes(const fs::path& a, const fs::path& b) {
-  std::ifstream in_a(a, std::ios::binary), in_b(b, std::ios::binary);
-  if (!in_a) throw std::runtime_error("cannot read " + utf8_of(a));
-  if (!in_b) throw std::runtime_error("cannot read " + utf8_of(b));
-  std::array<char, 1 << 16> buffer_a, buffer_b;
-  for (;;) {
-    in_a.read(buffer_a.data(), buffer_a.size());
-    in_b.read(buffer_b.data(), buffer_b.size());
-    const std::streamsize got_a = in_a.gcount(), got_b = in_b.gcount();
-    if (in_a.bad()) throw std::runtime_error("cannot read " + utf8_of(a));
-    if (in_b.bad()) throw std::runtime_error("cannot read " + utf8_of(b));
-    if (got_a != got_b) return false;
+  const RegularFile file_a(a), file_b(b);
+  if (file_a.size() != file_b.size()) return false;
+  std::vector<char> buffer_a(1 << 16), buffer_b(1 << 16);
+  for (std::uint64_t offset = 0; offset < file_a.size();) {
+    const std::size_t got_a = file_a.read_at(offset, buffer_a.data(), buffer_a.size());
+    const std::size_t got_b = file_b.read_at(offset, buffer_b.data(), buffer_b.size());
+    if (got_a != got_b || got_a == 0) return false;
     if (!std::equal(buffer_a.data(), buffer_a.data() + got_a, buffer_b.data())) return false;
-    // Equal counts short of a full buffer: both files ended here.
-    if (got_a < static_cast<std::streamsize>(buffer_a.size())) return true;
+    offset += got_a;
   }
+  return true;
 }
 
 void copy_verified(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::copy_file(from, to, fs::copy_options::none, ec);
   if (ec) fail("cannot copy", from, ec);
-  if (!same_file_bytes(from, to)) throw std::runtime_error("the copy differs from " + utf8_of(from));
+  bool same = false;
+  try {
+    same = same_file_bytes(from, to);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("cannot verify the copy of " + utf8_of(from) + ": " + e.what());
+  }
+  if (!same) throw std::runtime_error("the copy differs from " + utf8_of(from));
 }
 
 void write_new_file(const fs::path& path, std::string_view bytes) {

@@ -3,15 +3,13 @@
 #include <libexif/exif-data.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "photo/heif_support.h"
-#include "text/path_text.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -97,10 +95,10 @@ void read_exif(std::string_view block, PhotoFacts& facts) {
 }  // namespace
 
 PhotoFacts read_photo_facts(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + utf8_of(path));
-  const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw std::runtime_error("cannot read " + utf8_of(path));
+  // A FIFO or device under a photo's name is refused rather than read.
+  std::vector<unsigned char> bytes;
+  read_regular_file(path, bytes);
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
   PhotoFacts facts;
   facts.byte_count = data.size();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "delivery/delivery_folder.h"
@@ -181,6 +183,16 @@ TEST(DeliveryJob, WhatAKilledRunLeftIsPutRightBeforeTheNextRun) {
   EXPECT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::interrupted);
   EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
   EXPECT_EQ(tree_snapshot(p.dir / "PHOTO"), earlier);
+}
+
+TEST(DeliveryJob, AFifoUnderAPhotosNameIsAnErrorAndDoesNotBlock) {
+  SmallProject p;
+  ASSERT_EQ(mkfifo((p.project / "01_基礎/fifo.jpg").c_str(), 0600), 0);
+  DeliveryTestHost host;
+  const DeliveryReport report = deliver_photos(p.request(), host);
+  EXPECT_EQ(report.end, DeliveryReport::End::refused);
+  ASSERT_EQ(report.findings.size(), 1u);
+  EXPECT_EQ(finding_line(report.findings[0]), "エラー: 01_基礎/fifo.jpg [写真ファイル] ファイルを読み込めません。");
 }
 
 TEST(DeliveryJob, ProjectClassComesFromTheProjectFileAndAWrongOneIsAnError) {
