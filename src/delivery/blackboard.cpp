@@ -4,11 +4,13 @@
 #include <exiv2/properties.hpp>
 #include <exiv2/xmp_exiv2.hpp>
 
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 
+#include "platform/regular_file.h"
 #include "text/unicode.h"
 
 namespace {
@@ -34,24 +36,32 @@ void lock_toolkit(void* mutex, bool lock) {
 // a millisecond.
 std::mutex parse_mutex;
 
-// The payload of the first XMP APP1 segment before the image data; nullopt when there is none.
-std::optional<std::string> jpeg_xmp_packet(std::ifstream& in) {
-  in.seekg(2);
+int byte_at(const RegularFile& file, std::uint64_t offset) {
+  unsigned char byte = 0;
+  return file.read_at(offset, &byte, 1) == 1 ? byte : -1;
+}
+
+// The payload of the first XMP APP1 segment before the image data of a JPEG; nullopt when
+// there is none or the file is no JPEG.
+std::optional<std::string> jpeg_xmp_packet(const RegularFile& file) {
+  if (byte_at(file, 0) != 0xFF || byte_at(file, 1) != 0xD8) return std::nullopt;
+  std::uint64_t at = 2;
   for (;;) {
-    if (in.get() != 0xFF) return std::nullopt;
-    int marker = in.get();
-    while (marker == 0xFF) marker = in.get();  // fill bytes
-    if (marker == EOF || marker == 0xD9 || marker == 0xDA) return std::nullopt;
+    if (byte_at(file, at++) != 0xFF) return std::nullopt;
+    int marker = byte_at(file, at++);
+    while (marker == 0xFF) marker = byte_at(file, at++);  // fill bytes
+    if (marker < 0 || marker == 0xD9 || marker == 0xDA) return std::nullopt;
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length field
-    int hi = in.get(), lo = in.get();
-    if (lo == EOF) return std::nullopt;
-    int length = (hi << 8) | lo;
+    const int hi = byte_at(file, at), lo = byte_at(file, at + 1);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    const int length = (hi << 8) | lo;
     if (length < 2) return std::nullopt;
-    std::string payload(static_cast<size_t>(length - 2), '\0');
-    if (!in.read(payload.data(), static_cast<std::streamsize>(payload.size()))) return std::nullopt;
-    if (marker == 0xE1 && payload.size() >= xmp_header_size &&
-        std::memcmp(payload.data(), xmp_header, xmp_header_size) == 0)
-      return payload.substr(xmp_header_size);
+    if (marker == 0xE1 && static_cast<size_t>(length - 2) >= xmp_header_size) {
+      std::string payload(static_cast<size_t>(length - 2), '\0');
+      if (file.read_at(at + 2, payload.data(), payload.size()) != payload.size()) return std::nullopt;
+      if (std::memcmp(payload.data(), xmp_header, xmp_header_size) == 0) return payload.substr(xmp_header_size);
+    }
+    at += static_cast<std::uint64_t>(length);
   }
 }
 
@@ -170,12 +180,16 @@ void init_blackboard_reading() {
 }
 
 BlackboardReading read_blackboard(const std::filesystem::path& photo) {
-  BlackboardReading reading;
+  std::optional<std::string> packet;
   try {
-    std::ifstream in(photo, std::ios::binary);
-    if (!in || in.get() != 0xFF || in.get() != 0xD8) return reading;
-    std::optional<std::string> packet = jpeg_xmp_packet(in);
-    if (!packet) return reading;
+    // Only a regular file is opened: a FIFO under a photo's name must not block the run.
+    const RegularFile file(photo);
+    packet = jpeg_xmp_packet(file);
+  } catch (const std::exception&) {
+    return {};  // the photo's own checks report a file that cannot be read
+  }
+  if (!packet) return {};
+  try {
     Exiv2::XmpData xmp;
     int status = 0;
     {
@@ -183,6 +197,7 @@ BlackboardReading read_blackboard(const std::filesystem::path& photo) {
       status = Exiv2::XmpParser::decode(xmp, *packet);
     }
     if (status == 0) {
+      BlackboardReading reading;
       reading.blackboard = blackboard_of(schema_texts(xmp));
       if (!reading.blackboard.empty()) reading.state = BlackboardReading::State::given;
       return reading;
