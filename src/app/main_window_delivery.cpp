@@ -89,7 +89,7 @@ void MainWindow::deliver_photos() {
 
     std::string details;
     for (const Finding& finding : report.findings) details += finding_line(finding) + "\n";
-    const std::string summary = summary_line(report.findings, report.photo_count);
+    const std::string summary = summary_line(report.findings, report.photo_count, report.blackboard_count);
     const fs::path photo = request.dir / photo_folder_name;
     switch (report.end) {
       case DeliveryReport::End::delivered:

@@ -87,7 +87,7 @@ int deliver_command(const Arguments& args) {
     TerminalToolHost host(false, std::nullopt);
     report = deliver_photos(request, host);
   }
-  const std::string findings = report_text(report.findings, report.photo_count);
+  const std::string findings = report_text(report.findings, report.photo_count, report.blackboard_count);
   switch (report.end) {
     case DeliveryReport::End::delivered:
       std::cout << findings << "電子納品データを作成しました: " << utf8_of(request.dir / photo_folder_name) << "\n";

@@ -180,15 +180,15 @@ std::string finding_line(const Finding& finding) {
   return line;
 }
 
-std::string summary_line(const Findings& findings, std::size_t photo_count) {
+std::string summary_line(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count) {
   return "エラー " + std::to_string(count_of(findings, Severity::error)) + " 件、警告 " +
          std::to_string(count_of(findings, Severity::warning)) + " 件、写真 " + std::to_string(photo_count) +
-         " 枚";
+         " 枚、黒板情報あり " + std::to_string(blackboard_count) + " 枚";
 }
 
-std::string report_text(const Findings& findings, std::size_t photo_count) {
+std::string report_text(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count) {
   std::string text;
   for (const Finding& f : findings) text += finding_line(f) + "\n";
-  text += summary_line(findings, photo_count) + "\n";
+  text += summary_line(findings, photo_count, blackboard_count) + "\n";
   return text;
 }

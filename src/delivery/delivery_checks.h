@@ -60,7 +60,8 @@ bool has_errors(const Findings& findings);
 
 // One line per finding.
 std::string finding_line(const Finding& finding);
-// "エラー 0 件、警告 2 件、写真 12 枚"
-std::string summary_line(const Findings& findings, std::size_t photo_count);
+// "エラー 0 件、警告 2 件、写真 12 枚、黒板情報あり 3 枚"; `blackboard_count` counts the photos
+// with blackboard information.
+std::string summary_line(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count);
 // The findings' lines followed by the summary line, each ending in a line break.
-std::string report_text(const Findings& findings, std::size_t photo_count);
+std::string report_text(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count);

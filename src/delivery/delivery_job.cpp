@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "delivery/blackboard.h"
+#include "delivery/blackboard_checks.h"
+#include "delivery/blackboard_fields.h"
 #include "delivery/contract_period.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_text.h"
@@ -143,6 +146,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   const std::optional<ContractPeriod> period = parse_contract_period(request.kouki);
   if (!period) findings.push_back(period_not_checked(request.kouki));
   check_photo_count(list.size(), findings);
+  init_blackboard_reading();
 
   CheckedPhotos checked;
   for (const PhotoRecord& record : list) checked.sources.push_back(record.path);
@@ -166,6 +170,13 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       } catch (const std::exception&) {
         facts.format = PhotoFormat::unreadable;  // reported by the file check
       }
+      const BlackboardReading board = read_blackboard(path_of_utf8(list[i]));
+      if (board.state == BlackboardReading::State::damaged) findings.push_back(damaged_blackboard_finding(photo));
+      if (board.state == BlackboardReading::State::given) {
+        check_blackboard(photo, board.blackboard, findings);
+        photo = with_blackboard(std::move(photo), board.blackboard);
+        ++result.blackboard_count;
+      }
       if (const std::optional<ShootDateTime> shot = delivery_shoot_date(facts)) photo.shoot_date = xml_date(*shot);
       check_photo_file(photo, facts, findings);
       check_texts(photo, findings);
@@ -188,7 +199,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       result.end = DeliveryReport::End::checked;
       return result;
     }
-    write_delivery(request, checked, report_text(findings, n), host, result);
+    write_delivery(request, checked, report_text(findings, n, result.blackboard_count), host, result);
   } catch (const std::exception& e) {
     result.end = DeliveryReport::End::failed;
     result.failure = e.what();

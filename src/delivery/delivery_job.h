@@ -31,6 +31,7 @@ struct DeliveryReport {
   End end = End::failed;
   Findings findings;
   std::size_t photo_count = 0;
+  std::size_t blackboard_count = 0;  // photos with blackboard information
   std::string failure;  // why the run failed
 };
 

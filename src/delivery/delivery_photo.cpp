@@ -6,6 +6,7 @@ std::vector<DeliveryTextField> text_fields(const DeliveryPhoto& photo) {
     if (text) fields.push_back({name, &*text});
   };
   add("写真ファイル日本語名", photo.japanese_name);
+  fields.push_back({"写真-大分類", &photo.major_class});  // a blackboard may give any text
   add("写真区分", photo.photo_class);
   add("工種", photo.work_type);
   add("種別", photo.kind);

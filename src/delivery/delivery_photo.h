@@ -31,6 +31,8 @@ struct DeliveryPhoto {
   bool submission_frequency = false;          // 提出頻度写真
   std::optional<std::string> management_value;  // 施工管理値
   std::optional<std::string> contractor_note;   // 請負者説明文
+
+  bool operator==(const DeliveryPhoto&) const = default;
 };
 
 // A text field of the record, named as the XML names it, for the checks and the report.

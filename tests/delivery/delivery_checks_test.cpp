@@ -208,7 +208,8 @@ TEST(DeliveryChecks, ReportEndsWithTheCounts) {
   const Findings findings = {{Severity::warning, "a.jpg", "有効画素数", "x"},
                              {Severity::note, "", "工期", "y"},
                              {Severity::warning, "b.jpg", "撮影年月日", "z"}};
-  EXPECT_EQ(report_text(findings, 12),
-            "警告: a.jpg [有効画素数] x\n注意: [工期] y\n警告: b.jpg [撮影年月日] z\nエラー 0 件、警告 2 件、写真 12 枚\n");
+  EXPECT_EQ(report_text(findings, 12, 3),
+            "警告: a.jpg [有効画素数] x\n注意: [工期] y\n警告: b.jpg [撮影年月日] z\n"
+            "エラー 0 件、警告 2 件、写真 12 枚、黒板情報あり 3 枚\n");
   EXPECT_FALSE(has_errors(findings));
 }

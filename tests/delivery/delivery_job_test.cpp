@@ -86,7 +86,7 @@ TEST(DeliveryJob, DeliversTheLedgersPhotosInItsOrderAsByteEqualCopies) {
   EXPECT_EQ(leaves.photos[2][6], (std::pair<std::string, std::string>{"工種", "躯体"}));
   EXPECT_EQ(leaves.photos[3][5], (std::pair<std::string, std::string>{"写真区分", "施工状況写真"}));
 
-  EXPECT_EQ(read_file(p.dir / u8(check_report_name)), "エラー 0 件、警告 0 件、写真 4 枚\n");
+  EXPECT_EQ(read_file(p.dir / u8(check_report_name)), "エラー 0 件、警告 0 件、写真 4 枚、黒板情報あり 0 枚\n");
   EXPECT_EQ(host.last_done, 8u);
   EXPECT_EQ(host.last_total, 8u);
 }
@@ -133,9 +133,9 @@ TEST(DeliveryJob, AnErrorOrACheckOnlyRunWritesNothing) {
   const DeliveryReport refused = deliver_photos(p.request(), host);
   EXPECT_EQ(refused.end, DeliveryReport::End::refused);
   EXPECT_FALSE(fs::exists(p.dir));
-  EXPECT_EQ(report_text(refused.findings, refused.photo_count),
+  EXPECT_EQ(report_text(refused.findings, refused.photo_count, refused.blackboard_count),
             "エラー: 01_基礎/d①.jpg [撮影年月日] EXIFに撮影日時(DateTimeOriginal/DateTime)がありません。\n"
-            "エラー 1 件、警告 0 件、写真 5 枚\n");  // the file name is left out of the XML, not refused
+            "エラー 1 件、警告 0 件、写真 5 枚、黒板情報あり 0 枚\n");  // the file name is left out of the XML, not refused
 }
 
 TEST(DeliveryJob, AnInterruptedRunLeavesTheEarlierDeliveryAndNothingElse) {

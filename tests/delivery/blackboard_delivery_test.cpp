@@ -1,0 +1,140 @@
+// Whole delivery runs where some photos carry an electronic blackboard.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "delivery/blackboard.h"
+#include "delivery/delivery_folder.h"
+#include "delivery/delivery_job.h"
+#include "support/delivery_fixtures.h"
+#include "support/temp_dir.h"
+#include "support/xml_reading.h"
+#include "support/xmp_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Leaves = std::vector<std::pair<std::string, std::string>>;
+
+DeliveryPhotoSpec shade(int n) {
+  DeliveryPhotoSpec spec;
+  spec.shade = n;
+  return spec;
+}
+
+// 舗装工 holds a photo with the app's blackboard and one without; 区画線工 a photo whose
+// blackboard says 舗装工 (filed under the wrong work type); one photo's packet is damaged.
+struct BlackboardProject {
+  TempDir root;
+  fs::path project = root.path() / u8("現場");
+  fs::path dir = default_delivery_dir(project);
+  fs::path with_board = add_xmp_packet(
+      make_delivery_photo(project / u8("01_舗装工/施工状況/a.jpg"), shade(1)), app_blackboard_packet);
+  fs::path without_board = make_delivery_photo(project / u8("01_舗装工/施工状況/b.jpg"), shade(2));
+  fs::path misfiled = add_xmp_packet(make_delivery_photo(project / u8("02_区画線工/c.jpg"), shade(3)),
+                                     blackboard_packet({{"ConstructionType", "舗装工"}, {"Title", "溶融式"}}));
+  fs::path damaged = add_xmp_packet(make_delivery_photo(project / u8("02_区画線工/d.jpg"), shade(4)),
+                                    "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF");
+
+  DeliveryRequest request() const {
+    DeliveryRequest r;
+    r.project = project;
+    r.dir = dir;
+    r.project_data.place = "本町1丁目";
+    r.kouki = "2024/4/1～2024/9/30";
+    return r;
+  }
+};
+
+// The leaves of 撮影工種区分 onwards, without 撮影年月日: what the blackboard or the folders give.
+Leaves classification_leaves(const Leaves& photo) {
+  Leaves out;
+  for (auto it = photo.begin() + 4; it != photo.end(); ++it)
+    if (it->first != "撮影年月日") out.push_back(*it);
+  return out;
+}
+
+TEST(BlackboardDelivery, FieldsComeFromTheBlackboardWhereGivenAndFromTheFoldersElsewhere) {
+  BlackboardProject p;
+  DeliveryTestHost host;
+  const DeliveryReport report = deliver_photos(p.request(), host);
+  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  EXPECT_EQ(report.blackboard_count, 2u);
+
+  const fs::path xml = p.dir / "PHOTO/PHOTO.XML";
+  EXPECT_EQ(dtd_validation_errors(xml), "");
+  const XmlLeaves leaves = read_xml_leaves(xml);
+  ASSERT_EQ(leaves.photos.size(), 4u);
+  EXPECT_EQ(classification_leaves(leaves.photos[0]), (Leaves{{"写真-大分類", "工事"},
+                                                             {"写真区分", "品質管理写真"},
+                                                             {"工種", "舗装工"},
+                                                             {"種別", "表層工"},
+                                                             {"細別", "密度試験"},
+                                                             {"写真タイトル", "測定状況"},
+                                                             {"工種区分予備", "No.1"},
+                                                             {"撮影箇所", "No.12+5.0"},
+                                                             {"代表写真", "1"},
+                                                             {"提出頻度写真", "0"},
+                                                             {"施工管理値", "締固め度 設計値96.0% 実測値98.2%"}}));
+  EXPECT_EQ(classification_leaves(leaves.photos[1]), (Leaves{{"写真-大分類", "工事"},
+                                                             {"写真区分", "施工状況写真"},
+                                                             {"工種", "舗装工"},
+                                                             {"写真タイトル", "舗装工"},
+                                                             {"撮影箇所", "本町1丁目"},
+                                                             {"代表写真", "0"},
+                                                             {"提出頻度写真", "0"}}));
+  EXPECT_EQ(classification_leaves(leaves.photos[2]), (Leaves{{"写真-大分類", "工事"},
+                                                             {"写真区分", "施工状況写真"},
+                                                             {"工種", "舗装工"},
+                                                             {"写真タイトル", "溶融式"},
+                                                             {"撮影箇所", "本町1丁目"},
+                                                             {"代表写真", "0"},
+                                                             {"提出頻度写真", "0"}}));
+  EXPECT_EQ(classification_leaves(leaves.photos[3]), (Leaves{{"写真-大分類", "工事"},
+                                                             {"写真区分", "施工状況写真"},
+                                                             {"工種", "区画線工"},
+                                                             {"写真タイトル", "区画線工"},
+                                                             {"撮影箇所", "本町1丁目"},
+                                                             {"代表写真", "0"},
+                                                             {"提出頻度写真", "0"}}));
+
+  EXPECT_EQ(read_file(p.dir / u8(check_report_name)),
+            "警告: 02_区画線工/c.jpg [工種] 黒板の工種と工種フォルダが異なります（黒板「舗装工」、フォルダ「区画線工」）。\n"
+            "警告: 02_区画線工/d.jpg [電子小黒板] 黒板情報(XMP)が壊れているため読めません。フォルダの情報で納品します。\n"
+            "エラー 0 件、警告 2 件、写真 4 枚、黒板情報あり 2 枚\n");
+}
+
+TEST(BlackboardDelivery, TheDeliveredCopyKeepsThePacketByteForByte) {
+  BlackboardProject p;
+  DeliveryTestHost host;
+  ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
+  const fs::path copy = p.dir / "PHOTO/PIC/P0000001.JPG";
+  const std::string bytes = read_file(copy);
+  EXPECT_EQ(bytes, read_file(p.with_board));
+  EXPECT_NE(bytes.find(std::string("http://ns.adobe.com/xap/1.0/") + '\0' + app_blackboard_packet), std::string::npos);
+  const BlackboardReading again = read_blackboard(copy);
+  EXPECT_EQ(again.state, BlackboardReading::State::given);
+  EXPECT_EQ(again.blackboard, read_blackboard(p.with_board).blackboard);
+}
+
+TEST(BlackboardDelivery, BlackboardTextsMeetTheCharacterRulesAndAnUnknownPhotoClassRefuses) {
+  BlackboardProject p;
+  add_xmp_packet(make_delivery_photo(p.project / u8("01_舗装工/e.jpg"), shade(5)),
+                 blackboard_packet({{"PhotoClassification", "検査写真"}, {"Title", "出来形①"}}));
+  DeliveryTestHost host;
+  const DeliveryReport report = deliver_photos(p.request(), host);
+  EXPECT_EQ(report.end, DeliveryReport::End::refused);
+  EXPECT_FALSE(fs::exists(p.dir));
+  std::vector<std::string> errors;
+  for (const Finding& f : report.findings)
+    if (f.severity == Severity::error) errors.push_back(finding_line(f));
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "エラー: 01_舗装工/e.jpg [写真区分] 黒板の「検査写真」は写真区分の値ではありません。",
+                        "エラー: 01_舗装工/e.jpg [写真タイトル] 使えない文字「①」(U+2460)があります: 出来形①",
+                    }));
+}
+
+}  // namespace
