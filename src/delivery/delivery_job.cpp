@@ -170,7 +170,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       } catch (const std::exception&) {
         facts.format = PhotoFormat::unreadable;  // reported by the file check
       }
-      const BlackboardReading board = read_blackboard(path_of_utf8(list[i]));
+      const BlackboardReading board = read_blackboard(list[i].path);
       if (board.state == BlackboardReading::State::damaged) findings.push_back(damaged_blackboard_finding(photo));
       if (board.state == BlackboardReading::State::given) {
         check_blackboard(photo, board.blackboard, findings);
