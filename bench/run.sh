@@ -105,7 +105,9 @@ n_count=20000
 [ "$tiny" = 1 ] && n_count=300
 mkdir -p "$count_tree"
 for t in 01_a 02_b 03_c 04_d; do mkdir -p "$count_tree/$t/sub"; done
-(cd "$count_tree" && for i in $(seq 1 "$n_count"); do echo "0$((i % 4 + 1))_$(echo abcd | cut -c$((i % 4 + 1)))/sub/$i.jpg"; done | xargs touch)
+# (Names made without a process per file: forks under load took minutes.)
+letters=abcd
+(cd "$count_tree" && for i in $(seq 1 "$n_count"); do echo "0$((i % 4 + 1))_${letters:i % 4:1}/sub/$i.jpg"; done | xargs touch)
 count_ms=$(time_per_photo 1 "$cli" count "$count_tree")
 find_ms=$(time_per_photo 1 bash -c "find '$count_tree' -type f | sort")
 
