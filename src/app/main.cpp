@@ -11,7 +11,7 @@
 #include "app/platform.h"
 #include "app/screenshot_hook.h"
 #include "ledger/ledger_job.h"
-#include "ledger/temporary_files.h"
+#include "platform/temporary_file.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

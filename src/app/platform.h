@@ -18,6 +18,12 @@ class Platform {
   virtual void show_warning(QWidget* parent, const QString& title, const QString& text) = 0;
   virtual void show_error(QWidget* parent, const QString& title, const QString& text) = 0;
   virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
+  // A message whose details may run long (a list of findings): they scroll. Without a dialog
+  // of its own, a desktop shows both as one message.
+  virtual void show_report(QWidget* parent, const QString& title, const QString& summary,
+                           const QString& details) {
+    show_info(parent, title, details.isEmpty() ? summary : summary + "\n\n" + details);
+  }
 
   // Opens a file in the desktop's application for it; throws std::runtime_error on failure.
   virtual void open_file(const QString& path) = 0;

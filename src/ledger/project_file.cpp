@@ -1,13 +1,11 @@
 #include "ledger/project_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
-#include "ledger/temporary_files.h"
+#include "platform/regular_file.h"
+#include "platform/temporary_file.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
@@ -15,14 +13,17 @@ using nlohmann::ordered_json;
 
 namespace {
 
-std::string last_error_text() { return std::generic_category().message(errno); }
-
-// Values that should be text but are something else (a number, null, ...) read as the
-// empty text rather than failing the whole file.
+// A text member. A number or a boolean typed where a text belongs is kept as its JSON text
+// ("123", "3.5", "true"), so the next write stores it as a text instead of erasing it; null
+// reads as the empty text. An object or an array cannot pass for a text: the file is refused.
 std::string text_member(const ordered_json& object, const char* key, const std::string& missing) {
   const auto it = object.find(key);
   if (it == object.end()) return missing;
-  return it->is_string() ? it->get<std::string>() : std::string();
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_null()) return std::string();
+  if (it->is_structured())
+    throw std::runtime_error("\"" + std::string(key) + "\" の値がテキストではありません: " + it->type_name());
+  return it->dump();
 }
 
 }  // namespace
@@ -45,34 +46,24 @@ std::string json_file_text(const ordered_json& object) {
 
 void write_json_file(const fs::path& path, const ordered_json& object) {
   const std::string text = json_file_text(object);
-  fs::path temporary = path;
-  temporary += ".tmp";
-  const TemporaryFileGuard removed_if_the_program_ends(temporary);
-  std::error_code ignored;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot write " + utf8_of(path) + ": " + last_error_text());
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      const std::string reason = last_error_text();
-      fs::remove(temporary, ignored);
-      throw std::runtime_error("cannot write " + utf8_of(path) + ": " + reason);
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    fs::remove(temporary, ignored);
-    throw std::runtime_error("cannot write " + utf8_of(path) + ": " + ec.message());
+  try {
+    TemporaryFile temporary(path.parent_path());
+    temporary.write(text);
+    temporary.move_onto(path);
+  } catch (const std::system_error& e) {
+    throw std::runtime_error("cannot write " + utf8_of(path) + ": " + e.code().message());
   }
 }
 
 ordered_json read_json_object(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("the file cannot be read: " + last_error_text());
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw std::runtime_error("the file cannot be read: " + last_error_text());
+  // A FIFO or device under the file's name is refused instead of blocking the program.
+  std::vector<unsigned char> bytes;
+  try {
+    read_regular_file(path, bytes);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string("the file cannot be read: ") + e.what());
+  }
+  const std::string text(bytes.begin(), bytes.end());
   // The parser would skip a byte-order mark silently; the file format has none.
   if (text.starts_with("\xEF\xBB\xBF")) throw std::runtime_error("the file begins with a byte-order mark");
   ordered_json object;
@@ -111,7 +102,19 @@ ordered_json project_file_json(const LabelSet& labels, const EntrySnapshot& entr
 
 void write_project_file(const fs::path& path, const LabelSet& labels, const EntrySnapshot& entries,
                         bool shoot_date) {
-  write_json_file(path, project_file_json(labels, entries, shoot_date));
+  ordered_json object = project_file_json(labels, entries, shoot_date);
+  // Keys the user added by hand (such as "写真区分") stay, after ours, in their order.
+  std::error_code ec;
+  if (fs::is_regular_file(path, ec)) {
+    try {
+      const ordered_json earlier = read_json_object(path);
+      for (const auto& [key, value] : earlier.items())
+        if (!object.contains(key)) object[key] = value;
+    } catch (const std::exception&) {
+      // An unreadable file has nothing to keep; it is replaced as before.
+    }
+  }
+  write_json_file(path, object);
 }
 
 ProjectData read_project_file(const fs::path& path) {
@@ -142,28 +145,4 @@ ProjectData read_project_file(const fs::path& path) {
   entries.kouki = text_member(object, "工期", "");
   entries.sekousya = text_member(object, "施工者", "");
   return data;
-}
-
-ordered_json default_app_state() {
-  ordered_json state = ordered_json::object();
-  state["current_init_dir"] = "";
-  state["sekousya_entry"] = "";
-  state["shoot_date_check"] = "";  // the empty text until a job stores the check box
-  return state;
-}
-
-std::optional<ordered_json> read_settings_file(const fs::path& path) {
-  try {
-    return read_json_object(path);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-void write_settings_file(const fs::path& path, const ordered_json& app_state) {
-  try {
-    write_json_file(path, app_state);
-  } catch (const std::exception&) {
-    // The settings file is a convenience; the record in memory stays in force.
-  }
 }

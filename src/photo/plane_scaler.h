@@ -2,7 +2,7 @@
 // One libswscale context: bicubic scaling of 8-bit planes from one size to another.
 #include <memory>
 
-#include "photo/placement_math.h"
+#include "photo/scaled_size.h"
 
 struct SwsContext;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -108,7 +109,33 @@ TEST(ProjectFile, RoundTripKeepsEverythingButTheConstructionName) {
   }
 }
 
-TEST(ProjectFile, MissingKeysTakeDefaultsAndOtherTypesReadAsEmptyText) {
+TEST(ProjectFile, KeysAddedByHandFollowTheFifteenInTheirOrder) {
+  TempDir dir;
+  const fs::path path = dir.write(project_file_name, R"({"写真区分": "品質管理", "工期": "古い",
+    "メモ": [1, {"a": null}], "撮影日時": false, "順": 2})");
+  write_project_file(path, {}, sample_entries(), true);
+  const std::string text = read_file(path);
+  const std::string tail = lines({
+      "    \"撮影日時\": true,",
+      "    \"写真区分\": \"品質管理\",",
+      "    \"メモ\": [",
+      "        1,",
+      "        {",
+      "            \"a\": null",
+      "        }",
+      "    ],",
+      "    \"順\": 2",
+      "}",
+  });
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  EXPECT_EQ(read_project_file(path).entries.kouki, "令和6年4月1日～\n令和7年3月31日");  // ours win
+  // A second job keeps them again.
+  write_project_file(path, {}, sample_entries(), true);
+  EXPECT_EQ(read_file(path), text);
+}
+
+TEST(ProjectFile, MissingKeysTakeDefaultsAndNullReadsAsEmptyText) {
   TempDir dir;
   const fs::path path = dir.write("p.txt", R"({"タイトル名工期": "期間", "工事名称": "旧名", "工事番号": 12,
     "タイトル名": null, "余分": [1], "工期": "R6"})");
@@ -120,10 +147,32 @@ TEST(ProjectFile, MissingKeysTakeDefaultsAndOtherTypesReadAsEmptyText) {
   EXPECT_EQ(data.labels.title_sekousya, defaults.title_sekousya);
   EXPECT_EQ(data.labels.title_koujibasyo, defaults.title_koujibasyo);
   EXPECT_EQ(data.entries.kouji_mei, "旧名");
-  EXPECT_EQ(data.entries.kouji_number, "");
+  EXPECT_EQ(data.entries.kouji_number, "12");
   EXPECT_EQ(data.entries.kouki, "R6");
   EXPECT_EQ(data.entries.sekousya, "");
   EXPECT_FALSE(data.shoot_date);
+}
+
+// Numbers typed into the file by hand must survive the rewrite that every job makes.
+TEST(ProjectFile, NumbersAndBooleansInTextFieldsReadAsTheirJsonTextAndAreWrittenBackAsText) {
+  TempDir dir;
+  const fs::path path = dir.write("p.txt", R"({"タイトル名":123,"工事番号":4567,"工期":3.5,"施工者":false,
+    "工事箇所":-0.25e2,"撮影日時":true})");
+  const ProjectData data = read_project_file(path);
+  EXPECT_EQ(data.labels.title_name, "123");
+  EXPECT_EQ(data.entries.kouji_number, "4567");
+  EXPECT_EQ(data.entries.kouki, "3.5");
+  EXPECT_EQ(data.entries.sekousya, "false");
+  EXPECT_EQ(data.entries.kouji_kasyo, "-25.0");
+  EXPECT_TRUE(data.shoot_date);
+
+  write_project_file(path, data.labels, data.entries, data.shoot_date);
+  const ordered_json written = ordered_json::parse(read_file(path));
+  EXPECT_EQ(written["タイトル名"], "123");
+  EXPECT_EQ(written["工事番号"], "4567");
+  EXPECT_EQ(written["工期"], "3.5");
+  EXPECT_EQ(written["施工者"], "false");
+  EXPECT_EQ(written["撮影日時"], true);
 }
 
 TEST(ProjectFile, UnusableFilesFailWithTheirReason) {
@@ -141,6 +190,9 @@ TEST(ProjectFile, UnusableFilesFailWithTheirReason) {
       {"{\"撮影日時\": 1}", "撮影日時"},
       {"{\"撮影日時\": null}", "撮影日時"},
       {"{\"撮影日時\": \"true\"}", "撮影日時"},
+      // an object or an array cannot pass for a text
+      {"{\"工期\": [\"R6\", \"R7\"]}", "\"工期\" の値がテキストではありません: array"},
+      {"{\"タイトル名工種\": {\"a\": 1}}", "\"タイトル名工種\" の値がテキストではありません: object"},
   };
   for (const auto& c : cases) {
     const fs::path path = dir.write("p.txt", c.content);
@@ -150,53 +202,20 @@ TEST(ProjectFile, UnusableFilesFailWithTheirReason) {
   EXPECT_NE(read_failure(dir.path() / "missing.txt"), "");
 }
 
-TEST(SettingsFile, DefaultRecordTextForm) {
-  EXPECT_EQ(json_file_text(default_app_state()), lines({
-                                                     "{",
-                                                     "    \"current_init_dir\": \"\",",
-                                                     "    \"sekousya_entry\": \"\",",
-                                                     "    \"shoot_date_check\": \"\"",
-                                                     "}",
-                                                 }));
-}
-
-TEST(SettingsFile, ExtraKeysAndTheirOrderSurviveARewrite) {
+TEST(ProjectFile, FifoInPlaceOfTheFileIsRefusedWithoutBlocking) {
   TempDir dir;
-  const fs::path path = dir.write(settings_file_name, R"({"z": 1.5, "current_init_dir": "C:/現場",
-    "extra": [1, "二"], "sekousya_entry": "山田"})");
-  std::optional<ordered_json> state = read_settings_file(path);
-  ASSERT_TRUE(state.has_value());
-  (*state)["sekousya_entry"] = "鈴木";
-  (*state)["shoot_date_check"] = false;  // missing before: goes to the end
-  write_settings_file(path, *state);
-  EXPECT_EQ(read_file(path), lines({
-                                 "{",
-                                 "    \"z\": 1.5,",
-                                 "    \"current_init_dir\": \"C:/現場\",",
-                                 "    \"extra\": [",
-                                 "        1,",
-                                 "        \"二\"",
-                                 "    ],",
-                                 "    \"sekousya_entry\": \"鈴木\",",
-                                 "    \"shoot_date_check\": false",
-                                 "}",
-                             }));
-}
-
-TEST(SettingsFile, AnyUnusableFileReadsAsNothing) {
-  TempDir dir;
-  EXPECT_FALSE(read_settings_file(dir.path() / "missing.txt").has_value());
-  for (const char* content : {"\xEF\xBB\xBF{}", "[1, 2]", "{", "null"})
-    EXPECT_FALSE(read_settings_file(dir.write("s.txt", content)).has_value()) << content;
-  EXPECT_TRUE(read_settings_file(dir.write("s.txt", "{}")).has_value());
+  const fs::path fifo = dir.path() / "工事写真台帳情報.txt";
+  if (!make_fifo(fifo)) GTEST_SKIP() << "no FIFOs here";
+  // Before, reading it waited for a writer forever.
+  EXPECT_EQ(read_failure(fifo), "the file cannot be read: 通常のファイルではありません (FIFO)");
 }
 
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporary) {
   TempDir dir;
-  const fs::path path = dir.write(settings_file_name, "old content that is longer than the new one");
+  const fs::path path = dir.write("工事写真台帳設定.txt", "old content that is longer than the new one");
   write_json_file(path, ordered_json{{"a", "b"}});
   EXPECT_EQ(read_file(path), lines({"{", "    \"a\": \"b\"", "}"}));
-  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{settings_file_name});
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"工事写真台帳設定.txt"});
 }
 
 TEST(AtomicWrite, FailureThrowsAndLeavesNoTemporary) {
@@ -205,7 +224,6 @@ TEST(AtomicWrite, FailureThrowsAndLeavesNoTemporary) {
   const fs::path blocker = dir.write("not_a_folder", "x");
   EXPECT_THROW(write_json_file(blocker / "f.txt", ordered_json::object()), std::runtime_error);
   EXPECT_THROW(write_project_file(blocker / u8(project_file_name), {}, {}, false), std::runtime_error);
-  EXPECT_NO_THROW(write_settings_file(blocker / u8(settings_file_name), default_app_state()));
 
   // The rename fails when the target is a folder; the temporary must not stay behind.
   const fs::path folder = dir.mkdir("target");

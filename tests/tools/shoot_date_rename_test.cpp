@@ -5,10 +5,11 @@
 #include <clocale>
 #include <csignal>
 
+#include "platform/interrupt_signal.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
 #include "tools/folder_walk.h"
-#include "tools/interrupt_signal.h"
 #include "tools/shoot_date_rename.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +151,21 @@ TEST(ShootDateRename, PhotoThatVanishedAfterTheListFailsAndTheRunGoesOn) {
   EXPECT_EQ(host.infos.size(), 1u);
 }
 
+TEST(ShootDateRename, FifoNamedLikeAPhotoFailsAndTheRunGoesOn) {
+  ThreeLevels tree;
+  const fs::path fifo = tree.project / "s" / "t" / "u" / "x.jpg";
+  fs::create_directories(fifo.parent_path());
+  if (!make_fifo(fifo)) GTEST_SKIP() << "no FIFOs here";
+  RecordingToolHost host;
+  // Before, reading its date waited for a writer forever.
+  RenameReport report = rename_images_with_progress(tree.project, host);
+  EXPECT_EQ(report.end, RenameReport::End::finished);
+  EXPECT_EQ(report.failed, 1u);
+  ASSERT_EQ(host.statuses.size(), 5u);
+  EXPECT_EQ(host.statuses[3], "[4/4] (100.0%) 変更失敗: x.jpg");
+  EXPECT_TRUE(fs::exists(fs::symlink_status(fifo)));
+}
+
 TEST(ShootDateRename, InterruptBeforeAPhotoStopsThereAndTouchesNothingAfter) {
   ThreeLevels tree;
   fs::path b = tree.dir.write("P/s/IMG_b.jpg", "b");
@@ -171,17 +187,6 @@ TEST(ShootDateRename, InterruptBeforeAPhotoStopsThereAndTouchesNothingAfter) {
   EXPECT_TRUE(fs::exists(b));
   EXPECT_TRUE(fs::exists(c));
   EXPECT_EQ(tree_contents(tree.project).size(), 3u);
-}
-
-TEST(InterruptCatcher, SignalRaisesTheFlagInsteadOfEndingTheProcess) {
-  {
-    InterruptCatcher catcher;
-    EXPECT_FALSE(InterruptCatcher::raised());
-    std::raise(SIGINT);
-    EXPECT_TRUE(InterruptCatcher::raised());
-  }
-  InterruptCatcher again;  // a new catcher starts with the flag down
-  EXPECT_FALSE(InterruptCatcher::raised());
 }
 
 TEST(FolderWalk, FilesOfAFolderComeBeforeItsSubfoldersDepthFirstUnderscoreFoldersIncluded) {

@@ -1,0 +1,110 @@
+// "deliver": the electronic delivery of the ledger's photos, with the inspector's checks.
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "cli/commands.h"
+#include "cli/exit_code.h"
+#include "cli/project.h"
+#include "cli/tool_terminal_host.h"
+#include "delivery/delivery_folder.h"
+#include "delivery/delivery_job.h"
+#include "text/path_text.h"
+#include "platform/interrupt_signal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+  std::string project;
+  std::string work_type;
+  std::optional<std::string> out;
+  bool check = false;
+};
+
+Options parse(const Arguments& args) {
+  Options o;
+  bool have_project = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--work-type" && i + 1 < args.size()) {
+      o.work_type = args[++i];
+    } else if (a == "--out" && i + 1 < args.size()) {
+      o.out = args[++i];
+    } else if (a == "--check") {
+      o.check = true;
+    } else if (!a.empty() && a[0] != '-' && !have_project) {
+      o.project = a;
+      have_project = true;
+    } else {
+      throw UsageError();
+    }
+  }
+  if (!have_project) throw UsageError();
+  return o;
+}
+
+fs::path folder_path(const std::string& argument) {
+  std::error_code ec;
+  fs::path path = fs::absolute(path_of_utf8(argument), ec).lexically_normal();
+  if (!path.has_filename()) path = path.parent_path();
+  return path;
+}
+
+DeliveryRequest request_for(const Options& options, const Project& project) {
+  std::error_code ec;
+  if (!options.work_type.empty() && !fs::is_directory(project.folder / path_of_utf8(options.work_type), ec))
+    throw CommandError(exit_usage, "フォルダが見つかりません: " + options.work_type);
+  DeliveryRequest request;
+  request.project = project.folder;
+  request.work_type = options.work_type;
+  request.dir = options.out ? folder_path(*options.out) : default_delivery_dir(project.folder);
+  if (lies_in_project(request.dir, project.folder))
+    throw CommandError(exit_usage, "photo-ledger-cli: the delivery folder must lie outside the project folder: " +
+                                       utf8_of(request.dir));
+  request.check_only = options.check;
+  request.project_data.place = project.data.entries.kouji_kasyo;
+  request.kouki = project.data.entries.kouki;
+  try {
+    request.project_data.photo_class = project_photo_class(project.folder);
+  } catch (const std::exception& e) {
+    throw CommandError(exit_failed, "エラー\n" + utf8_of(project.file) + ": " + e.what());
+  }
+  return request;
+}
+
+}  // namespace
+
+int deliver_command(const Arguments& args) {
+  const Options options = parse(args);
+  const Project project = open_project(options.project);
+  const DeliveryRequest request = request_for(options, project);
+
+  InterruptCatcher ctrl_c;
+  DeliveryReport report;
+  {
+    TerminalToolHost host(false, std::nullopt);
+    report = deliver_photos(request, host);
+  }
+  const std::string findings = report_text(report.findings, report.photo_count);
+  switch (report.end) {
+    case DeliveryReport::End::delivered:
+      std::cout << findings << "電子納品データを作成しました: " << utf8_of(request.dir / photo_folder_name) << "\n";
+      return exit_ok;
+    case DeliveryReport::End::checked:
+      std::cout << findings;
+      return exit_ok;
+    case DeliveryReport::End::no_photos:
+      return exit_ok;
+    case DeliveryReport::End::refused:
+      std::cout << findings << "エラーがあるため、電子納品データは作成していません。\n";
+      return exit_failed;
+    case DeliveryReport::End::interrupted:
+      return exit_interrupted;
+    case DeliveryReport::End::failed:
+      break;
+  }
+  std::cerr << "エラー : 電子納品データの作成に失敗しました: " << report.failure << "\n";
+  return exit_failed;
+}

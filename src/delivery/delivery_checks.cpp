@@ -1,0 +1,194 @@
+#include "delivery/delivery_checks.h"
+
+#include <cstdio>
+#include <map>
+#include <utility>
+
+#include "delivery/delivery_text.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace {
+
+std::string two(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", n);
+  return text;
+}
+
+std::string date_text(int year, int month, int day) {
+  return std::to_string(year) + "/" + two(month) + "/" + two(day);
+}
+std::string date_text(const CalendarDate& d) { return date_text(d.year, d.month, d.day); }
+
+std::string date_time_text(const ShootDateTime& t) {
+  return date_text(t.year, t.month, t.day) + " " + two(t.hour) + ":" + two(t.minute) + ":" + two(t.second);
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+long long days_from_civil(int y, int m, int d) {
+  y -= m <= 2 ? 1 : 0;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153LL * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+long long seconds_of(const ShootDateTime& t) {
+  return days_from_civil(t.year, t.month, t.day) * 86400LL + t.hour * 3600LL + t.minute * 60LL + t.second;
+}
+
+// The character as the report shows it: the character itself unless it is a control character.
+std::string shown_character(char32_t c) {
+  const std::string code = code_point_text(c);
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return code;
+  return "「" + u32_to_utf8(c) + "」(" + code + ")";
+}
+
+void add(Findings& out, Severity severity, const DeliveryPhoto& photo, std::string field, std::string text) {
+  out.push_back({severity, photo.source, std::move(field), std::move(text)});
+}
+
+const char* severity_text(Severity severity) {
+  switch (severity) {
+    case Severity::error: return "エラー";
+    case Severity::warning: return "警告";
+    case Severity::note: return "注意";
+  }
+  return "";
+}
+
+}  // namespace
+
+const std::vector<std::string>& editing_programs() {
+  static const std::vector<std::string> programs{
+      "Photoshop", "Lightroom", "GIMP",       "Paint.NET", "PhotoScape",
+      "Affinity",  "Snapseed",  "Picasa",     "Pixelmator", "Luminar",
+  };
+  return programs;
+}
+
+void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findings& out) {
+  if (facts.format == PhotoFormat::unreadable) {
+    add(out, Severity::error, photo, "写真ファイル", "ファイルを読み込めません。");
+    return;
+  }
+  if (facts.format == PhotoFormat::heif) {
+    add(out, Severity::error, photo, "写真ファイル",
+        "HEIC形式の写真は納品できません。JPEGで撮影するか、JPEGに書き出してください。");
+    return;
+  }
+  if (facts.format != PhotoFormat::jpeg) {
+    add(out, Severity::error, photo, "写真ファイル",
+        "JPEG形式ではありません。JPEGで撮影するか、JPEGに書き出してください。");
+    return;
+  }
+  if (!delivery_shoot_date(facts))
+    add(out, Severity::error, photo, "撮影年月日", "EXIFに撮影日時(DateTimeOriginal/DateTime)がありません。");
+
+  const long long pixels = static_cast<long long>(facts.width) * facts.height;
+  if (pixels < min_effective_pixels || pixels > max_effective_pixels)
+    add(out, Severity::warning, photo, "有効画素数",
+        std::to_string(facts.width) + "×" + std::to_string(facts.height) + " = " + std::to_string(pixels) +
+            "画素です(目安は100万～300万画素)。");
+
+  if (facts.date_time_original && facts.date_time &&
+      seconds_of(*facts.date_time) - seconds_of(*facts.date_time_original) > 60)
+    add(out, Severity::warning, photo, "撮影年月日",
+        "更新日時(DateTime " + date_time_text(*facts.date_time) + ")が撮影日時(DateTimeOriginal " +
+            date_time_text(*facts.date_time_original) + ")より後です。編集された写真の可能性があります。");
+
+  const std::string software = ascii_lower(facts.software);
+  for (const std::string& program : editing_programs()) {
+    if (software.find(ascii_lower(program)) == std::string::npos) continue;
+    add(out, Severity::warning, photo, "EXIF Software",
+        "編集ソフト「" + facts.software + "」で保存されています。編集された写真の可能性があります。");
+    break;
+  }
+}
+
+void check_texts(const DeliveryPhoto& photo, Findings& out) {
+  for (const DeliveryTextField& field : text_fields(photo)) {
+    if (std::optional<char32_t> c = first_refused_character(*field.text))
+      add(out, Severity::error, photo, field.name,
+          "使えない文字" + shown_character(*c) + "があります: " + *field.text);
+    const std::size_t length = utf8_to_u32(*field.text).size();
+    if (length > max_delivery_text_length)
+      add(out, Severity::error, photo, field.name,
+          std::to_string(length) + "文字あります。" + std::to_string(max_delivery_text_length) +
+              "文字以内にしてください。");
+  }
+}
+
+void check_shoot_date_in_period(const DeliveryPhoto& photo, const PhotoFacts& facts,
+                                const ContractPeriod& period, Findings& out) {
+  const std::optional<ShootDateTime> shot = delivery_shoot_date(facts);
+  if (!shot) return;
+  const CalendarDate day{shot->year, shot->month, shot->day};
+  if (period.contains(day)) return;
+  add(out, Severity::warning, photo, "撮影年月日",
+      "撮影日 " + date_text(day) + " が工期(" + date_text(period.first) + "～" + date_text(period.last) +
+          ")の外です。");
+}
+
+Finding period_not_checked(std::string_view kouki) {
+  const std::string text = trim_unicode(kouki).empty()
+                               ? "工期が入力されていないため、撮影日と工期の照合はしていません。"
+                               : "工期「" + std::string(kouki) +
+                                     "」を日付の範囲として読めないため、撮影日と工期の照合はしていません。";
+  return {Severity::note, "", "工期", text};
+}
+
+void check_photo_count(std::size_t count, Findings& out) {
+  if (count <= max_delivery_photos) return;
+  out.push_back({Severity::error, "", "シリアル番号",
+                 "写真が" + std::to_string(count) + "枚あります。納品できるのは" +
+                     std::to_string(max_delivery_photos) + "枚までです。"});
+}
+
+void check_duplicates(const std::vector<DeliveryPhoto>& photos, const std::vector<PhotoFacts>& facts,
+                      const std::function<bool(std::size_t, std::size_t)>& same_bytes, Findings& out) {
+  std::multimap<std::pair<std::uintmax_t, std::uint64_t>, std::size_t> seen;
+  for (std::size_t j = 0; j < photos.size(); ++j) {
+    if (facts[j].format == PhotoFormat::unreadable) continue;
+    const auto key = std::make_pair(facts[j].byte_count, facts[j].fingerprint);
+    const auto [first, last] = seen.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+      if (!same_bytes(it->second, j)) continue;
+      add(out, Severity::warning, photos[j], "写真ファイル",
+          photos[it->second].source + " と同じ内容のファイルです。");
+      break;
+    }
+    seen.emplace(key, j);
+  }
+}
+
+std::size_t count_of(const Findings& findings, Severity severity) {
+  std::size_t n = 0;
+  for (const Finding& f : findings) n += f.severity == severity ? 1 : 0;
+  return n;
+}
+
+bool has_errors(const Findings& findings) { return count_of(findings, Severity::error) > 0; }
+
+std::string finding_line(const Finding& finding) {
+  std::string line = severity_text(finding.severity);
+  line += ": ";
+  if (!finding.photo.empty()) line += finding.photo + " ";
+  line += "[" + finding.field + "] " + finding.text;
+  return line;
+}
+
+std::string summary_line(const Findings& findings, std::size_t photo_count) {
+  return "エラー " + std::to_string(count_of(findings, Severity::error)) + " 件、警告 " +
+         std::to_string(count_of(findings, Severity::warning)) + " 件、写真 " + std::to_string(photo_count) +
+         " 枚";
+}
+
+std::string report_text(const Findings& findings, std::size_t photo_count) {
+  std::string text;
+  for (const Finding& f : findings) text += finding_line(f) + "\n";
+  text += summary_line(findings, photo_count) + "\n";
+  return text;
+}

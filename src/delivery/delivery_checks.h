@@ -1,0 +1,66 @@
+#pragma once
+// The checks an inspector runs on a delivery, as data: each finding names its severity, the
+// photo (path relative to the project folder), the field and what is wrong.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "delivery/contract_period.h"
+#include "delivery/delivery_photo.h"
+#include "delivery/photo_facts.h"
+
+enum class Severity {
+  error,    // the delivery would fail inspection: nothing is delivered
+  warning,  // delivered, but worth a look
+  note,     // a check that could not be made; counts as neither
+};
+
+struct Finding {
+  Severity severity;
+  std::string photo;  // relative to the project folder; empty for the project as a whole
+  std::string field;
+  std::string text;
+};
+
+using Findings = std::vector<Finding>;
+
+// Serial numbers have seven digits.
+inline constexpr std::size_t max_delivery_photos = 9'999'999;
+inline constexpr long long min_effective_pixels = 1'000'000;
+inline constexpr long long max_effective_pixels = 3'000'000;
+
+// Programs whose name in the EXIF Software tag shows a photo was edited (matched
+// case-insensitively anywhere in the tag).
+const std::vector<std::string>& editing_programs();
+
+// Errors: not a JPEG; no shoot date. Warnings: effective pixels outside the guide, signs of
+// editing. The format is checked first; a photo that is no JPEG gets no further finding.
+void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findings& out);
+// Errors for every text of the record with a refused character or over 127 characters.
+void check_texts(const DeliveryPhoto& photo, Findings& out);
+// Warning when the shoot date lies outside the contract period.
+void check_shoot_date_in_period(const DeliveryPhoto& photo, const PhotoFacts& facts,
+                                const ContractPeriod& period, Findings& out);
+// One line when the contract period does not read as a date range.
+Finding period_not_checked(std::string_view kouki);
+// Error when there are more photos than serial numbers.
+void check_photo_count(std::size_t count, Findings& out);
+
+// Photos with identical bytes. `same_bytes(i, j)` confirms that photos i and j are equal
+// once their sizes and fingerprints agree. One warning per photo that repeats an earlier one,
+// naming both.
+void check_duplicates(const std::vector<DeliveryPhoto>& photos, const std::vector<PhotoFacts>& facts,
+                      const std::function<bool(std::size_t, std::size_t)>& same_bytes, Findings& out);
+
+std::size_t count_of(const Findings& findings, Severity severity);
+bool has_errors(const Findings& findings);
+
+// One line per finding.
+std::string finding_line(const Finding& finding);
+// "エラー 0 件、警告 2 件、写真 12 枚"
+std::string summary_line(const Findings& findings, std::size_t photo_count);
+// The findings' lines followed by the summary line, each ending in a line break.
+std::string report_text(const Findings& findings, std::size_t photo_count);

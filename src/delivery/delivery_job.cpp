@@ -1,0 +1,197 @@
+#include "delivery/delivery_job.h"
+
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "delivery/contract_period.h"
+#include "delivery/delivery_folder.h"
+#include "delivery/delivery_text.h"
+#include "delivery/photo_facts.h"
+#include "delivery/photo_xml.h"
+#include "ledger/project_file.h"
+#include "tree/photo_collection.h"
+#include "text/path_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* default_photo_class = "施工状況写真";
+
+// The photo's place in the tree: the names of its folders below the project folder, the
+// work-type folder first, and its file name.
+struct TreePlace {
+  std::vector<std::string> folders;
+  std::string file_name;
+  std::string relative;  // with "/" on every system
+};
+
+TreePlace tree_place(const PhotoRecord& photo) {
+  TreePlace place;
+  place.folders = photo.components;
+  for (const std::string& component : photo.components) {
+    if (!place.relative.empty()) place.relative += "/";
+    place.relative += component;
+  }
+  if (!place.folders.empty()) {
+    place.file_name = place.folders.back();
+    place.folders.pop_back();
+  }
+  return place;
+}
+
+std::string serial_file_name(std::size_t serial) {
+  char name[32];
+  std::snprintf(name, sizeof name, "P%07zu.JPG", serial);
+  return name;
+}
+
+std::string xml_date(const ShootDateTime& t) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
+  return text;
+}
+
+std::string progress_text(const char* what, std::size_t i, std::size_t n, const std::string& photo) {
+  return std::string(what) + " (" + std::to_string(i) + "/" + std::to_string(n) + "): " + photo;
+}
+
+// The project's 写真区分 as the mapping takes it; a value that is none of the nine is an error.
+std::string checked_project_class(const DeliveryProjectData& data, Findings& findings) {
+  if (std::optional<std::string> value = photo_class_of(data.photo_class)) return *value;
+  findings.push_back({Severity::error, project_file_name, "写真区分",
+                      "「" + data.photo_class + "」は写真区分の値ではありません。"});
+  return default_photo_class;
+}
+
+struct CheckedPhotos {
+  std::vector<fs::path> sources;
+  std::vector<DeliveryPhoto> photos;
+  std::vector<PhotoFacts> facts;
+};
+
+void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked, const std::string& report,
+                    ToolHost& host, DeliveryReport& result) {
+  std::error_code ec;
+  const bool dir_existed = fs::is_directory(request.dir, ec);
+  fs::create_directories(request.dir, ec);
+  if (ec) throw std::runtime_error("cannot create " + utf8_of(request.dir) + ": " + ec.message());
+  struct RemoveDirIfUnused {
+    const fs::path& dir;
+    bool keep;
+    ~RemoveDirIfUnused() {
+      std::error_code ignored;
+      if (!keep) fs::remove(dir, ignored);  // only when empty: a folder this run created
+    }
+  } created{request.dir, dir_existed};
+
+  recover_delivery_leftovers(request.dir);
+  DeliveryBuild build(request.dir);
+  const fs::path pic = build.photo_dir() / pic_folder_name;
+  fs::create_directories(pic, ec);
+  if (ec) throw std::runtime_error("cannot create " + utf8_of(pic) + ": " + ec.message());
+
+  const std::size_t n = checked.photos.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (host.interrupted()) {
+      result.end = DeliveryReport::End::interrupted;
+      return;
+    }
+    const DeliveryPhoto& photo = checked.photos[i];
+    copy_verified(checked.sources[i], pic / photo.file_name);
+    host.progress(n + i + 1, 2 * n);
+    host.status(progress_text("写真をコピー中", i + 1, n, photo.source));
+  }
+  write_new_file(build.photo_dir() / photo_xml_name, encode_cp932(photo_xml_text(checked.photos)));
+  write_new_file(build.photo_dir() / photo_dtd_name, encode_cp932(photo_dtd_text()));
+  if (host.interrupted()) {
+    result.end = DeliveryReport::End::interrupted;
+    return;
+  }
+  build.commit(report);
+  created.keep = true;
+  result.end = DeliveryReport::End::delivered;
+}
+
+}  // namespace
+
+std::string project_photo_class(const fs::path& project) {
+  const fs::path file = project / path_of_utf8(project_file_name);
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return default_photo_class;
+  const nlohmann::ordered_json object = read_json_object(file);
+  const auto it = object.find("写真区分");
+  if (it == object.end() || !it->is_string()) return default_photo_class;
+  return it->get<std::string>();
+}
+
+DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
+  DeliveryReport result;
+  const PhotoList list =
+      collect_photos(request.project, request.work_type.empty() ? fs::path() : path_of_utf8(request.work_type));
+  if (list.empty()) {
+    host.status("指定されたフォルダ配下にJPEGファイルはありません。");
+    result.end = DeliveryReport::End::no_photos;
+    return result;
+  }
+
+  Findings& findings = result.findings;
+  DeliveryProjectData project_data = request.project_data;
+  project_data.photo_class = checked_project_class(project_data, findings);
+  const std::optional<ContractPeriod> period = parse_contract_period(request.kouki);
+  if (!period) findings.push_back(period_not_checked(request.kouki));
+  check_photo_count(list.size(), findings);
+
+  CheckedPhotos checked;
+  for (const PhotoRecord& record : list) checked.sources.push_back(record.path);
+  const std::size_t n = list.size();
+  result.photo_count = n;
+  const std::size_t total_steps = request.check_only ? n : 2 * n;
+  try {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (host.interrupted()) {
+        result.end = DeliveryReport::End::interrupted;
+        return result;
+      }
+      const TreePlace place = tree_place(list[i]);
+      DeliveryPhoto photo = map_photo_fields(place.folders, place.file_name, project_data);
+      photo.source = place.relative;
+      photo.serial = static_cast<int>(i + 1);
+      photo.file_name = serial_file_name(i + 1);
+      PhotoFacts facts;
+      try {
+        facts = read_photo_facts(list[i].path);
+      } catch (const std::exception&) {
+        facts.format = PhotoFormat::unreadable;  // reported by the file check
+      }
+      if (const std::optional<ShootDateTime> shot = delivery_shoot_date(facts)) photo.shoot_date = xml_date(*shot);
+      check_photo_file(photo, facts, findings);
+      check_texts(photo, findings);
+      if (period && facts.format == PhotoFormat::jpeg) check_shoot_date_in_period(photo, facts, *period, findings);
+      checked.photos.push_back(std::move(photo));
+      checked.facts.push_back(facts);
+      host.progress(i + 1, total_steps);
+      host.status(progress_text("写真を確認中", i + 1, n, checked.photos.back().source));
+    }
+    check_duplicates(
+        checked.photos, checked.facts,
+        [&list](std::size_t a, std::size_t b) { return same_file_bytes(list[a].path, list[b].path); },
+        findings);
+
+    if (has_errors(findings)) {
+      result.end = DeliveryReport::End::refused;
+      return result;
+    }
+    if (request.check_only) {
+      result.end = DeliveryReport::End::checked;
+      return result;
+    }
+    write_delivery(request, checked, report_text(findings, n), host, result);
+  } catch (const std::exception& e) {
+    result.end = DeliveryReport::End::failed;
+    result.failure = e.what();
+  }
+  return result;
+}

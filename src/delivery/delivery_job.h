@@ -1,0 +1,43 @@
+#pragma once
+// The electronic delivery of a project's photos: every check over the ledger's photos, then,
+// when no check found an error, DIR/PHOTO (PHOTO.XML, PHOTO05.DTD, PIC/P0000001.JPG ...) and the
+// check report DIR/写真チェック結果.txt. The project folder is only read.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "delivery/delivery_checks.h"
+#include "delivery/photo_fields.h"
+#include "tools/tool_host.h"
+
+struct DeliveryRequest {
+  std::filesystem::path project;
+  std::string work_type;              // a first-level folder; "" for all work types
+  std::filesystem::path dir;          // where PHOTO and the report go
+  bool check_only = false;            // run every check, write nothing
+  DeliveryProjectData project_data;   // 工事箇所 and the project's 写真区分
+  std::string kouki;                  // 工期, for the period check
+};
+
+struct DeliveryReport {
+  enum class End {
+    delivered,    // PHOTO and the report are in DIR (warnings allowed)
+    checked,      // a check-only run found no error
+    refused,      // a check found an error; nothing was written
+    no_photos,    // nothing to deliver; nothing was written
+    interrupted,  // stopped by the user; the earlier delivery stays
+    failed,       // reading or writing failed; the earlier delivery stays
+  };
+  End end = End::failed;
+  Findings findings;
+  std::size_t photo_count = 0;
+  std::string failure;  // why the run failed
+};
+
+// The project file's "写真区分" (default "施工状況写真"), as written there; the mapping takes
+// its value after photo_class_of.
+std::string project_photo_class(const std::filesystem::path& project);
+
+// Runs the checks and, unless the request is check-only or an error was found, writes the
+// delivery. Status lines and progress go to the host; its interrupt is read between photos.
+DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host);

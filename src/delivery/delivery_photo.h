@@ -1,0 +1,42 @@
+#pragma once
+// One photo of a delivery: every field of its 写真情報 in PHOTO.XML, plus where it came from.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct DeliveryPhoto {
+  // Where the photo lies: its path relative to the project folder, as UTF-8 with "/".
+  std::string source;
+
+  // 写真ファイル情報
+  int serial = 0;                             // シリアル番号, from 1 in ledger order
+  std::string file_name;                      // 写真ファイル名, "P0000001.JPG"
+  std::optional<std::string> japanese_name;   // 写真ファイル日本語名
+  int media_number = 1;                       // メディア番号
+
+  // 撮影工種区分
+  std::string major_class = "工事";           // 写真-大分類
+  std::optional<std::string> photo_class;     // 写真区分
+  std::optional<std::string> work_type;       // 工種
+  std::optional<std::string> kind;            // 種別
+  std::optional<std::string> detail;          // 細別
+  std::string title;                          // 写真タイトル
+  std::vector<std::string> class_reserve;     // 工種区分予備
+
+  // 撮影情報
+  std::optional<std::string> place;           // 撮影箇所
+  std::string shoot_date;                     // 撮影年月日, "CCYY-MM-DD"
+
+  bool representative = false;                // 代表写真
+  bool submission_frequency = false;          // 提出頻度写真
+  std::optional<std::string> management_value;  // 施工管理値
+  std::optional<std::string> contractor_note;   // 請負者説明文
+};
+
+// A text field of the record, named as the XML names it, for the checks and the report.
+struct DeliveryTextField {
+  const char* name;
+  const std::string* text;
+};
+// Every text of the record that the character and length rules apply to, in XML order.
+std::vector<DeliveryTextField> text_fields(const DeliveryPhoto& photo);

@@ -1,0 +1,120 @@
+#include "delivery/photo_facts.h"
+
+#include <libexif/exif-data.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "photo/heif_support.h"
+#include "platform/regular_file.h"
+
+namespace {
+
+struct ExifDataDeleter {
+  void operator()(ExifData* d) const { exif_data_unref(d); }
+};
+
+std::uint64_t fnv1a(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+struct JpegHeaders {
+  std::string_view exif;  // the APP1 payload starting "Exif\0\0"
+  int width = 0, height = 0;
+};
+
+int byte_at(std::string_view data, std::size_t i) { return static_cast<unsigned char>(data[i]); }
+
+// Walks the marker segments up to the image data: the first EXIF APP1 and the frame header.
+JpegHeaders jpeg_headers(std::string_view data) {
+  JpegHeaders headers;
+  std::size_t pos = 2;
+  while (pos + 4 <= data.size()) {
+    if (byte_at(data, pos) != 0xFF) break;
+    const int marker = byte_at(data, pos + 1);
+    if (marker == 0xFF) {  // fill byte
+      ++pos;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) break;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      pos += 2;
+      continue;
+    }
+    const std::size_t length = static_cast<std::size_t>(byte_at(data, pos + 2) << 8 | byte_at(data, pos + 3));
+    if (length < 2 || pos + 2 + length > data.size()) break;
+    const std::string_view payload = data.substr(pos + 4, length - 2);
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (marker == 0xE1 && headers.exif.empty() && payload.size() > 6 && payload.substr(0, 6) == std::string_view("Exif\0\0", 6))
+      headers.exif = payload;
+    else if (frame && payload.size() >= 5) {
+      headers.height = byte_at(payload, 1) << 8 | byte_at(payload, 2);
+      headers.width = byte_at(payload, 3) << 8 | byte_at(payload, 4);
+    }
+    pos += 2 + length;
+  }
+  return headers;
+}
+
+std::string entry_text(ExifContent* ifd, ExifTag tag) {
+  if (!ifd) return "";
+  ExifEntry* entry = exif_content_get_entry(ifd, tag);
+  if (!entry || !entry->data || entry->size == 0) return "";
+  const char* text = reinterpret_cast<const char*>(entry->data);
+  return std::string(text, strnlen(text, entry->size));
+}
+
+std::optional<ShootDateTime> entry_date(ExifContent* ifd, ExifTag tag) {
+  const std::string text = entry_text(ifd, tag);
+  if (text.empty()) return std::nullopt;
+  return parse_exif_datetime(text);
+}
+
+void read_exif(std::string_view block, PhotoFacts& facts) {
+  if (block.empty()) return;
+  std::unique_ptr<ExifData, ExifDataDeleter> data(exif_data_new());
+  if (!data) return;
+  // Only the file's own entries: the defaults would add a DateTime a photo does not have.
+  exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+  exif_data_unset_option(data.get(), EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
+  exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(block.data()),
+                      static_cast<unsigned int>(block.size()));
+  facts.date_time_original = entry_date(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL);
+  facts.date_time = entry_date(data->ifd[EXIF_IFD_0], EXIF_TAG_DATE_TIME);
+  facts.software = entry_text(data->ifd[EXIF_IFD_0], EXIF_TAG_SOFTWARE);
+}
+
+}  // namespace
+
+PhotoFacts read_photo_facts(const std::filesystem::path& path) {
+  // A FIFO or device under a photo's name is refused rather than read.
+  std::vector<unsigned char> bytes;
+  read_regular_file(path, bytes);
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+  PhotoFacts facts;
+  facts.byte_count = data.size();
+  facts.fingerprint = fnv1a(data);
+  if (data.size() >= 3 && byte_at(data, 0) == 0xFF && byte_at(data, 1) == 0xD8 && byte_at(data, 2) == 0xFF) {
+    facts.format = PhotoFormat::jpeg;
+    const JpegHeaders headers = jpeg_headers(data);
+    facts.width = headers.width;
+    facts.height = headers.height;
+    read_exif(headers.exif, facts);
+  } else if (looks_like_heif(reinterpret_cast<const unsigned char*>(data.data()), data.size())) {
+    facts.format = PhotoFormat::heif;
+  }
+  return facts;
+}
+
+std::optional<ShootDateTime> delivery_shoot_date(const PhotoFacts& facts) {
+  return facts.date_time_original ? facts.date_time_original : facts.date_time;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// How a photo's place in the photo tree fills its 撮影工種区分: the display names of its folders
+// give 写真区分, 工種, 種別, 細別 and 写真タイトル, so codes in control parts never reach the XML.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "delivery/delivery_photo.h"
+
+// The nine values of 写真区分, in the standard's order.
+const std::vector<std::string>& photo_class_values();
+// The 写真区分 a name stands for: one of the nine values or its short form (着手前, 完成,
+// 施工状況, 安全管理, 使用材料, 品質管理, 出来形管理, 災害, 事故, その他); nothing otherwise.
+std::optional<std::string> photo_class_of(std::string_view name);
+
+// What the project gives every photo.
+struct DeliveryProjectData {
+  std::string place;                          // 工事箇所; 撮影箇所 when not empty
+  std::string photo_class = "施工状況写真";   // the project file's "写真区分"
+};
+
+// The fields a photo takes from its folders. `folders` are the names of the folders below the
+// project folder that hold the photo, the work-type folder first; `file_name` is the photo's
+// own name. Serial, file name and shoot date are left for the caller.
+DeliveryPhoto map_photo_fields(const std::vector<std::string>& folders, std::string_view file_name,
+                               const DeliveryProjectData& project);

@@ -1,0 +1,19 @@
+#pragma once
+// PHOTO.XML and its DTD PHOTO05.DTD, as UTF-8 text; encode_cp932 turns them into the
+// Shift_JIS the files are written in.
+#include <string>
+#include <vector>
+
+#include "delivery/delivery_photo.h"
+
+inline constexpr const char* photo_xml_name = "PHOTO.XML";
+inline constexpr const char* photo_dtd_name = "PHOTO05.DTD";
+
+// The DTD, declaring the elements of the digital photo management information, edition 05.
+const std::string& photo_dtd_text();
+
+// The whole PHOTO.XML for the photos in their order.
+std::string photo_xml_text(const std::vector<DeliveryPhoto>& photos);
+
+// & < > " ' as character references.
+std::string xml_escaped(const std::string& text);

@@ -1,0 +1,191 @@
+// "deliver" on the command line: a sample project of three work types delivered, a second one
+// with seeded problems reported exactly, and the usage errors.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/delivery_fixtures.h"
+#include "support/photo_fixtures.h"
+#include "support/run_cli.h"
+#include "support/temp_dir.h"
+#include "support/xml_reading.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+DeliveryPhotoSpec spec(int shade) {
+  DeliveryPhotoSpec s;
+  s.shade = shade;
+  return s;
+}
+
+// Three work types, one project file with the place and the period.
+struct SampleProject {
+  TempDir root;
+  fs::path project = root.path() / u8("道路改良工事");
+  fs::path dir = root.path() / u8("道路改良工事_電子納品");
+  std::vector<fs::path> photos;
+
+  SampleProject() {
+    // In the ledger's order (品 sorts before 施).
+    for (const char* path : {"01_準備工/着手前/a.jpg", "02_基礎工/品質管理/配筋/d.jpg",
+                             "02_基礎工/施工状況/01_掘削/b.jpg", "02_基礎工/施工状況/01_掘削/c.jpg",
+                             "03_舗装工/完成/e.jpg"})
+      photos.push_back(make_delivery_photo(project / u8(path), spec(static_cast<int>(photos.size()) + 1)));
+    root.write("道路改良工事/工事写真台帳情報.txt",
+               R"({"工事箇所": "本町1丁目地内", "工期": "令和6年4月1日～令和6年9月30日", "写真区分": "その他"})");
+  }
+};
+
+// Starts the command line with standard error on a pipe, reads its status lines until one
+// begins with `line_start`, sends Ctrl+C, then drains the pipe. Returns the exit status.
+int interrupt_cli_at(const std::vector<std::string>& args, const std::string& line_start) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipe_fds[1], 2);
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    std::freopen("/dev/null", "w", stdout);
+    std::vector<char*> argv{const_cast<char*>(PL_CLI_PATH)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(PL_CLI_PATH, argv.data());
+    _exit(127);
+  }
+  close(pipe_fds[1]);
+  FILE* err = fdopen(pipe_fds[0], "r");
+  char line[4096];
+  bool sent = false;
+  // The child blocks once the pipe is full, so it cannot finish before the signal arrives.
+  while (std::fgets(line, sizeof line, err)) {
+    if (!sent && std::string(line).starts_with(line_start)) {
+      kill(child, SIGINT);
+      sent = true;
+    }
+  }
+  std::fclose(err);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(DeliverCli, SampleProjectOfThreeWorkTypesIsDelivered) {
+  SampleProject p;
+  const auto project_before = tree_snapshot(p.project);
+  const CliResult r = run_cli({"deliver", p.project.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "エラー 0 件、警告 0 件、写真 5 枚\n電子納品データを作成しました: " + (p.dir / "PHOTO").string() + "\n");
+  EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
+  EXPECT_EQ(dtd_validation_errors(p.dir / "PHOTO/PHOTO.XML"), "");
+  for (std::size_t i = 0; i < p.photos.size(); ++i)
+    EXPECT_TRUE(read_file(p.dir / ("PHOTO/PIC/P000000" + std::to_string(i + 1) + ".JPG")) == read_file(p.photos[i])) << i;
+  EXPECT_EQ(read_file(p.dir / u8("写真チェック結果.txt")), "エラー 0 件、警告 0 件、写真 5 枚\n");
+  EXPECT_EQ(tree_snapshot(p.project), project_before);
+
+  const XmlLeaves leaves = read_xml_leaves(p.dir / "PHOTO/PHOTO.XML");
+  ASSERT_EQ(leaves.photos.size(), 5u);
+  // b.jpg: the class from its folder, 工種 and 種別 from the others, the title from the last.
+  const std::vector<std::pair<std::string, std::string>> b = {
+      {"シリアル番号", "3"},         {"写真ファイル名", "P0000003.JPG"}, {"写真ファイル日本語名", "b.jpg"},
+      {"メディア番号", "1"},         {"写真-大分類", "工事"},            {"写真区分", "施工状況写真"},
+      {"工種", "基礎工"},            {"種別", "掘削"},                   {"写真タイトル", "掘削"},
+      {"撮影箇所", "本町1丁目地内"}, {"撮影年月日", "2024-05-01"},       {"代表写真", "0"},
+      {"提出頻度写真", "0"},
+  };
+  EXPECT_EQ(leaves.photos[2], b);
+}
+
+TEST(DeliverCli, OneWorkTypeAndACheckOnlyRun) {
+  SampleProject p;
+  CliResult r = run_cli({"deliver", p.project.string(), "--check"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "エラー 0 件、警告 0 件、写真 5 枚\n");
+  EXPECT_FALSE(fs::exists(p.dir));
+
+  const fs::path out = p.root.path() / "out";
+  r = run_cli({"deliver", p.project.string(), "--work-type", "02_基礎工", "--out", out.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(names_in(out / "PHOTO/PIC"), (std::vector<std::string>{"P0000001.JPG", "P0000002.JPG", "P0000003.JPG"}));
+  EXPECT_TRUE(read_file(out / "PHOTO/PIC/P0000003.JPG") == read_file(p.photos[3]));
+}
+
+TEST(DeliverCli, SeededProblemsAreReportedExactlyAndNothingIsDelivered) {
+  SampleProject p;
+  DeliveryPhotoSpec undated = spec(10);
+  undated.date_time_original.clear();
+  make_delivery_photo(p.project / u8("01_準備工/日付なし.jpg"), undated);
+  make_delivery_photo(p.project / u8("04_付帯工①/f.jpg"), spec(11));
+  write_heic(p.project / u8("01_準備工/g.HEIC"), 64, 64);
+  DeliveryPhotoSpec small = spec(12);
+  small.width = 640;
+  small.height = 480;
+  make_delivery_photo(p.project / u8("03_舗装工/h.jpg"), small);
+  DeliveryPhotoSpec early = spec(13);
+  early.date_time_original = "2024:03:31 17:00:00";
+  make_delivery_photo(p.project / u8("03_舗装工/i.jpg"), early);
+  DeliveryPhotoSpec edited = spec(14);
+  edited.software = "Adobe Photoshop 25.0";
+  make_delivery_photo(p.project / u8("03_舗装工/j.jpg"), edited);
+  fs::copy_file(p.photos[0], p.project / u8("03_舗装工/k.jpg"));
+
+  const CliResult r = run_cli({"deliver", p.project.string()});
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_EQ(r.out,
+            "エラー: 01_準備工/g.HEIC [写真ファイル] HEIC形式の写真は納品できません。JPEGで撮影するか、JPEGに書き出してください。\n"
+            "エラー: 01_準備工/日付なし.jpg [撮影年月日] EXIFに撮影日時(DateTimeOriginal/DateTime)がありません。\n"
+            "警告: 03_舗装工/h.jpg [有効画素数] 640×480 = 307200画素です(目安は100万～300万画素)。\n"
+            "警告: 03_舗装工/i.jpg [撮影年月日] 撮影日 2024/03/31 が工期(2024/04/01～2024/09/30)の外です。\n"
+            "警告: 03_舗装工/j.jpg [EXIF Software] 編集ソフト「Adobe Photoshop 25.0」で保存されています。編集された写真の可能性があります。\n"
+            "エラー: 04_付帯工①/f.jpg [工種] 使えない文字「①」(U+2460)があります: 付帯工①\n"
+            "エラー: 04_付帯工①/f.jpg [写真タイトル] 使えない文字「①」(U+2460)があります: 付帯工①\n"
+            "警告: 03_舗装工/k.jpg [写真ファイル] 01_準備工/着手前/a.jpg と同じ内容のファイルです。\n"
+            "エラー 4 件、警告 4 件、写真 12 枚\n"
+            "エラーがあるため、電子納品データは作成していません。\n");
+  EXPECT_FALSE(fs::exists(p.dir));
+}
+
+TEST(DeliverCli, UsageErrors) {
+  SampleProject p;
+  const std::string project = p.project.string();
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"deliver"},
+           {"deliver", project, "--bogus"},
+           {"deliver", project, "--out"},
+           {"deliver", project, project},
+           {"deliver", (p.root.path() / "missing").string()},
+           {"deliver", project, "--work-type", "99_なし"},
+           {"deliver", project, "--out", project},
+           {"deliver", project, "--out", (p.project / "01_準備工/納品").string()},
+       }) {
+    const CliResult r = run_cli(args);
+    EXPECT_EQ(r.exit_code, 2) << args.size() << " " << args.back();
+  }
+  EXPECT_FALSE(fs::exists(p.project / u8("01_準備工/納品")));
+  EXPECT_FALSE(fs::exists(p.dir));
+}
+
+TEST(DeliverCli, CtrlCEndsWith130AndLeavesTheEarlierDelivery) {
+  SampleProject p;
+  ASSERT_EQ(run_cli({"deliver", p.project.string()}).exit_code, 0);
+  const auto earlier = tree_snapshot(p.dir);
+  // More status lines than the pipe holds, so the copying is still going when Ctrl+C comes.
+  DeliveryPhotoSpec tiny;
+  tiny.width = 16;
+  tiny.height = 16;
+  for (int i = 0; i < 1500; ++i) {
+    tiny.shade = 100 + i;
+    make_delivery_photo(p.project / u8("04_多数") / (std::to_string(10000 + i) + ".jpg"), tiny);
+  }
+  EXPECT_EQ(interrupt_cli_at({"deliver", p.project.string()}, "写真をコピー中 (2/"), 130);
+  EXPECT_EQ(tree_snapshot(p.dir), earlier);
+}

@@ -1,0 +1,214 @@
+#include "delivery/delivery_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "delivery/photo_fields.h"
+#include "support/delivery_fixtures.h"
+#include "support/photo_fixtures.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+DeliveryPhoto photo_named(const std::string& source) {
+  DeliveryPhoto p = map_photo_fields({"01_基礎"}, "a.jpg", {});
+  p.source = source;
+  return p;
+}
+
+// The findings of the file checks on one photo made from `spec`.
+Findings file_findings(const DeliveryPhotoSpec& spec) {
+  TempDir dir;
+  const PhotoFacts facts = read_photo_facts(make_delivery_photo(dir.path() / "a.jpg", spec));
+  Findings out;
+  check_photo_file(photo_named("01_基礎/a.jpg"), facts, out);
+  return out;
+}
+
+std::string lines_of(const Findings& findings) {
+  std::string text;
+  for (const Finding& f : findings) text += finding_line(f) + "\n";
+  return text;
+}
+
+}  // namespace
+
+TEST(PhotoFacts, ReadsStoredSizeDatesAndSoftware) {
+  TempDir dir;
+  const PhotoFacts facts = read_photo_facts(make_delivery_photo(
+      dir.path() / "a.jpg", {64, 48, "2024:05:01 09:00:00", "2024:05:02 10:00:00", "GIMP 2.10", 0}));
+  EXPECT_EQ(facts.format, PhotoFormat::jpeg);
+  EXPECT_EQ(facts.width, 64);
+  EXPECT_EQ(facts.height, 48);
+  ASSERT_TRUE(facts.date_time_original);
+  EXPECT_EQ(facts.date_time_original->day, 1);
+  ASSERT_TRUE(facts.date_time);
+  EXPECT_EQ(facts.date_time->day, 2);
+  EXPECT_EQ(facts.software, "GIMP 2.10");
+  EXPECT_EQ(delivery_shoot_date(facts)->day, 1);  // DateTimeOriginal first
+
+  const PhotoFacts only_ifd0 =
+      read_photo_facts(make_delivery_photo(dir.path() / "b.jpg", {64, 48, "", "2024:05:03 10:00:00", "", 0}));
+  EXPECT_EQ(delivery_shoot_date(only_ifd0)->day, 3);
+}
+
+TEST(DeliveryChecks, ACleanCameraPhotoHasNoFinding) { EXPECT_EQ(lines_of(file_findings({})), ""); }
+
+TEST(DeliveryChecks, PhotosThatAreNoJpegAreErrorsAndSayToShootJpeg) {
+  TempDir dir;
+  const fs::path heic = write_heic(dir.path() / "b.HEIC", 64, 64);
+  const fs::path png = dir.write("c.jpg", "\x89PNG\r\n\x1a\n not a jpeg");
+  Findings out;
+  check_photo_file(photo_named("b.HEIC"), read_photo_facts(heic), out);
+  check_photo_file(photo_named("c.jpg"), read_photo_facts(png), out);
+  PhotoFacts unreadable;
+  unreadable.format = PhotoFormat::unreadable;
+  check_photo_file(photo_named("d.jpg"), unreadable, out);
+  ASSERT_EQ(out.size(), 3u);  // nothing else is said of them
+  EXPECT_EQ(out[0].severity, Severity::error);
+  EXPECT_EQ(finding_line(out[0]),
+            "エラー: b.HEIC [写真ファイル] HEIC形式の写真は納品できません。JPEGで撮影するか、JPEGに書き出してください。");
+  EXPECT_EQ(finding_line(out[1]),
+            "エラー: c.jpg [写真ファイル] JPEG形式ではありません。JPEGで撮影するか、JPEGに書き出してください。");
+  EXPECT_EQ(finding_line(out[2]), "エラー: d.jpg [写真ファイル] ファイルを読み込めません。");
+}
+
+TEST(DeliveryChecks, NoExifShootDateIsAnError) {
+  const Findings out = file_findings({1000, 1000, "", "", "", 0});
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].severity, Severity::error);
+  EXPECT_EQ(out[0].field, "撮影年月日");
+  EXPECT_EQ(file_findings({1000, 1000, "", "2024:05:01 09:00:00", "", 0}).size(), 0u);  // IFD0 DateTime will do
+}
+
+TEST(DeliveryChecks, EffectivePixelsOutsideTheGuideAreWarnings) {
+  struct Case {
+    int width, height;
+    bool warned;
+  } cases[] = {{1000, 1000, false}, {999, 1000, true}, {2000, 1500, false}, {2000, 1501, true}, {64, 48, true}};
+  for (const Case& c : cases) {
+    const Findings out = file_findings({c.width, c.height, "2024:05:01 09:00:00", "", "", 0});
+    EXPECT_EQ(out.size(), c.warned ? 1u : 0u) << c.width << "x" << c.height;
+    if (!out.empty()) {
+      EXPECT_EQ(out[0].severity, Severity::warning);
+    }
+  }
+  EXPECT_EQ(lines_of(file_findings({999, 1000, "2024:05:01 09:00:00", "", "", 0})),
+            "警告: 01_基礎/a.jpg [有効画素数] 999×1000 = 999000画素です(目安は100万～300万画素)。\n");
+}
+
+TEST(DeliveryChecks, SignsOfEditingAreWarnings) {
+  struct Case {
+    const char* date_time;
+    const char* software;
+    bool warned;
+  } cases[] = {
+      {"2024:05:01 09:01:00", "", false},  // saved a minute after the shot
+      {"2024:05:01 09:01:01", "", true},   // later than that
+      {"2024:04:30 09:00:00", "", false},  // earlier: not an edit
+      {"", "Adobe Photoshop 25.0 (Windows)", true},
+      {"", "Adobe Lightroom Classic 13.1", true},
+      {"", "gimp 2.10.34", true},
+      {"", "Paint.NET v5.0", true},
+      {"", "PhotoScape X", true},
+      {"", "Affinity Photo 2", true},
+      {"", "Snapseed", true},
+      {"", "Picasa 3.0", true},
+      {"", "Pixelmator Pro 3.5", true},
+      {"", "Luminar Neo", true},
+      {"", "Ver.1.00", false},  // camera firmware
+  };
+  for (const Case& c : cases) {
+    const Findings out = file_findings({1000, 1000, "2024:05:01 09:00:00", c.date_time, c.software, 0});
+    EXPECT_EQ(out.size(), c.warned ? 1u : 0u) << c.date_time << c.software;
+    if (!out.empty()) {
+      EXPECT_EQ(out[0].severity, Severity::warning);
+    }
+  }
+  EXPECT_EQ(lines_of(file_findings({1000, 1000, "2024:05:01 09:00:00", "2024:05:01 09:01:01", "", 0})),
+            "警告: 01_基礎/a.jpg [撮影年月日] 更新日時(DateTime 2024/05/01 09:01:01)が撮影日時(DateTimeOriginal "
+            "2024/05/01 09:00:00)より後です。編集された写真の可能性があります。\n");
+}
+
+TEST(DeliveryChecks, RefusedCharactersAndLongTextsAreErrorsNamingTheField) {
+  DeliveryPhoto p = photo_named("01_基礎①/a.jpg");
+  p.work_type = "基礎①";
+  p.title = std::string(127, 'x');
+  Findings out;
+  check_texts(p, out);
+  EXPECT_EQ(lines_of(out), "エラー: 01_基礎①/a.jpg [工種] 使えない文字「①」(U+2460)があります: 基礎①\n");
+
+  out.clear();
+  p.work_type = "基礎";
+  p.title = std::string(128, 'x');
+  p.place = "本町\t1丁目";
+  check_texts(p, out);
+  EXPECT_EQ(lines_of(out),
+            "エラー: 01_基礎①/a.jpg [写真タイトル] 128文字あります。127文字以内にしてください。\n"
+            "エラー: 01_基礎①/a.jpg [撮影箇所] 使えない文字U+0009があります: 本町\t1丁目\n");
+}
+
+TEST(DeliveryChecks, ShootDateOutsideTheContractPeriodIsAWarning) {
+  TempDir dir;
+  const ContractPeriod period{{2024, 4, 1}, {2024, 5, 1}};
+  struct Case {
+    const char* date;
+    bool warned;
+  } cases[] = {{"2024:04:01 00:00:00", false}, {"2024:05:01 23:59:59", false}, {"2024:03:31 23:59:59", true},
+               {"2024:05:02 00:00:00", true}};
+  for (const Case& c : cases) {
+    const PhotoFacts facts = read_photo_facts(make_delivery_photo(dir.path() / "a.jpg", {1000, 1000, c.date, "", "", 0}));
+    Findings out;
+    check_shoot_date_in_period(photo_named("a.jpg"), facts, period, out);
+    EXPECT_EQ(out.size(), c.warned ? 1u : 0u) << c.date;
+  }
+  const PhotoFacts late =
+      read_photo_facts(make_delivery_photo(dir.path() / "a.jpg", {1000, 1000, "2024:05:02 00:00:00", "", "", 0}));
+  Findings out;
+  check_shoot_date_in_period(photo_named("a.jpg"), late, period, out);
+  EXPECT_EQ(lines_of(out), "警告: a.jpg [撮影年月日] 撮影日 2024/05/02 が工期(2024/04/01～2024/05/01)の外です。\n");
+  EXPECT_EQ(finding_line(period_not_checked("来年まで")),
+            "注意: [工期] 工期「来年まで」を日付の範囲として読めないため、撮影日と工期の照合はしていません。");
+  EXPECT_EQ(period_not_checked("").severity, Severity::note);
+}
+
+TEST(DeliveryChecks, PhotosWithIdenticalBytesAreNamedTogether) {
+  TempDir dir;
+  const fs::path a = make_delivery_photo(dir.path() / "a.jpg", {1000, 1000, "2024:05:01 09:00:00", "", "", 1});
+  const fs::path b = make_delivery_photo(dir.path() / "b.jpg", {1000, 1000, "2024:05:01 09:00:00", "", "", 2});
+  fs::copy_file(a, dir.path() / "c.jpg");
+  const std::vector<fs::path> files = {a, b, dir.path() / "c.jpg"};
+  std::vector<DeliveryPhoto> photos = {photo_named("x/a.jpg"), photo_named("x/b.jpg"), photo_named("y/c.jpg")};
+  std::vector<PhotoFacts> facts;
+  for (const fs::path& f : files) facts.push_back(read_photo_facts(f));
+  int compared = 0;
+  Findings out;
+  check_duplicates(photos, facts, [&](std::size_t, std::size_t) { return ++compared, true; }, out);
+  EXPECT_EQ(compared, 1);  // only the pair whose sizes and fingerprints agree
+  EXPECT_EQ(lines_of(out), "警告: y/c.jpg [写真ファイル] x/a.jpg と同じ内容のファイルです。\n");
+
+  out.clear();
+  check_duplicates(photos, facts, [](std::size_t, std::size_t) { return false; }, out);
+  EXPECT_TRUE(out.empty());  // equal fingerprints alone are not enough
+}
+
+TEST(DeliveryChecks, SerialNumbersHaveSevenDigits) {
+  Findings out;
+  check_photo_count(9'999'999, out);
+  EXPECT_TRUE(out.empty());
+  check_photo_count(10'000'000, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].severity, Severity::error);
+}
+
+TEST(DeliveryChecks, ReportEndsWithTheCounts) {
+  const Findings findings = {{Severity::warning, "a.jpg", "有効画素数", "x"},
+                             {Severity::note, "", "工期", "y"},
+                             {Severity::warning, "b.jpg", "撮影年月日", "z"}};
+  EXPECT_EQ(report_text(findings, 12),
+            "警告: a.jpg [有効画素数] x\n注意: [工期] y\n警告: b.jpg [撮影年月日] z\nエラー 0 件、警告 2 件、写真 12 枚\n");
+  EXPECT_FALSE(has_errors(findings));
+}

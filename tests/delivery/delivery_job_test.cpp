@@ -1,0 +1,228 @@
+// Whole delivery runs on a small project: what lands in DIR, what is refused, and that the
+// project folder and an earlier delivery survive every kind of end.
+#include "delivery/delivery_job.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "delivery/delivery_folder.h"
+#include "support/delivery_fixtures.h"
+#include "support/temp_dir.h"
+#include "support/xml_reading.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+DeliveryPhotoSpec shaded(int shade) {
+  DeliveryPhotoSpec spec;
+  spec.shade = shade;
+  return spec;
+}
+
+DeliveryPhotoSpec undated(int shade) {
+  DeliveryPhotoSpec spec = shaded(shade);
+  spec.date_time_original.clear();
+  return spec;
+}
+
+// A project of two work types, one photo directly in it, a skipped "_" folder and a project
+// file; DIR is the default one beside it.
+struct SmallProject {
+  TempDir root;
+  fs::path project = root.path() / u8("現場");
+  fs::path dir = default_delivery_dir(project);
+  std::vector<fs::path> photos_in_order;
+
+  SmallProject() {
+    photos_in_order = {
+        make_delivery_photo(project / u8("01_基礎/施工状況/掘削/a.jpg"), shaded(1)),
+        make_delivery_photo(project / u8("01_基礎/施工状況/掘削/b.JPG"), shaded(2)),
+        make_delivery_photo(project / u8("02_躯体/品質管理/配筋/c.jpeg"), shaded(3)),
+        make_delivery_photo(project / u8("z.jpg"), shaded(4)),
+    };
+    make_delivery_photo(project / u8("02_躯体/_保管/old.jpg"), shaded(5));
+    root.write("現場/工事写真台帳情報.txt", R"({"工事箇所": "本町1丁目", "工期": "2024/4/1～2024/9/30"})");
+  }
+
+  DeliveryRequest request(bool check_only = false) const {
+    DeliveryRequest r;
+    r.project = project;
+    r.dir = dir;
+    r.check_only = check_only;
+    r.project_data.place = "本町1丁目";
+    r.kouki = "2024/4/1～2024/9/30";
+    return r;
+  }
+};
+
+std::string pic(int serial) {
+  char name[32];
+  std::snprintf(name, sizeof name, "PHOTO/PIC/P%07d.JPG", serial);
+  return name;
+}
+
+}  // namespace
+
+TEST(DeliveryJob, DeliversTheLedgersPhotosInItsOrderAsByteEqualCopies) {
+  SmallProject p;
+  DeliveryTestHost host;
+  const DeliveryReport report = deliver_photos(p.request(), host);
+  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  EXPECT_EQ(report.photo_count, 4u);
+  EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
+  EXPECT_EQ(names_in(p.dir / "PHOTO"), (std::vector<std::string>{"PHOTO.XML", "PHOTO05.DTD", "PIC"}));
+  ASSERT_EQ(names_in(p.dir / "PHOTO/PIC").size(), 4u);
+  for (std::size_t i = 0; i < p.photos_in_order.size(); ++i)
+    EXPECT_TRUE(read_file(p.dir / pic(static_cast<int>(i + 1))) == read_file(p.photos_in_order[i])) << i;
+
+  EXPECT_EQ(dtd_validation_errors(p.dir / "PHOTO/PHOTO.XML"), "");
+  const XmlLeaves leaves = read_xml_leaves(p.dir / "PHOTO/PHOTO.XML");
+  ASSERT_EQ(leaves.photos.size(), 4u);
+  EXPECT_EQ(leaves.photos[2][5], (std::pair<std::string, std::string>{"写真区分", "品質管理写真"}));
+  EXPECT_EQ(leaves.photos[2][6], (std::pair<std::string, std::string>{"工種", "躯体"}));
+  EXPECT_EQ(leaves.photos[3][5], (std::pair<std::string, std::string>{"写真区分", "施工状況写真"}));
+
+  EXPECT_EQ(read_file(p.dir / u8(check_report_name)), "エラー 0 件、警告 0 件、写真 4 枚\n");
+  EXPECT_EQ(host.last_done, 8u);
+  EXPECT_EQ(host.last_total, 8u);
+}
+
+TEST(DeliveryJob, TheProjectFolderIsNotChangedAtAll) {
+  SmallProject p;
+  const auto before = tree_snapshot(p.project);
+  DeliveryTestHost host;
+  ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
+  ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);  // over an earlier one
+  EXPECT_EQ(tree_snapshot(p.project), before);
+}
+
+TEST(DeliveryJob, AWorkTypeDeliversOnlyItsPhotos) {
+  SmallProject p;
+  DeliveryRequest request = p.request();
+  request.work_type = "02_躯体";
+  DeliveryTestHost host;
+  ASSERT_EQ(deliver_photos(request, host).end, DeliveryReport::End::delivered);
+  ASSERT_EQ(names_in(p.dir / "PHOTO/PIC"), std::vector<std::string>{"P0000001.JPG"});
+  EXPECT_TRUE(read_file(p.dir / pic(1)) == read_file(p.photos_in_order[2]));
+}
+
+TEST(DeliveryJob, ANewDeliveryReplacesPhotoAsAWholeAndLeavesTheRestOfDir) {
+  SmallProject p;
+  DeliveryTestHost host;
+  ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
+  write_file_at(p.dir / "PHOTO/PIC/P0000009.JPG", "stale");
+  write_file_at(p.dir / u8("送付状.txt"), "mine");
+  fs::remove(p.photos_in_order[3]);
+  ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
+  EXPECT_EQ(names_in(p.dir / "PHOTO/PIC").size(), 3u);
+  EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt", "送付状.txt"}));
+}
+
+TEST(DeliveryJob, AnErrorOrACheckOnlyRunWritesNothing) {
+  SmallProject p;
+  DeliveryTestHost host;
+  const DeliveryReport checked = deliver_photos(p.request(true), host);
+  EXPECT_EQ(checked.end, DeliveryReport::End::checked);
+  EXPECT_FALSE(fs::exists(p.dir));
+
+  make_delivery_photo(p.project / u8("01_基礎/d①.jpg"), undated(6));
+  const DeliveryReport refused = deliver_photos(p.request(), host);
+  EXPECT_EQ(refused.end, DeliveryReport::End::refused);
+  EXPECT_FALSE(fs::exists(p.dir));
+  EXPECT_EQ(report_text(refused.findings, refused.photo_count),
+            "エラー: 01_基礎/d①.jpg [撮影年月日] EXIFに撮影日時(DateTimeOriginal/DateTime)がありません。\n"
+            "エラー 1 件、警告 0 件、写真 5 枚\n");  // the file name is left out of the XML, not refused
+}
+
+TEST(DeliveryJob, AnInterruptedRunLeavesTheEarlierDeliveryAndNothingElse) {
+  SmallProject p;
+  DeliveryTestHost host;
+  ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
+  const auto earlier = tree_snapshot(p.dir);
+  make_delivery_photo(p.project / u8("01_基礎/e.jpg"), shaded(7));
+  // Stop once the first photo has been copied into the new PHOTO.
+  host.statuses.clear();
+  host.interrupt = [&host] { return !host.statuses.empty() && host.statuses.back().starts_with("写真をコピー中 (1/"); };
+  EXPECT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::interrupted);
+  EXPECT_EQ(tree_snapshot(p.dir), earlier);
+
+  // A first delivery that is stopped leaves no DIR behind either.
+  fs::remove_all(p.dir);
+  host.statuses.clear();
+  EXPECT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::interrupted);
+  EXPECT_FALSE(fs::exists(p.dir));
+}
+
+TEST(DeliveryJob, WhatAKilledRunLeftIsPutRightBeforeTheNextRun) {
+  SmallProject p;
+  DeliveryTestHost host;
+  ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
+  const auto earlier = tree_snapshot(p.dir / "PHOTO");
+
+  // Killed after moving PHOTO aside: the earlier delivery comes back.
+  const fs::path aside = p.dir / (std::string(delivery_aside_prefix) + "k1");
+  fs::rename(p.dir / "PHOTO", aside);
+  write_file_at(p.dir / (std::string(delivery_work_prefix) + "k2") / "PHOTO/PIC/P0000001.JPG", "half");
+  recover_delivery_leftovers(p.dir);
+  EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
+  EXPECT_EQ(tree_snapshot(p.dir / "PHOTO"), earlier);
+
+  // Killed before deleting the aside folder: it goes.
+  fs::create_directories(aside / "PIC");
+  recover_delivery_leftovers(p.dir);
+  EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
+
+  // A run does the same before it starts.
+  fs::rename(p.dir / "PHOTO", aside);
+  host.statuses.clear();
+  host.interrupt = [&host] { return !host.statuses.empty() && host.statuses.back().starts_with("写真をコピー中"); };
+  EXPECT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::interrupted);
+  EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
+  EXPECT_EQ(tree_snapshot(p.dir / "PHOTO"), earlier);
+}
+
+TEST(DeliveryJob, AFifoUnderAPhotosNameIsAnErrorAndDoesNotBlock) {
+  SmallProject p;
+  ASSERT_EQ(mkfifo((p.project / "01_基礎/fifo.jpg").c_str(), 0600), 0);
+  DeliveryTestHost host;
+  const DeliveryReport report = deliver_photos(p.request(), host);
+  EXPECT_EQ(report.end, DeliveryReport::End::refused);
+  ASSERT_EQ(report.findings.size(), 1u);
+  EXPECT_EQ(finding_line(report.findings[0]), "エラー: 01_基礎/fifo.jpg [写真ファイル] ファイルを読み込めません。");
+}
+
+TEST(DeliveryJob, ProjectClassComesFromTheProjectFileAndAWrongOneIsAnError) {
+  SmallProject p;
+  EXPECT_EQ(project_photo_class(p.project), "施工状況写真");
+  p.root.write("現場/工事写真台帳情報.txt", R"({"写真区分": "安全管理"})");
+  EXPECT_EQ(project_photo_class(p.project), "安全管理");
+
+  DeliveryRequest request = p.request(true);
+  request.project_data.photo_class = "安全管理";
+  DeliveryTestHost host;
+  DeliveryReport report = deliver_photos(request, host);
+  EXPECT_EQ(report.end, DeliveryReport::End::checked);
+
+  request.project_data.photo_class = "安全";
+  report = deliver_photos(request, host);
+  EXPECT_EQ(report.end, DeliveryReport::End::refused);
+  EXPECT_EQ(finding_line(report.findings.at(0)),
+            "エラー: 工事写真台帳情報.txt [写真区分] 「安全」は写真区分の値ではありません。");
+}
+
+TEST(DeliveryJob, DefaultDirLiesBesideTheProjectAndOneInsideItIsRecognised) {
+  EXPECT_EQ(default_delivery_dir(u8("/a/現場")), u8("/a/現場_電子納品"));
+  EXPECT_EQ(default_delivery_dir(u8("/a/現場/")), u8("/a/現場_電子納品"));
+  TempDir root;
+  const fs::path project = root.mkdir("P");
+  EXPECT_TRUE(lies_in_project(project, project));
+  EXPECT_TRUE(lies_in_project(project / "out", project));
+  EXPECT_TRUE(lies_in_project(project / "a/../b", project));
+  EXPECT_FALSE(lies_in_project(root.path() / "P_電子納品", project));
+  EXPECT_FALSE(lies_in_project(root.path() / "PX", project));
+  EXPECT_FALSE(lies_in_project(root.path(), project));
+}

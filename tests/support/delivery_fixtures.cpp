@@ -1,0 +1,49 @@
+#include "support/delivery_fixtures.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "support/jpeg_fixtures.h"
+#include "support/photo_fixtures.h"
+#include "support/temp_dir.h"
+#include "text/path_text.h"
+
+namespace fs = std::filesystem;
+
+fs::path make_delivery_photo(const fs::path& path, const DeliveryPhotoSpec& spec) {
+  std::vector<ExifAsciiEntry> ifd0;
+  if (!spec.software.empty()) ifd0.push_back({0x0131, spec.software});
+  if (!spec.date_time.empty()) ifd0.push_back({tag_date_time, spec.date_time});
+  // A maker entry keeps the IFD0 non-empty and tells photos apart when asked.
+  ifd0.push_back({tag_make, "Camera " + std::to_string(spec.shade)});
+  JpegOptions options;
+  options.quality = 50;
+  options.app1 = exif_app1(ExifSpec(ifd0, 0, spec.date_time_original));
+  return make_jpeg(path, spec.width, spec.height, options);
+}
+
+std::map<std::string, TreeEntry> tree_snapshot(const fs::path& root) {
+  std::map<std::string, TreeEntry> entries;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    std::string name = utf8_of(e.path().lexically_relative(root));
+    std::replace(name.begin(), name.end(), '\\', '/');
+    TreeEntry entry{"", e.last_write_time()};
+    if (e.is_directory()) name += "/";
+    else entry.bytes = read_file(e.path());
+    entries[name] = entry;
+  }
+  return entries;
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(utf8_of(e.path().filename()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void write_file_at(const fs::path& path, const std::string& content) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}

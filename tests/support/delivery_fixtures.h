@@ -1,0 +1,55 @@
+#pragma once
+// What the delivery tests share: camera-like photos with the EXIF entries the checks read, a
+// host that records the run, and snapshots of folder trees.
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/tool_host.h"
+
+struct DeliveryPhotoSpec {
+  int width = 1000;  // 1,000,000 pixels: inside the guide
+  int height = 1000;
+  std::string date_time_original = "2024:05:01 09:00:00";  // Exif sub-IFD; "" for none
+  std::string date_time;                                   // IFD0; "" for none
+  std::string software;                                    // IFD0; "" for none
+  int shade = 0;  // a different shade gives different bytes
+};
+
+std::filesystem::path make_delivery_photo(const std::filesystem::path& path, const DeliveryPhotoSpec& spec = {});
+
+struct DeliveryTestHost : ToolHost {
+  std::vector<std::string> statuses;
+  std::size_t last_done = 0, last_total = 0;
+  std::function<bool()> interrupt = [] { return false; };
+
+  void status(const std::string& text) override { statuses.push_back(text); }
+  void progress(std::size_t done, std::size_t total) override {
+    last_done = done;
+    last_total = total;
+  }
+  bool ask_yes_no(const std::string&, const std::string&) override { return false; }
+  void show_info(const std::string&, const std::string&) override {}
+  void show_error(const std::string&, const std::string&) override {}
+  bool interrupted() override { return interrupt(); }
+  void show_in_file_manager(const std::filesystem::path&) override {}
+  std::optional<std::filesystem::path> choose_zip_file(const std::string&, const std::vector<FileFilter>&) override {
+    return std::nullopt;
+  }
+};
+
+// Every entry below `root` ("/" separators; folders end in "/") with its bytes and its
+// modification time, so a test sees any change.
+struct TreeEntry {
+  std::string bytes;
+  std::filesystem::file_time_type modified;
+  bool operator==(const TreeEntry&) const = default;
+};
+std::map<std::string, TreeEntry> tree_snapshot(const std::filesystem::path& root);
+// Writes the file, creating its folders.
+void write_file_at(const std::filesystem::path& path, const std::string& content);
+// The names directly in a folder, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& folder);
