@@ -7,6 +7,9 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
 tiny=0
 [ "${1:-}" = "--tiny" ] && tiny=1
+# The "before" columns come from the results of an earlier run (by default the file this run
+# replaces), matched by the measure's or image's name.
+before_file="${PL_BENCH_BEFORE:-$here/RESULTS.md}"
 
 build="$root/build/bench"
 if [ "$tiny" = 1 ]; then
@@ -88,11 +91,11 @@ quality_files=("$cache/photos/zoneplate.jpg" "$cache/photos/p1.jpg" "$cache/phot
 quality=$("$build/bench/bench_quality" "${quality_files[@]}")
 
 # 4. Peak memory of the create run at 100 and 1,000 photos.
-rss_lines=""
+rss_mb=()
 for n in $big_sets; do
   make_project "$work/RSS$n" "$n" jpeg
   kb=$(/usr/bin/time -f %M "$cli" build "$work/RSS$n" 2>&1 >/dev/null | tail -1)
-  rss_lines+="| peak RSS, create run of $n photos | $((kb / 1024)) MB |"$'\n'
+  rss_mb+=("$((kb / 1024))")
   rm -rf "$work/RSS$n"
 done
 
@@ -102,32 +105,57 @@ n_count=20000
 [ "$tiny" = 1 ] && n_count=300
 mkdir -p "$count_tree"
 for t in 01_a 02_b 03_c 04_d; do mkdir -p "$count_tree/$t/sub"; done
-(cd "$count_tree" && for i in $(seq 1 "$n_count"); do echo "0$((i % 4 + 1))_$(echo abcd | cut -c$((i % 4 + 1)))/sub/$i.jpg"; done | xargs touch)
+# (Names made without a process per file: forks under load took minutes.)
+letters=abcd
+(cd "$count_tree" && for i in $(seq 1 "$n_count"); do echo "0$((i % 4 + 1))_${letters:i % 4:1}/sub/$i.jpg"; done | xargs touch)
 count_ms=$(time_per_photo 1 "$cli" count "$count_tree")
 find_ms=$(time_per_photo 1 bash -c "find '$count_tree' -type f | sort")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0) ? a / b : 0}'; }
-table="| measure | value | ratio | target |
-|---|---|---|---|
-| create run, JPEG photos | $create_ms ms/photo | | |
-| vipsthumbnail to 1440, Q85 | $vips_ms ms/photo | $(ratio "$create_ms" "$vips_ms") | <= 0.45 |
-| Pillow open/resize BICUBIC/save Q85 | $pil_ms ms/photo | $(ratio "$create_ms" "$pil_ms") | <= 0.35 |
-| floor: TurboJPEG decode at our DCT scale, all cores | $floor_ms ms/photo | $(ratio "$create_ms" "$floor_ms") | <= 1.8 |
-| create run, HEIC photos | $heic_create_ms ms/photo | | |
-| floor: libheif decode alone, all cores | $heic_floor_ms ms/photo | $(ratio "$heic_create_ms" "$heic_floor_ms") | <= 1.2 |
-| count run, $n_count photo files | $count_ms ms | | |
-| find -type f \| sort | $find_ms ms | $(ratio "$count_ms" "$find_ms") | <= 2 |
-$rss_lines"
-quality_table="| image | PSNR, ledger (dB) | PSNR, same resampler on a whole decode (dB) | difference |
-|---|---|---|---|
-$(echo "$quality" | awk '{n=split($1,p,"/"); printf "| %s | %s | %s | %.2f |\n", p[n], $2, $3, $2 - $3}')"
+# before NAME N: the Nth cell after NAME in NAME's row of $before_file (1 the value, 2 the
+# ratio), "-" if there is none.
+before() {
+  [ -f "$before_file" ] || { echo "-"; return; }
+  awk -v key="${1//\\|/!}" -v col="$2" '
+    { line = $0; gsub(/\\\|/, "!", line); n = split(line, cell, "|")
+      for (i = 1; i <= n; ++i) gsub(/^ +| +$/, "", cell[i]) }
+    n > col + 2 && cell[2] == key && cell[col + 2] != "" { print cell[col + 2]; found = 1; exit }
+    END { if (!found) print "-" }' "$before_file"
+}
+# row NAME VALUE RATIO TARGET: a measure with the earlier run's value and ratio beside it.
+row() { echo "| $1 | $2 | $3 | $4 | $(before "$1" 1) | $(before "$1" 2) |"; }
+# Peak memory: the larger project against the smaller one.
+rss_rows=""
+if [ ${#rss_mb[@]} = 2 ]; then
+  rss_rows="$(row "peak RSS, create run of 100 photos" "${rss_mb[0]} MB" "" "< 150 MB")
+$(row "peak RSS, create run of 1000 photos" "${rss_mb[1]} MB" "$(ratio "${rss_mb[1]}" "${rss_mb[0]}")" "<= 1.2 (of 100), < 150 MB")"
+fi
+table="| measure | value | ratio | target | value before | ratio before |
+|---|---|---|---|---|---|
+$(row "create run, JPEG photos" "$create_ms ms/photo" "" "")
+$(row "vipsthumbnail to 1440, Q85" "$vips_ms ms/photo" "$(ratio "$create_ms" "$vips_ms")" "<= 0.33")
+$(row "Pillow open/resize BICUBIC/save Q85" "$pil_ms ms/photo" "$(ratio "$create_ms" "$pil_ms")" "<= 0.25")
+$(row "floor: TurboJPEG decode at our DCT scale, all cores" "$floor_ms ms/photo" "$(ratio "$create_ms" "$floor_ms")" "<= 1.3")
+$(row "create run, HEIC photos" "$heic_create_ms ms/photo" "" "")
+$(row "floor: libheif decode alone, all cores" "$heic_floor_ms ms/photo" "$(ratio "$heic_create_ms" "$heic_floor_ms")" "<= 1.1")
+$(row "count run, $n_count photo files" "$count_ms ms" "" "")
+$(row "find -type f \\| sort" "$find_ms ms" "$(ratio "$count_ms" "$find_ms")" "<= 2")
+$rss_rows"
+quality_table="| image | PSNR, ledger (dB) | PSNR, same resampler on a whole decode (dB) | difference | ledger before (dB) | change (dB) |
+|---|---|---|---|---|---|
+$(echo "$quality" | while read -r file ledger whole; do
+    name="${file##*/}" was="$(before "${file##*/}" 1)"
+    awk -v n="$name" -v l="$ledger" -v w="$whole" -v b="$was" \
+      'BEGIN {printf "| %s | %s | %s | %.2f | %s | %s |\n", n, l, w, l - w, b, (b == "-") ? "-" : sprintf("%+.2f", l - b)}'
+  done)"
 
 report="# Benchmark results
 
 $(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //').
 Photos: $n_jpeg generated JPEGs of ${w}x${h} (quality 92, $(du -ch "$cache"/photos/p*.jpg | tail -1 | cut -f1) in all) and $n_heic HEIC,
 timed as a project of $n_set JPEG photos (a quarter of them with a signboard) and one of $n_heic_set HEIC
-photos; every figure is the median of $runs runs. Ratios are ours divided by the peer's.
+photos; every figure is the median of $runs runs. Ratios are ours divided by the peer's. The
+\"before\" columns are those of the earlier results ($(sed -n 3p "$before_file" 2>/dev/null | cut -d, -f1)).
 
 $table
 Quality (the reference is a whole decode resampled with a float Lanczos-3 filter):

@@ -1,0 +1,37 @@
+#pragma once
+// One libswscale context: bicubic scaling of 8-bit planes from one size to another.
+#include <memory>
+
+#include "photo/scaled_size.h"
+
+struct SwsContext;
+
+// Scales single 8-bit planes of size `from` to size `to` with the Catmull-Rom bicubic
+// (B = 0, C = 0.5), its support widened by the shrink so fine detail does not alias. Pixel
+// centres stay aligned (a centre maps to a centre) and each axis has its own factor.
+// Bit-exact: the same output on every CPU. A scaler is used by one thread at a time.
+class PlaneScaler {
+ public:
+  // Throws std::runtime_error when libswscale refuses the sizes.
+  PlaneScaler(ScaledSize from, ScaledSize to);
+
+  ScaledSize from() const { return from_; }
+  ScaledSize to() const { return to_; }
+
+  // Reads from() pixels of `src`, rows `src_stride` bytes apart, and writes to() pixels into
+  // `dst`, rows `dst_stride` bytes apart. Throws std::runtime_error when libswscale fails.
+  void scale(const unsigned char* src, int src_stride, unsigned char* dst, int dst_stride) const;
+
+ private:
+  struct FreeContext {
+    void operator()(SwsContext* context) const;
+  };
+  ScaledSize from_;
+  ScaledSize to_;
+  std::unique_ptr<SwsContext, FreeContext> context_;
+};
+
+// The calling thread's scaler for a size pair, made on first use and kept: a context costs
+// more than a small scale, and a run's photos come in few sizes. Only the pairs used last are
+// kept, so memory stays bounded.
+const PlaneScaler& thread_scaler(ScaledSize from, ScaledSize to);
