@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/ledger_commands.h"
 #include "cli/tool_commands.h"
 
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  use_utf8_console();
+  const std::vector<std::string> args = command_line_arguments(argc, argv);
   if (args.empty()) {
     print_usage();
     return 2;
