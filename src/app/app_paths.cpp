@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "ledger/project_file.h"
+#include "app/settings_file.h"
 
 namespace fs = std::filesystem;
 

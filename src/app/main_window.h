@@ -1,6 +1,8 @@
 #pragma once
 // The single window: menus, the project-data fields, the work-type list, the create button
-// and the status bar, and the commands behind them.
+// and the status bar, and the commands behind them. Its controls are its own; jobs and tools
+// reach it through their hosts, tests through this surface and the controls' object names.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,14 +19,12 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QMenuBar;
 class QPushButton;
 class Platform;
+class ToolHost;
 
 // The body of a ledger job; create_file_list unless a test puts a scripted job in.
 using JobFunction = std::function<JobOutcome(const JobRequest&, JobHost&)>;
-
-class WindowToolHost;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -46,18 +46,56 @@ class MainWindow : public QMainWindow {
   void set_status_message(const std::string& status_text = "",
                           const std::string& foreground_color = "#000000");
   // true: the end of a job (flags cleared, inputs enabled, list editable);
-  // false: the folder choice (create button disabled).
+  // false: the folder choice (create button disabled). true is callable from any thread.
   void reset_button_state(bool normalflag = true);
   void select_folder();
-  // 1 from the work-type list (count run), 0 from the create button (create run).
-  void on_button_click(int calcflag = create_run);
+  // A count run from the work-type list, a create run from the create button; a stop
+  // request while a job runs.
+  void on_button_click(RunKind calcflag = RunKind::create);
 
   // The list's text as the user sees it: the chosen or typed entry, else the prompt.
   std::string dropdown_text() const;
   // Whether a worker thread has not yet returned; the program must not unwind under it.
   bool worker_alive() const;
 
-  QMenuBar* menubar = nullptr;
+  // A menu entry found by its label, or nullptr.
+  static QAction* find_menu_entry(QMenu* menu, const QString& label);
+
+ signals:
+  // After a job has ended and its outcome is in the program state.
+  void job_ended();
+
+ private:
+  // The window's side of a job: the job's events and reads on the window's thread.
+  class JobView;
+
+  // Building the controls (main_window_controls.cpp).
+  void build_menus();
+  void build_controls(QWidget* client);
+  void build_status_bar(QWidget* central);
+  // The folder choice (main_window_folder.cpp).
+  void apply_settings(const nlohmann::ordered_json& settings, bool fallback);
+  void fill_work_type_list();
+  void show_captions();
+  // Jobs and folder tools (main_window_jobs.cpp).
+  void finish_job(const JobOutcome& outcome);
+  void create_zip_and_open_folder();
+  void unzip_with_gui_status();
+  void rename_images_with_progress();
+  // Runs one folder tool. The window handles input while a tool runs, so a tool chosen from
+  // the menus meanwhile would run nested inside the first one: it is ignored instead.
+  void run_folder_tool(const std::function<void(ToolHost&)>& tool);
+
+  void set_dropdown_text(const QString& text);
+  void set_create_button(bool enabled, const QString& text, const char* colour);
+  void set_inputs_enabled(bool enabled);
+
+  ProgramState state_;
+  bool folder_tool_running_ = false;
+  Platform& platform_;
+  JobFunction job_;
+  std::shared_ptr<std::atomic<int>> worker_alive_;  // workers not yet returned
+
   QMenu* menu_file = nullptr;
   QMenu* menu_tool = nullptr;
   QPushButton* btn_select = nullptr;
@@ -80,37 +118,4 @@ class MainWindow : public QMainWindow {
   QPushButton* btn_create = nullptr;
   QFrame* status_frm_bar = nullptr;
   QLabel* status_lbl_lebel = nullptr;
-
-  // A menu entry found by its label, or nullptr.
-  static QAction* find_menu_entry(QMenu* menu, const QString& label);
-
- signals:
-  // After a job has ended and its outcome is in the program state.
-  void job_ended();
-
- private:
-  friend class WindowJobHost;
-
-  void build_menus();
-  void build_controls(QWidget* client);
-  void build_status_bar(QWidget* central);
-  void set_dropdown_text(const QString& text);
-  void set_create_button(bool enabled, const QString& text, const char* colour);
-  void apply_settings(const nlohmann::ordered_json& settings, bool fallback);
-  void fill_work_type_list();
-  void show_captions();
-  void finish_job(const JobOutcome& outcome);
-  // The menu commands of the folder tools, run on the window's thread.
-  void create_zip_and_open_folder();
-  void unzip_with_gui_status();
-  void rename_images_with_progress();
-  // Runs one folder tool. The window handles input while a tool runs, so a tool chosen from
-  // the menus meanwhile would run nested inside the first one: it is ignored instead.
-  void run_folder_tool(const std::function<void(WindowToolHost&)>& tool);
-
-  ProgramState state_;
-  bool folder_tool_running_ = false;
-  Platform& platform_;
-  JobFunction job_;
-  std::shared_ptr<std::atomic<int>> worker_alive_;  // workers not yet returned
 };

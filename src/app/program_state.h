@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/settings_file.h"
 #include "ledger/labels.h"
-#include "ledger/project_file.h"
 
 struct ProgramState {
   std::string selected_parent_dir;  // the project folder as the chooser spelled it

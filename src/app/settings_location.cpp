@@ -7,7 +7,7 @@
 #include <QtGlobal>
 
 #include "app/app_paths.h"
-#include "ledger/project_file.h"
+#include "app/settings_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,42 +1,50 @@
 #pragma once
-// The window's side of a ledger job: every call of the worker is carried out on the window's
-// thread, queued in order for changes, and waited for where the job needs an answer or a
-// dialog must be closed first.
+// A ledger job's host on its worker thread: every call is carried out by the window's side on
+// the window's thread, events queued in the order of the calls, reads and dialogs waited for
+// (a failure on the window's side is thrown again here).
 #include <atomic>
+#include <memory>
 
+#include <QObject>
 #include <QPointer>
 
 #include "ledger/job_host.h"
 
-class MainWindow;
-
 class WindowJobHost final : public JobHost {
  public:
-  explicit WindowJobHost(MainWindow* window);
+  // `window_side` works on `window`'s thread; only its stop_requested and finished are
+  // called straight from the worker, so they must be safe on any thread. Calls still queued
+  // when the job has ended keep it alive.
+  WindowJobHost(QObject* window, std::shared_ptr<JobHost> window_side);
 
-  EntrySnapshot entry_snapshot() override;
-  std::string work_type_text() override;
-  bool shoot_date_checked() override;
-  bool abort_requested() override;
-  void clear_abort_request() override;
-  void disable_inputs_for_create_run() override;
-  void enable_inputs_after_create_run() override;
-  void show_stop_caption() override;
-  void set_kousyu_field(const std::string& kousyu_mei) override;
-  void set_info_line(const std::string& text) override;
-  void store_job_settings(const std::string& sekousya, bool shoot_date) override;
-  void job_finished() override;
+  RunSetup run_started(RunKind kind) override;
+  void settings_captured(const EntrySnapshot& entries, bool shoot_date) override;
+  void work_type_chosen(const std::string& kousyu_mei) override;
+  void pages_counted(const PageCount& count) override;
+  void photo_placed(std::size_t number, std::size_t total, const std::string& status_line) override;
+  void failure_traced(const std::string& trace) override;
+  void finished() override;
+  bool shoot_date_shown() override;
+  bool stop_requested() override;
+  bool open_ledger(const std::filesystem::path& pdf) override;
   void status(const std::string& text) override;
+  void progress(std::size_t done, std::size_t total) override;
   bool ask_yes_no(const std::string& title, const std::string& text) override;
   void show_info(const std::string& title, const std::string& text) override;
   void show_error(const std::string& title, const std::string& text) override;
-  bool open_ledger(const std::filesystem::path& pdf) override;
 
-  bool finished() const { return finished_; }
+  // Whether the job has passed its end.
+  bool has_finished() const { return finished_; }
 
  private:
-  void set_inputs_enabled(bool enabled);
+  // Runs `f` on the window's thread and waits for its result.
+  template <class F>
+  auto waiting(F f);
+  // Queues `f` on the window's thread.
+  template <class F>
+  void queued(F f);
 
-  QPointer<MainWindow> window_;
+  QPointer<QObject> window_;
+  std::shared_ptr<JobHost> side_;
   std::atomic<bool> finished_{false};
 };

@@ -1,7 +1,8 @@
 #include "app/window_tool_host.h"
 
+#include <QString>
+
 #include "app/app_paths.h"
-#include "app/main_window.h"
 #include "app/platform.h"
 #include "tools/interrupt_signal.h"
 
@@ -11,27 +12,34 @@ QString q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
-void WindowToolHost::status(const std::string& text) { window_.set_status_message(text); }
+WindowToolHost::WindowToolHost(QWidget& window, Platform& platform,
+                               std::function<void(const std::string&)> show_status)
+    : window_(window), platform_(platform), show_status_(std::move(show_status)) {}
+
+void WindowToolHost::status(const std::string& text) { show_status_(text); }
 
 bool WindowToolHost::ask_yes_no(const std::string& title, const std::string& text) {
-  return window_.platform().ask_yes_no(&window_, q(title), q(text));
+  return platform_.ask_yes_no(&window_, q(title), q(text));
 }
 
 void WindowToolHost::show_info(const std::string& title, const std::string& text) {
-  window_.platform().show_info(&window_, q(title), q(text));
+  platform_.show_info(&window_, q(title), q(text));
+}
+
+void WindowToolHost::show_error(const std::string& title, const std::string& text) {
+  platform_.show_error(&window_, q(title), q(text));
 }
 
 bool WindowToolHost::interrupted() { return InterruptCatcher::raised(); }
 
 void WindowToolHost::show_in_file_manager(const std::filesystem::path& file) {
-  window_.platform().show_in_file_manager(q(text_of(file)));
+  platform_.show_in_file_manager(q(text_of(file)));
 }
 
 std::optional<std::filesystem::path> WindowToolHost::choose_zip_file(
     const std::string& title, const std::vector<FileFilter>& filters) {
   // An empty start folder: the chooser opens at its own default.
-  const QString chosen =
-      window_.platform().choose_file(&window_, q(title), QString(), q(file_dialog_filter(filters)));
+  const QString chosen = platform_.choose_file(&window_, q(title), QString(), q(file_dialog_filter(filters)));
   if (chosen.isEmpty()) return std::nullopt;
   return path_of(chosen.toStdString());
 }

@@ -1,6 +1,7 @@
 #include "app/work_types.h"
 
 #include "app/app_paths.h"
+#include "ledger/photo_tree.h"
 
 std::vector<std::string> work_type_folders(const std::filesystem::path& folder) {
   std::vector<std::string> names;
@@ -8,7 +9,7 @@ std::vector<std::string> work_type_folders(const std::filesystem::path& folder) 
     std::error_code ec;
     if (!entry.is_directory(ec)) continue;
     std::string name = text_of(entry.path().filename());
-    if (!name.starts_with("_")) names.push_back(std::move(name));
+    if (!is_excluded_folder(name)) names.push_back(std::move(name));
   }
   return names;
 }

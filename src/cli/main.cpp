@@ -1,22 +1,49 @@
 // photo-ledger-cli: the ledger job and the folder tools without a window.
 #include <iostream>
-#include <string>
-#include <vector>
 
 #include "cli/command_line.h"
-#include "cli/ledger_commands.h"
-#include "cli/tool_commands.h"
+#include "cli/commands.h"
+#include "cli/exit_code.h"
 
+namespace {
+
+// The one usage text, for every command.
+constexpr const char* usage_text =
+    "usage: photo-ledger-cli count PROJECT [--work-type NAME]\n"
+    "       photo-ledger-cli build PROJECT [--work-type NAME] [--shoot-date|--no-shoot-date]\n"
+    "                        [--kouji-number T] [--kouji-kasyo T] [--kouki T] [--sekousya T]\n"
+    "       photo-ledger-cli rename PROJECT [--yes]\n"
+    "       photo-ledger-cli backup PROJECT\n"
+    "       photo-ledger-cli restore ARCHIVE\n";
+
+struct Command {
+  const char* verb;
+  int (*run)(const Arguments& args);
+};
+
+constexpr Command commands[] = {
+    {"count", count_command},   {"build", build_command},     {"rename", rename_command},
+    {"backup", backup_command}, {"restore", restore_command},
+};
+
+int run(const Arguments& args) {
+  if (!args.empty())
+    for (const Command& command : commands)
+      if (args[0] == command.verb) return command.run(Arguments(args.begin() + 1, args.end()));
+  throw UsageError();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   use_utf8_console();
-  const std::vector<std::string> args = command_line_arguments(argc, argv);
-  if (args.empty()) {
-    print_usage();
-    return 2;
+  try {
+    return run(command_line_arguments(argc, argv));
+  } catch (const UsageError&) {
+    std::cerr << usage_text;
+    return exit_usage;
+  } catch (const CommandError& e) {
+    std::cerr << e.what() << '\n';
+    return e.code();
   }
-  if (args[0] == "count" || args[0] == "build") return run_ledger_command(args);
-  if (is_tool_command(args[0])) return run_tool_command(args);
-  print_usage();
-  return 2;
 }

@@ -29,6 +29,8 @@ void TerminalToolHost::show_info(const std::string& title, const std::string& te
   std::cerr << title << ": " << text << '\n' << std::flush;
 }
 
+void TerminalToolHost::show_error(const std::string& title, const std::string& text) { show_info(title, text); }
+
 bool TerminalToolHost::interrupted() { return InterruptCatcher::raised(); }
 
 // A terminal has no file manager of its own; the result line already names the archive.

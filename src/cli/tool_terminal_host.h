@@ -17,6 +17,7 @@ class TerminalToolHost : public ToolHost {
   void progress(std::size_t done, std::size_t total) override;
   bool ask_yes_no(const std::string& title, const std::string& text) override;
   void show_info(const std::string& title, const std::string& text) override;
+  void show_error(const std::string& title, const std::string& text) override;
   bool interrupted() override;
   void show_in_file_manager(const std::filesystem::path& file) override;
   std::optional<std::filesystem::path> choose_zip_file(

@@ -1,45 +1,56 @@
 #pragma once
 // How a ledger job talks to whoever runs it: the window (each call carried out on the
-// window's thread), the command line, or a test's recorder.
+// window's thread), the command line, or a test's recorder. The calls say what happened in
+// the job; each host shows what it has room for and leaves the rest.
 #include <cstddef>
 #include <filesystem>
 #include <string>
 
+#include "host/host.h"
 #include "ledger/labels.h"
 
-class JobHost {
+// A count run tallies the pages; a create run draws them into the ledger.
+enum class RunKind { count, create };
+
+// What the user has set up when a run starts, read once.
+struct RunSetup {
+  EntrySnapshot entries;
+  std::string work_type;  // the work-type list's text, "[一括作成]" included
+  bool shoot_date = false;
+};
+
+// The tallies of a count run.
+struct PageCount {
+  int title_pages = 0;
+  int pages = 0;
+  int photos = 0;
+};
+
+class JobHost : public Host {
  public:
-  virtual ~JobHost() = default;
+  // A run begins (a create run holds the inputs until it ends); the answer is the set-up.
+  virtual RunSetup run_started(RunKind kind) = 0;
+  // The job keeps the contractor and the check box with the settings, before it writes the
+  // project file.
+  virtual void settings_captured(const EntrySnapshot& /*entries*/, bool /*shoot_date*/) {}
+  // The run works on this work type ("" for all of them); from now on it can be stopped.
+  virtual void work_type_chosen(const std::string& /*kousyu_mei*/) {}
+  // The result of a count run.
+  virtual void pages_counted(const PageCount& /*count*/) {}
+  // Photo `number` of `total` is on its page; `status_line` tells its size and signboard.
+  virtual void photo_placed(std::size_t number, std::size_t total, const std::string& status_line) {
+    status(status_line);
+    progress(number, total);
+  }
+  // A failure's trace for the error output; its dialog follows.
+  virtual void failure_traced(const std::string& /*trace*/) {}
+  // The end of every job, whichever way it ends; called exactly once.
+  virtual void finished() {}
 
-  // Reads of the window, made once at the job's start (the list's text, "[一括作成]" included).
-  virtual EntrySnapshot entry_snapshot() = 0;
-  virtual std::string work_type_text() = 0;
   // Read anew for every photo of a create run.
-  virtual bool shoot_date_checked() = 0;
-
-  // The run flag the user sets by pressing the create button or choosing a list entry.
-  virtual bool abort_requested() = 0;
-  virtual void clear_abort_request() = 0;
-
-  // Control changes of a job.
-  virtual void disable_inputs_for_create_run() = 0;  // select button, list, four fields
-  virtual void enable_inputs_after_create_run() = 0;
-  virtual void show_stop_caption() = 0;  // create button "集計を停止" on "tomato"
-  virtual void set_kousyu_field(const std::string& kousyu_mei) = 0;
-  virtual void set_info_line(const std::string& text) = 0;
-  // The job stores the contractor and the check box in the settings record.
-  virtual void store_job_settings(const std::string& sekousya, bool shoot_date) = 0;
-  // The end of every job: reset_button_state(true).
-  virtual void job_finished() = 0;
-
-  // Messages; the dialogs block until answered or closed.
-  virtual void status(const std::string& text) = 0;
-  // `done` of `total` photos placed; for hosts that draw a progress bar.
-  virtual void progress(size_t /*done*/, size_t /*total*/) {}
-  virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
-  virtual void show_info(const std::string& title, const std::string& text) = 0;
-  virtual void show_error(const std::string& title, const std::string& text) = 0;
-
+  virtual bool shoot_date_shown() = 0;
+  // Whether the user asked to stop since the last read; reading takes the request.
+  virtual bool stop_requested() = 0;
   // Opens the finished ledger in the user's viewer. Returns false when this host does not
   // open ledgers; throws std::runtime_error with the reason when opening fails.
   virtual bool open_ledger(const std::filesystem::path& pdf) = 0;

@@ -1,9 +1,6 @@
 #include "ledger/ledger_job.h"
 
 #include <exception>
-#include <iostream>
-#include <optional>
-#include <stdexcept>
 
 #include "ledger/ledger_pdf.h"
 #include "ledger/page_layout.h"
@@ -21,6 +18,18 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Ends every job exactly once, on every way out of it.
+class JobEnd {
+ public:
+  explicit JobEnd(JobHost& host) : host_(host) {}
+  ~JobEnd() { host_.finished(); }
+  JobEnd(const JobEnd&) = delete;
+  JobEnd& operator=(const JobEnd&) = delete;
+
+ private:
+  JobHost& host_;
+};
 
 // A path as the user's system spells it (backslashes on Windows).
 std::string native_text(fs::path p) { return utf8_of(p.make_preferred()); }
@@ -46,12 +55,13 @@ class DrawingSink : public PageSink {
 
   void album_slot(const PlannedSlot& slot) override {
     PreparedPhoto photo = photos_.take(static_cast<size_t>(slot.file_count_total));
-    host_.status(photo_status_line(slot.file_count_total + 1, photo_total_, {photo.width, photo.height},
-                                   photo_qual, photo.board_drawn));
+    const std::string status_line = photo_status_line(slot.file_count_total + 1, photo_total_,
+                                                      {photo.width, photo.height}, photo_qual, photo.board_drawn);
     AlbumSlot album{path_of_utf8(*slot.listed_path), request_.project_folder, slot.file_count_in_folder,
                     slot.kousyu_page_count, slot.display_kousyu};
-    draw_album_slot(ctx_, request_.labels, entries_, album, host_.shoot_date_checked(), photo);
-    host_.progress(static_cast<size_t>(slot.file_count_total) + 1, static_cast<size_t>(photo_total_));
+    draw_album_slot(ctx_, request_.labels, entries_, album, host_.shoot_date_shown(), photo);
+    host_.photo_placed(static_cast<size_t>(slot.file_count_total) + 1, static_cast<size_t>(photo_total_),
+                       status_line);
   }
 
   void page_end() override { end_page(ctx_); }
@@ -87,131 +97,149 @@ std::string completion_text(const JobRequest& request, const std::string& kousyu
 }
 
 void report_failure(JobHost& host, const std::string& what, const std::string& photo_path) {
-  std::cerr << "ledger job failed: " << what << (photo_path.empty() ? "" : " (" + photo_path + ")") << "\n";
+  host.failure_traced("ledger job failed: " + what + (photo_path.empty() ? "" : " (" + photo_path + ")"));
   host.show_error("エラー", "リストの作成に失敗しました:\n" + what + "\n" + photo_path);
+}
+
+// The user's set-up, kept in the settings and written to the project file. Throws when the
+// project file cannot be written.
+RunSetup prepare(const JobRequest& request, JobHost& host) {
+  RunSetup setup = host.run_started(request.kind);
+  host.settings_captured(setup.entries, setup.shoot_date);
+  write_project_file(request.memory_file_name, request.labels, setup.entries, setup.shoot_date);
+  return setup;
+}
+
+// One pass of the paging plan over the photos, with the user's stop requests between them.
+// False when the user stopped the run; `current_photo` names the photo in hand.
+bool walk_photos(const PhotoList& photos, PagePlan& plan, PageSink& sink, JobHost& host,
+                 std::string& current_photo) {
+  for (const std::string& photo : photos) {
+    current_photo = photo;
+    if (host.stop_requested() && host.ask_yes_no("中断確認", "集計を中止しますか？")) return false;
+    plan.add_photo(photo, sink);
+  }
+  plan.finish(sink);
+  return true;
+}
+
+void take_tallies(const PagePlan& plan, JobOutcome& outcome) {
+  outcome.kousyu = plan.kousyu();
+  outcome.title_page_count = plan.title_page_count();
+  outcome.page_count = plan.page_count();
+}
+
+JobOutcome::End count_run(const JobRequest& request, const PhotoList& photos, JobHost& host,
+                          JobOutcome& outcome, std::string& current_photo) {
+  PagePlan plan(request.project_folder);
+  CountingSink counting;
+  if (!walk_photos(photos, plan, counting, host, current_photo)) return JobOutcome::End::stopped;
+  take_tallies(plan, outcome);
+  host.pages_counted({plan.title_page_count(), plan.page_count(), outcome.photo_count});
+  return JobOutcome::End::finished;
+}
+
+// What the photo workers need to prepare the photo of the list.
+PhotoRequest photo_request(const JobRequest& request, const EntrySnapshot& entries, const std::string& listed) {
+  const fs::path photo = path_of_utf8(listed);
+  PhotoRequest r;
+  r.listed_path = photo;
+  ControlCodes codes = control_codes(photo, request.project_folder);
+  r.board.corner = codes.corner;
+  r.board.align = codes.align;
+  r.board.caption_kouji_mei = request.labels.title_kouji_mei;
+  r.board.caption_kousyu_mei = request.labels.title_kousyu_mei;
+  r.board.caption_koujibasyo = request.labels.title_koujibasyo;
+  r.board.kouji_mei = entries.kouji_mei;
+  r.board.display_kousyu = display_kousyu_of(group_key(photo, request.project_folder));
+  r.board.kouji_kasyo = entries.kouji_kasyo;
+  r.board.sekounaiyou = work_content_signboard(photo, request.project_folder);
+  return r;
+}
+
+// Saves the drawn ledger, runs the rewrite pass and reports the result. A failed save or
+// opening is shown in the status line; the job still completes.
+void finish_ledger(const JobRequest& request, LedgerPdf& pdf, const fs::path& pdf_path, const PagePlan& plan,
+                   const PhotoList& photos, JobHost& host, JobOutcome& outcome) {
+  const std::string path_text = native_text(pdf_path);
+  host.status("PDFを作成中...");
+  try {
+    pdf.save();
+    outcome.pdf_path = pdf_path;
+    host.status("PDFを作成しました (" + path_text + ")");
+  } catch (const std::exception& e) {
+    host.status("エラー : PDFの作成に失敗しました\u3000(" + path_text + "):\n" + e.what());
+  }
+  const std::string summary = compress_pdf_metadata_only(path_text, [&](const std::string& s) { host.status(s); });
+  host.show_info("完了", completion_text(request, outcome.kousyu_mei, plan, photos.size(), summary));
+  try {
+    if (host.open_ledger(pdf_path)) host.status("PDFを開きました (" + path_text + ")");
+  } catch (const std::exception& e) {
+    host.status("エラー : PDFを開くことに失敗しました\u3000(" + path_text + "):\n" + e.what());
+  }
+}
+
+JobOutcome::End create_run(const JobRequest& request, const EntrySnapshot& entries, const PhotoList& photos,
+                           JobHost& host, JobOutcome& outcome, std::string& current_photo) {
+  const FontFile font = find_ledger_font(request.preferred_font);
+  const LedgerFont ledger_font(font);  // outlives the canvas that draws with it
+  std::string name_part = entries.kouji_mei;
+  if (!entries.kouji_mei.empty() && !outcome.kousyu_mei.empty()) name_part += "_" + outcome.kousyu_mei;
+  const std::string title = request.labels.title_name + "(" + name_part + ")";
+  const fs::path pdf_path = request.project_folder / path_of_utf8(safe_file_name_part(request.labels.title_name) +
+                                                                  "(" + safe_file_name_part(name_part) + ").pdf");
+  LedgerPdf pdf(pdf_path, document_info(title, entries, outcome.kousyu_mei, request.apptitle),
+                ledger_font.cairo_face());
+  PhotoPipeline pipeline(
+      photos.size(), [&](size_t index) { return photo_request(request, entries, photos[index]); }, font);
+  DrawingSink drawing(pdf.context(), request, entries, pipeline, outcome.photo_count, host);
+  PagePlan plan(request.project_folder);
+  if (!walk_photos(photos, plan, drawing, host, current_photo)) {
+    pdf.discard();
+    return JobOutcome::End::stopped;
+  }
+  take_tallies(plan, outcome);
+  finish_ledger(request, pdf, pdf_path, plan, photos, host, outcome);
+  return JobOutcome::End::finished;
 }
 
 }  // namespace
 
 JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
+  const JobEnd end_of_job(host);
   JobOutcome outcome;
-  const bool creating = request.calcflag == create_run;
 
-  // Preparation. Its failures (a project file that cannot be written) are reported too, and the
-  // job still passes through its end so the controls come back.
-  EntrySnapshot entries;
+  // Its failures (a project file that cannot be written) are reported too; the job still
+  // passes through its end so the controls come back.
+  RunSetup setup;
   try {
-    if (creating) host.disable_inputs_for_create_run();
-    entries = host.entry_snapshot();
-    // Read once, so the settings record and the project file store the same state.
-    const bool shoot_date = host.shoot_date_checked();
-    host.store_job_settings(entries.sekousya, shoot_date);
-    write_project_file(request.memory_file_name, request.labels, entries, shoot_date);
+    setup = prepare(request, host);
   } catch (const std::exception& e) {
     report_failure(host, e.what(), "");
     outcome.end = JobOutcome::End::preparation_failed;
-    host.job_finished();
     return outcome;
   }
-  host.show_stop_caption();
-  std::string selected_subfolder = host.work_type_text();
-  if (selected_subfolder == all_work_types) selected_subfolder.clear();
+  const std::string selected_subfolder = setup.work_type == all_work_types ? "" : setup.work_type;
   outcome.kousyu_mei = selected_subfolder.empty() ? "" : trim_unicode(display_name(selected_subfolder));
-  host.set_kousyu_field(outcome.kousyu_mei);
-  const fs::path target_dir =
-      selected_subfolder.empty() ? request.project_folder : request.project_folder / fs::u8path(selected_subfolder);
+  host.work_type_chosen(outcome.kousyu_mei);
+  const fs::path target_dir = selected_subfolder.empty() ? request.project_folder
+                                                         : request.project_folder / path_of_utf8(selected_subfolder);
 
   std::string current_photo;
   try {
-    PhotoList photos = collect_photos(target_dir);
+    const PhotoList photos = collect_photos(target_dir);
     outcome.photo_count = static_cast<int>(photos.size());
     if (photos.empty()) {
       host.show_info("完了", "指定されたフォルダ配下にJPEGファイルはありません。");
       outcome.end = JobOutcome::End::no_photos;
-      host.job_finished();
       return outcome;
     }
-
-    PagePlan plan(request.project_folder);
-    std::optional<LedgerFont> ledger_font;  // outlives the canvas that draws with it
-    std::optional<LedgerPdf> pdf;
-    std::optional<PhotoPipeline> pipeline;
-    std::optional<DrawingSink> drawing;
-    CountingSink counting;
-    fs::path pdf_path;
-    if (creating) {
-      FontFile font = find_ledger_font(request.preferred_font);
-      ledger_font.emplace(font);
-      std::string name_part = entries.kouji_mei;
-      if (!entries.kouji_mei.empty() && !outcome.kousyu_mei.empty()) name_part += "_" + outcome.kousyu_mei;
-      std::string title = request.labels.title_name + "(" + name_part + ")";
-      pdf_path = request.project_folder /
-                 fs::u8path(safe_file_name_part(request.labels.title_name) + "(" + safe_file_name_part(name_part) + ").pdf");
-      pdf.emplace(pdf_path, document_info(title, entries, outcome.kousyu_mei, request.apptitle), ledger_font->cairo_face());
-      auto request_for = [&](size_t index) {
-        const fs::path photo = path_of_utf8(photos[index]);
-        PhotoRequest r;
-        r.listed_path = photo;
-        ControlCodes codes = control_codes(photo, request.project_folder);
-        r.board.corner = codes.corner;
-        r.board.align = codes.align;
-        r.board.caption_kouji_mei = request.labels.title_kouji_mei;
-        r.board.caption_kousyu_mei = request.labels.title_kousyu_mei;
-        r.board.caption_koujibasyo = request.labels.title_koujibasyo;
-        r.board.kouji_mei = entries.kouji_mei;
-        r.board.display_kousyu = display_kousyu_of(group_key(photo, request.project_folder));
-        r.board.kouji_kasyo = entries.kouji_kasyo;
-        r.board.sekounaiyou = work_content_signboard(photo, request.project_folder);
-        return r;
-      };
-      pipeline.emplace(photos.size(), request_for, font);
-      drawing.emplace(pdf->context(), request, entries, *pipeline, outcome.photo_count, host);
-    }
-    PageSink& sink = creating ? static_cast<PageSink&>(*drawing) : counting;
-
-    for (const std::string& photo : photos) {
-      current_photo = photo;
-      if (host.abort_requested()) {
-        if (host.ask_yes_no("中断確認", "集計を中止しますか？")) {
-          outcome.end = JobOutcome::End::stopped;
-          if (pdf) pdf->discard();
-          host.job_finished();
-          return outcome;
-        }
-        host.clear_abort_request();
-      }
-      plan.add_photo(photo, sink);
-    }
-    plan.finish(sink);
-    outcome.kousyu = plan.kousyu();
-    outcome.title_page_count = plan.title_page_count();
-    outcome.page_count = plan.page_count();
-
-    if (!creating) {
-      host.set_info_line(count_info_line(plan.title_page_count(), plan.page_count(), outcome.photo_count));
-    } else {
-      const std::string path_text = native_text(pdf_path);
-      host.status("PDFを作成中...");
-      try {
-        pdf->save();
-        outcome.pdf_path = pdf_path;
-        host.status("PDFを作成しました (" + path_text + ")");
-      } catch (const std::exception& e) {
-        host.status("エラー : PDFの作成に失敗しました\u3000(" + path_text + "):\n" + e.what());
-      }
-      std::string summary = compress_pdf_metadata_only(path_text, [&](const std::string& s) { host.status(s); });
-      host.show_info("完了", completion_text(request, outcome.kousyu_mei, plan, photos.size(), summary));
-      try {
-        if (host.open_ledger(pdf_path)) host.status("PDFを開きました (" + path_text + ")");
-      } catch (const std::exception& e) {
-        host.status("エラー : PDFを開くことに失敗しました\u3000(" + path_text + "):\n" + e.what());
-      }
-      host.enable_inputs_after_create_run();
-    }
+    outcome.end = request.kind == RunKind::create
+                      ? create_run(request, setup.entries, photos, host, outcome, current_photo)
+                      : count_run(request, photos, host, outcome, current_photo);
   } catch (const std::exception& e) {
     report_failure(host, e.what(), current_photo);
     outcome.end = JobOutcome::End::failed;
   }
-  host.job_finished();
   return outcome;
 }

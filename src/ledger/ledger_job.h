@@ -1,6 +1,6 @@
 #pragma once
 // One ledger job (create_file_list): a count run or a create run over the photos of the
-// chosen work type.
+// chosen work type, both walking the same paging plan.
 #include <filesystem>
 #include <string>
 
@@ -8,12 +8,10 @@
 #include "ledger/labels.h"
 #include "photo/font_face.h"
 
-inline constexpr int create_run = 0;
-inline constexpr int count_run = 1;
 inline constexpr const char* all_work_types = "[一括作成]";
 
 struct JobRequest {
-  int calcflag = count_run;
+  RunKind kind = RunKind::count;           // calcflag
   std::filesystem::path project_folder;    // selected_parent_dir
   std::filesystem::path memory_file_name;  // the project file
   std::string kouji_mei;                   // the project folder's own name
@@ -33,7 +31,8 @@ struct JobOutcome {
   enum class End { finished, no_photos, stopped, failed, preparation_failed } end = End::finished;
 };
 
-// Runs the job to its end; every way out passes through host.job_finished() once.
+// Runs the job to its end and reports it to the host; every way out passes through
+// host.finished() once. Failures are caught and shown through the host, never thrown.
 JobOutcome create_file_list(const JobRequest& request, JobHost& host);
 
 // "Made by {apptitle} " (with the trailing blank).

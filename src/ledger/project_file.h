@@ -1,9 +1,8 @@
 #pragma once
-// The project file "工事写真台帳情報.txt" in the project folder and the settings file
-// "工事写真台帳設定.txt" beside the executable. Both are JSON objects written as UTF-8 without
-// BOM, four-space indent, non-ASCII as is, members in order, no line break after "}".
+// The project file "工事写真台帳情報.txt" in the project folder, and the text form it shares
+// with the window's settings file: a JSON object written as UTF-8 without BOM, four-space
+// indent, non-ASCII as is, members in order, no line break after "}".
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -11,7 +10,6 @@
 #include "ledger/labels.h"
 
 inline constexpr const char* project_file_name = "工事写真台帳情報.txt";
-inline constexpr const char* settings_file_name = "工事写真台帳設定.txt";
 
 // The text form of both files.
 std::string json_file_text(const nlohmann::ordered_json& object);
@@ -36,11 +34,3 @@ void write_project_file(const std::filesystem::path& path, const LabelSet& label
 // missing "撮影日時" gives false. Throws std::runtime_error naming the reason when the file
 // cannot be read or parsed, is no object, or "撮影日時" is not true or false.
 ProjectData read_project_file(const std::filesystem::path& path);
-
-// The settings record: "current_init_dir", "sekousya_entry", "shoot_date_check" (the last
-// one "" until a job stores true or false), plus whatever else the file held.
-nlohmann::ordered_json default_app_state();
-// The file's object, or nothing when it is missing or unreadable (silent by design).
-std::optional<nlohmann::ordered_json> read_settings_file(const std::filesystem::path& path);
-// Failures are ignored; the record in memory stays.
-void write_settings_file(const std::filesystem::path& path, const nlohmann::ordered_json& app_state);

@@ -1,31 +1,22 @@
 #pragma once
 // How the folder tools talk to whoever runs them: the window (Qt dialogs, status bar), the
 // command line (standard error), or a test's recorder. The tools run on the caller's thread.
-#include <cstddef>
+// Status lines, progress, questions and messages are those of every host; a tool also reads
+// the user's interrupt and uses the desktop's file manager and file chooser.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/host.h"
 
 struct FileFilter {
   std::string name;     // "ZIP files"
   std::string pattern;  // "*.zip"
 };
 
-class ToolHost {
+class ToolHost : public Host {
  public:
-  virtual ~ToolHost() = default;
-
-  // Shows a status line; the window also processes its pending events here.
-  virtual void status(const std::string& text) = 0;
-  // Item `done` of `total` has just been handled; its status line follows. Only for hosts that
-  // draw a progress bar.
-  virtual void progress(std::size_t /*done*/, std::size_t /*total*/) {}
-
-  // Dialogs; they block until answered or closed.
-  virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
-  virtual void show_info(const std::string& title, const std::string& text) = 0;
-
   // The user's interrupt (Ctrl+C on a console); read between the steps of a long run.
   virtual bool interrupted() = 0;
 

@@ -51,24 +51,24 @@ TEST_F(WindowTest, FolderChoiceFillsTheListInFileSystemOrderWithoutUnderscoreFol
   MainWindow& w = window();
   choose(project);
 
-  EXPECT_EQ(list_entries(w.dropdown), expected);
+  EXPECT_EQ(list_entries(ui().dropdown), expected);
   EXPECT_EQ(expected.size(), 4u);
-  EXPECT_EQ(w.dropdown->currentIndex(), -1);
+  EXPECT_EQ(ui().dropdown->currentIndex(), -1);
   EXPECT_EQ(w.dropdown_text(), "工種を選択してください");
-  EXPECT_FALSE(w.btn_create->isEnabled());
-  EXPECT_EQ(text(w.path_label->text()), "選択中パス: " + text(project));
-  EXPECT_EQ(text(w.status_lbl_lebel->text()), "選択中パス: " + text(project));
-  EXPECT_EQ(text(w.kouji_mei_entry->text()), "現場A");
-  EXPECT_TRUE(w.kouji_mei_entry->isReadOnly());
-  EXPECT_TRUE(w.kousyu_mei_entry->isReadOnly());
+  EXPECT_FALSE(ui().btn_create->isEnabled());
+  EXPECT_EQ(text(ui().path_label->text()), "選択中パス: " + text(project));
+  EXPECT_EQ(text(ui().status_lbl_lebel->text()), "選択中パス: " + text(project));
+  EXPECT_EQ(text(ui().kouji_mei_entry->text()), "現場A");
+  EXPECT_TRUE(ui().kouji_mei_entry->isReadOnly());
+  EXPECT_TRUE(ui().kousyu_mei_entry->isReadOnly());
   EXPECT_EQ(w.state().selected_parent_dir, text(project));
   EXPECT_EQ(w.state().current_init_dir, text(dir.path()));
   EXPECT_EQ(w.state().app_state["current_init_dir"], text(dir.path()));
   EXPECT_EQ(w.state().memory_file_name, text(project) + "/工事写真台帳情報.txt");
   EXPECT_EQ(w.state().kouji_mei, "現場A");
   EXPECT_EQ(fs::current_path(), dir.path());
-  EXPECT_TRUE(MainWindow::find_menu_entry(w.menu_file, "バックアップファイルの作成")->isEnabled());
-  EXPECT_TRUE(MainWindow::find_menu_entry(w.menu_tool, "ファイル名に撮影日時を付加")->isEnabled());
+  EXPECT_TRUE(MainWindow::find_menu_entry(ui().menu_file, "バックアップファイルの作成")->isEnabled());
+  EXPECT_TRUE(MainWindow::find_menu_entry(ui().menu_tool, "ファイル名に撮影日時を付加")->isEnabled());
 
   // The next chooser opens at the parent of this choice.
   choose(project);
@@ -80,21 +80,21 @@ TEST_F(WindowTest, ProjectFileRefillsFieldsAndCaptionsWithoutColons) {
   dir.write("現場B/工事写真台帳情報.txt", project_text);
   dir.write("工事写真台帳設定.txt", R"({"current_init_dir": "/x", "sekousya_entry": "設定の業者", "shoot_date_check": false})");
   MainWindow& w = window();
-  w.kouki_entry->setText("前の工期");
+  ui().kouki_entry->setText("前の工期");
   choose(project);
 
-  EXPECT_EQ(text(w.kouji_number_entry->text()), "R6-12");
-  EXPECT_EQ(text(w.kouji_kasyo_entry->text()), "東町");
-  EXPECT_EQ(text(w.kouki_entry->text()), "令和6年");
-  EXPECT_EQ(text(w.sekousya_entry->text()), "");  // the project's empty contractor wins
-  EXPECT_EQ(text(w.kouji_mei_entry->text()), "現場B");
-  EXPECT_TRUE(w.shoot_date_check->isChecked());
-  EXPECT_EQ(text(w.kouji_mei_label->text()), "件名");
-  EXPECT_EQ(text(w.kousyu_mei_label->text()), "種別");
-  EXPECT_EQ(text(w.kouji_number_label->text()), "番号");
-  EXPECT_EQ(text(w.kouji_kasyo_label->text()), "場所");
-  EXPECT_EQ(text(w.kouki_label->text()), "期間");
-  EXPECT_EQ(text(w.sekousya_label->text()), "請負者");
+  EXPECT_EQ(text(ui().kouji_number_entry->text()), "R6-12");
+  EXPECT_EQ(text(ui().kouji_kasyo_entry->text()), "東町");
+  EXPECT_EQ(text(ui().kouki_entry->text()), "令和6年");
+  EXPECT_EQ(text(ui().sekousya_entry->text()), "");  // the project's empty contractor wins
+  EXPECT_EQ(text(ui().kouji_mei_entry->text()), "現場B");
+  EXPECT_TRUE(ui().shoot_date_check->isChecked());
+  EXPECT_EQ(text(ui().kouji_mei_label->text()), "件名");
+  EXPECT_EQ(text(ui().kousyu_mei_label->text()), "種別");
+  EXPECT_EQ(text(ui().kouji_number_label->text()), "番号");
+  EXPECT_EQ(text(ui().kouji_kasyo_label->text()), "場所");
+  EXPECT_EQ(text(ui().kouki_label->text()), "期間");
+  EXPECT_EQ(text(ui().sekousya_label->text()), "請負者");
   EXPECT_EQ(w.state().labels.title_name, "写真帳");
   EXPECT_EQ(w.state().labels.title_sekounaiyou, "施工内容");  // missing key: default
   EXPECT_EQ(w.state().app_state["sekousya_entry"], "");         // record untouched
@@ -102,11 +102,11 @@ TEST_F(WindowTest, ProjectFileRefillsFieldsAndCaptionsWithoutColons) {
   // A folder without a project file keeps these captions and takes the settings fallback.
   const fs::path other = dir.mkdir("現場C");
   choose(other);
-  EXPECT_EQ(text(w.kouji_mei_label->text()), "件名");
-  EXPECT_EQ(text(w.kouji_number_entry->text()), "");
-  EXPECT_EQ(text(w.kouki_entry->text()), "");
-  EXPECT_EQ(text(w.sekousya_entry->text()), "設定の業者");
-  EXPECT_FALSE(w.shoot_date_check->isChecked());
+  EXPECT_EQ(text(ui().kouji_mei_label->text()), "件名");
+  EXPECT_EQ(text(ui().kouji_number_entry->text()), "");
+  EXPECT_EQ(text(ui().kouki_entry->text()), "");
+  EXPECT_EQ(text(ui().sekousya_entry->text()), "設定の業者");
+  EXPECT_FALSE(ui().shoot_date_check->isChecked());
   EXPECT_EQ(w.state().current_init_dir, text(dir.path()));
   EXPECT_EQ(w.state().app_state["current_init_dir"], text(dir.path()));
   EXPECT_EQ(w.state().app_state["sekousya_entry"], "設定の業者");
@@ -114,13 +114,13 @@ TEST_F(WindowTest, ProjectFileRefillsFieldsAndCaptionsWithoutColons) {
 
 TEST_F(WindowTest, FallbackWithoutSettingsFileLeavesContractorEmpty) {
   const fs::path project = dir.mkdir("現場");
-  MainWindow& w = window();
-  w.sekousya_entry->setText("手入力");
-  w.shoot_date_check->setChecked(true);
+  window();
+  ui().sekousya_entry->setText("手入力");
+  ui().shoot_date_check->setChecked(true);
   choose(project);
-  EXPECT_EQ(text(w.sekousya_entry->text()), "");
-  EXPECT_TRUE(w.shoot_date_check->isChecked());
-  EXPECT_EQ(text(w.kouji_mei_label->text()), "工事名称:");
+  EXPECT_EQ(text(ui().sekousya_entry->text()), "");
+  EXPECT_TRUE(ui().shoot_date_check->isChecked());
+  EXPECT_EQ(text(ui().kouji_mei_label->text()), "工事名称:");
 }
 
 TEST_F(WindowTest, BrokenProjectFileIsReportedAndChangesNothing) {
@@ -137,7 +137,7 @@ TEST_F(WindowTest, BrokenProjectFileIsReportedAndChangesNothing) {
   dir.mkdir("前の現場/01_基礎");
   MainWindow& w = window();
   choose(earlier);
-  w.kouji_number_entry->setText("入力中");
+  ui().kouji_number_entry->setText("入力中");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     platform.dialogs.clear();
@@ -151,25 +151,25 @@ TEST_F(WindowTest, BrokenProjectFileIsReportedAndChangesNothing) {
     EXPECT_NE(platform.dialogs[0].text.find("修正するか削除"), std::string::npos);
     EXPECT_EQ(w.state().selected_parent_dir, text(earlier));
     EXPECT_EQ(w.state().current_init_dir, text(dir.path()));
-    EXPECT_EQ(text(w.kouji_number_entry->text()), "入力中");
-    EXPECT_EQ(text(w.kouji_mei_entry->text()), "前の現場");
-    EXPECT_TRUE(w.kouji_mei_entry->isReadOnly());
-    EXPECT_EQ(w.dropdown->count(), 2);
-    EXPECT_EQ(text(w.path_label->text()), "選択中パス: " + text(earlier));
+    EXPECT_EQ(text(ui().kouji_number_entry->text()), "入力中");
+    EXPECT_EQ(text(ui().kouji_mei_entry->text()), "前の現場");
+    EXPECT_TRUE(ui().kouji_mei_entry->isReadOnly());
+    EXPECT_EQ(ui().dropdown->count(), 2);
+    EXPECT_EQ(text(ui().path_label->text()), "選択中パス: " + text(earlier));
   }
 }
 
 TEST_F(WindowTest, CancelledChooserChangesNothing) {
   MainWindow& w = window();
-  w.kouki_entry->setText("そのまま");
+  ui().kouki_entry->setText("そのまま");
   platform.folders.push_back("");
-  w.btn_select->click();
+  ui().btn_select->click();
   EXPECT_EQ(w.state().selected_parent_dir, "");
   EXPECT_EQ(w.state().current_init_dir, "");
-  EXPECT_EQ(text(w.kouki_entry->text()), "そのまま");
-  EXPECT_FALSE(MainWindow::find_menu_entry(w.menu_file, "バックアップファイルの作成")->isEnabled());
-  EXPECT_EQ(w.dropdown->count(), 0);
-  EXPECT_EQ(text(w.path_label->text()), "工事名称フォルダが選択されていません");
+  EXPECT_EQ(text(ui().kouki_entry->text()), "そのまま");
+  EXPECT_FALSE(MainWindow::find_menu_entry(ui().menu_file, "バックアップファイルの作成")->isEnabled());
+  EXPECT_EQ(ui().dropdown->count(), 0);
+  EXPECT_EQ(text(ui().path_label->text()), "工事名称フォルダが選択されていません");
   EXPECT_EQ(platform.chooser_starts, std::vector<QString>{QString()});
 }
 
@@ -181,9 +181,9 @@ TEST_F(WindowTest, FolderThatCannotBeListedIsReportedInTheListAndPathLabel) {
   choose(project);
   choose(not_a_folder);
   EXPECT_EQ(w.dropdown_text(), "エラーが発生しました");
-  EXPECT_EQ(w.dropdown->count(), 2);  // the earlier entries stay
-  EXPECT_TRUE(text(w.path_label->text()).starts_with("エラー: "));
-  EXPECT_EQ(text(w.status_lbl_lebel->text()), "選択中パス: " + text(not_a_folder));
+  EXPECT_EQ(ui().dropdown->count(), 2);  // the earlier entries stay
+  EXPECT_TRUE(text(ui().path_label->text()).starts_with("エラー: "));
+  EXPECT_EQ(text(ui().status_lbl_lebel->text()), "選択中パス: " + text(not_a_folder));
   EXPECT_EQ(w.state().selected_parent_dir, text(not_a_folder));
-  EXPECT_TRUE(w.kouji_mei_entry->isReadOnly());
+  EXPECT_TRUE(ui().kouji_mei_entry->isReadOnly());
 }

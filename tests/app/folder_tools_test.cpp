@@ -51,10 +51,10 @@ class FolderToolsTest : public WindowTest {
     ASSERT_TRUE(action->isEnabled()) << entry;
     action->trigger();
   }
-  void rename() { trigger(window_->menu_tool, "ファイル名に撮影日時を付加"); }
-  void backup() { trigger(window_->menu_file, "バックアップファイルの作成"); }
-  void restore() { trigger(window_->menu_file, "バックアップファイルの解凍"); }
-  std::string status() const { return text(window_->status_lbl_lebel->text()); }
+  void rename() { trigger(ui().menu_tool, "ファイル名に撮影日時を付加"); }
+  void backup() { trigger(ui().menu_file, "バックアップファイルの作成"); }
+  void restore() { trigger(ui().menu_file, "バックアップファイルの解凍"); }
+  std::string status() const { return text(ui().status_lbl_lebel->text()); }
 
   fs::path project;
   fs::path photo;

@@ -42,28 +42,28 @@ TEST_F(WindowTest, ListChoiceStartsACountRunThatFillsTheInfoLine) {
     dir.write(std::string("現場/") + photo, "x");
   MainWindow& w = window();
   choose(project);
-  w.kouji_number_entry->setText("No.7");
-  pick(w.dropdown, 0);  // [一括作成]
+  ui().kouji_number_entry->setText("No.7");
+  pick(ui().dropdown, 0);  // [一括作成]
   wait_for_jobs(1);
 
-  EXPECT_EQ(text(w.info_label->text()),
+  EXPECT_EQ(text(ui().info_label->text()),
             "総ページ数: 5 ページ (表紙ページ数: 2 ページ / 中ページ数: 3 ページ) / 総ファイル数 6 件\n\n");
   EXPECT_EQ(w.state().title_page_count, 2);
   EXPECT_EQ(w.state().page_count, 3);
-  EXPECT_EQ(text(w.kousyu_mei_entry->text()), "");
-  EXPECT_TRUE(w.btn_create->isEnabled());
-  EXPECT_EQ(text(w.btn_create->text()), "工事写真台帳を作成");
-  EXPECT_EQ(button_colour(w.btn_create), QColor("#ADD8E6"));
+  EXPECT_EQ(text(ui().kousyu_mei_entry->text()), "");
+  EXPECT_TRUE(ui().btn_create->isEnabled());
+  EXPECT_EQ(text(ui().btn_create->text()), "工事写真台帳を作成");
+  EXPECT_EQ(button_colour(ui().btn_create), QColor("#ADD8E6"));
   EXPECT_FALSE(w.state().is_running);
   const ProjectData stored = read_project_file(project / u8("工事写真台帳情報.txt"));
   EXPECT_EQ(stored.entries.kouji_number, "No.7");
 
   // A work type of its own: the 工種 field takes its display name; the list now takes typing.
-  pick(w.dropdown, 1);
+  pick(ui().dropdown, 1);
   wait_for_jobs(2);
-  EXPECT_TRUE(w.dropdown->isEditable());
-  EXPECT_EQ(text(w.kousyu_mei_entry->text()), text(w.dropdown->itemText(1)).substr(3));
-  EXPECT_TRUE(w.kousyu_mei_entry->isReadOnly());
+  EXPECT_TRUE(ui().dropdown->isEditable());
+  EXPECT_EQ(text(ui().kousyu_mei_entry->text()), text(ui().dropdown->itemText(1)).substr(3));
+  EXPECT_TRUE(ui().kousyu_mei_entry->isReadOnly());
 }
 
 TEST_F(WindowTest, CreateRunRunsOnTheWorkerAndHoldsTheInputsUntilItEnds) {
@@ -72,14 +72,14 @@ TEST_F(WindowTest, CreateRunRunsOnTheWorkerAndHoldsTheInputsUntilItEnds) {
   auto job = std::make_shared<GatedJob>();
   MainWindow& w = window(job);
   choose(project);
-  pick(w.dropdown, 1);
+  pick(ui().dropdown, 1);
   job->gate.release(2);
   wait_for_jobs(1);
   EXPECT_EQ(job->work_type, "01_基礎");
 
   job->reached = 0;
-  w.kouji_kasyo_entry->setText("北区");
-  w.btn_create->click();
+  ui().kouji_kasyo_entry->setText("北区");
+  ui().btn_create->click();
   EXPECT_TRUE(w.state().is_running);
   wait_until([&] { return job->reached == 1; });
   QCoreApplication::processEvents();
@@ -87,16 +87,16 @@ TEST_F(WindowTest, CreateRunRunsOnTheWorkerAndHoldsTheInputsUntilItEnds) {
   EXPECT_FALSE(job->ran_on_window_thread);
   EXPECT_EQ(job->snapshot.kouji_kasyo, "北区");
   EXPECT_EQ(job->snapshot.kousyu_mei, "01_基礎");  // the field before this job refreshed it
-  EXPECT_EQ(text(w.btn_create->text()), "集計を停止");
-  EXPECT_EQ(button_colour(w.btn_create), QColor("#FF6347"));
-  EXPECT_TRUE(w.btn_create->isEnabled());
-  EXPECT_TRUE(w.shoot_date_check->isEnabled());
-  for (QWidget* input : std::initializer_list<QWidget*>{w.btn_select, w.dropdown, w.kouji_number_entry,
-                                                        w.kouji_kasyo_entry, w.kouki_entry, w.sekousya_entry})
+  EXPECT_EQ(text(ui().btn_create->text()), "集計を停止");
+  EXPECT_EQ(button_colour(ui().btn_create), QColor("#FF6347"));
+  EXPECT_TRUE(ui().btn_create->isEnabled());
+  EXPECT_TRUE(ui().shoot_date_check->isEnabled());
+  for (QWidget* input : std::initializer_list<QWidget*>{ui().btn_select, ui().dropdown, ui().kouji_number_entry,
+                                                        ui().kouji_kasyo_entry, ui().kouki_entry, ui().sekousya_entry})
     EXPECT_FALSE(input->isEnabled());
 
   // A second press while the job runs is only a stop request.
-  w.btn_create->click();
+  ui().btn_create->click();
   EXPECT_TRUE(w.state().abort_requested);
   w.state().abort_requested = false;
 
@@ -104,11 +104,11 @@ TEST_F(WindowTest, CreateRunRunsOnTheWorkerAndHoldsTheInputsUntilItEnds) {
   wait_for_jobs(2);
   ASSERT_FALSE(platform.dialogs.empty());
   EXPECT_EQ(platform.dialogs.back().title, "完了");
-  EXPECT_EQ(text(w.status_lbl_lebel->text()), "photo 2");
-  EXPECT_EQ(text(w.btn_create->text()), "工事写真台帳を作成");
-  EXPECT_EQ(button_colour(w.btn_create), QColor("#ADD8E6"));
-  for (QWidget* input : std::initializer_list<QWidget*>{w.btn_select, w.dropdown, w.kouji_number_entry,
-                                                        w.kouji_kasyo_entry, w.kouki_entry, w.sekousya_entry})
+  EXPECT_EQ(text(ui().status_lbl_lebel->text()), "photo 2");
+  EXPECT_EQ(text(ui().btn_create->text()), "工事写真台帳を作成");
+  EXPECT_EQ(button_colour(ui().btn_create), QColor("#ADD8E6"));
+  for (QWidget* input : std::initializer_list<QWidget*>{ui().btn_select, ui().dropdown, ui().kouji_number_entry,
+                                                        ui().kouji_kasyo_entry, ui().kouki_entry, ui().sekousya_entry})
     EXPECT_TRUE(input->isEnabled());
   EXPECT_FALSE(w.state().is_running);
 }
@@ -120,10 +120,10 @@ TEST_F(WindowTest, StopRequestAnsweredNoGoesOnAndYesEndsTheJob) {
   MainWindow& w = window(job);
   choose(project);
   platform.answers = {false, true};
-  pick(w.dropdown, 0);
+  pick(ui().dropdown, 0);
   wait_until([&] { return job->reached == 1; });
 
-  pick(w.dropdown, 0);  // a choice in the list during a count run: a stop request
+  pick(ui().dropdown, 0);  // a choice in the list during a count run: a stop request
   EXPECT_TRUE(w.state().abort_requested);
   job->gate.release();
   wait_until([&] { return job->reached == 2; });
@@ -133,7 +133,7 @@ TEST_F(WindowTest, StopRequestAnsweredNoGoesOnAndYesEndsTheJob) {
   EXPECT_FALSE(w.state().abort_requested);
   EXPECT_TRUE(w.state().is_running);
 
-  w.btn_create->click();
+  ui().btn_create->click();
   job->gate.release();
   wait_for_jobs(1);
   EXPECT_EQ(platform.dialogs.size(), 2u);  // no further dialog after "yes"
@@ -141,7 +141,7 @@ TEST_F(WindowTest, StopRequestAnsweredNoGoesOnAndYesEndsTheJob) {
   EXPECT_EQ(job->reached, 2);
   EXPECT_FALSE(w.state().is_running);
   EXPECT_FALSE(w.state().abort_requested);
-  EXPECT_TRUE(w.btn_create->isEnabled());
+  EXPECT_TRUE(ui().btn_create->isEnabled());
 }
 
 TEST_F(WindowTest, FolderChoiceDuringACountRunLeavesTheRunGoing) {
@@ -151,15 +151,15 @@ TEST_F(WindowTest, FolderChoiceDuringACountRunLeavesTheRunGoing) {
   auto job = std::make_shared<GatedJob>();
   MainWindow& w = window(job);
   choose(first);
-  pick(w.dropdown, 0);
+  pick(ui().dropdown, 0);
   wait_until([&] { return job->reached == 1; });
   choose(second);
-  EXPECT_FALSE(w.btn_create->isEnabled());
+  EXPECT_FALSE(ui().btn_create->isEnabled());
   EXPECT_TRUE(w.state().is_running);
   job->gate.release(2);
   wait_for_jobs(1);
-  EXPECT_TRUE(w.btn_create->isEnabled());
-  EXPECT_EQ(w.dropdown->count(), 2);
+  EXPECT_TRUE(ui().btn_create->isEnabled());
+  EXPECT_EQ(ui().dropdown->count(), 2);
 }
 
 TEST_F(WindowTest, TypedWorkTypeStartsNoCountRunAndTheCreateRunTakesItAsTyped) {
@@ -170,24 +170,24 @@ TEST_F(WindowTest, TypedWorkTypeStartsNoCountRunAndTheCreateRunTakesItAsTyped) {
   job->photos = 1;  // a job that started would wait at its gate, still running
   MainWindow& w = window(job);
   choose(project);
-  pick(w.dropdown, 0);
+  pick(ui().dropdown, 0);
   job->gate.release();
   wait_for_jobs(1);
-  ASSERT_TRUE(w.dropdown->isEditable());
+  ASSERT_TRUE(ui().dropdown->isEditable());
   w.show();
   QApplication::setActiveWindow(&w);
-  w.dropdown->setFocus();
+  ui().dropdown->setFocus();
 
   // Neither a prefix of an entry nor an entry's full name typed in is a pick of that entry.
   for (const char* typed : {"0", "02_躯体"}) {
     SCOPED_TRACE(typed);
-    type_and_return(w.dropdown, qs(typed));
+    type_and_return(ui().dropdown, qs(typed));
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.state().is_running);
     EXPECT_EQ(w.dropdown_text(), typed);
   }
-  type_and_return(w.dropdown, qs("0"));
-  w.btn_create->click();
+  type_and_return(ui().dropdown, qs("0"));
+  ui().btn_create->click();
   job->gate.release();
   wait_for_jobs(2);
   EXPECT_EQ(job->work_type, "0");

@@ -15,19 +15,19 @@ TEST_F(WindowTest, FirstWriteStoresEmptyTextsAndTheNextOneWhatThePreviousJobCapt
   job->photos = 0;
   MainWindow& w = window(job);
   w.load_data();  // no settings file yet
-  EXPECT_EQ(text(w.sekousya_entry->text()), "");
-  EXPECT_FALSE(w.shoot_date_check->isChecked());
+  EXPECT_EQ(text(ui().sekousya_entry->text()), "");
+  EXPECT_FALSE(ui().shoot_date_check->isChecked());
   choose(project);
-  w.sekousya_entry->setText("山田建設");
-  w.shoot_date_check->setChecked(true);
-  w.dropdown->setCurrentIndex(0);
-  emit w.dropdown->activated(0);
+  ui().sekousya_entry->setText("山田建設");
+  ui().shoot_date_check->setChecked(true);
+  ui().dropdown->setCurrentIndex(0);
+  emit ui().dropdown->activated(0);
   wait_for_jobs(1);
   const std::string parent = text(dir.path());
   EXPECT_EQ(read_file(settings_path()), "{\n    \"current_init_dir\": \"" + parent +
                                             "\",\n    \"sekousya_entry\": \"\",\n    \"shoot_date_check\": \"\"\n}");
 
-  w.on_button_click(0);
+  w.on_button_click(RunKind::create);
   wait_for_jobs(2);
   EXPECT_EQ(read_file(settings_path()), "{\n    \"current_init_dir\": \"" + parent +
                                             "\",\n    \"sekousya_entry\": \"山田建設\",\n    \"shoot_date_check\": true\n}");
@@ -39,9 +39,9 @@ TEST_F(WindowTest, SettingsReadTakesStartFolderContractorAndCheckBoxAndKeepsExtr
   MainWindow& w = window(std::make_shared<GatedJob>());
   w.load_data();
   EXPECT_EQ(w.state().current_init_dir, "/srv/写真");
-  EXPECT_EQ(text(w.sekousya_entry->text()), "田中組");
-  EXPECT_TRUE(w.shoot_date_check->isChecked());
-  w.btn_select->click();  // cancelled, but the chooser started where the settings said
+  EXPECT_EQ(text(ui().sekousya_entry->text()), "田中組");
+  EXPECT_TRUE(ui().shoot_date_check->isChecked());
+  ui().btn_select->click();  // cancelled, but the chooser started where the settings said
   EXPECT_EQ(text(platform.chooser_starts.back()), "/srv/写真");
 
   w.save_data();
@@ -55,12 +55,12 @@ TEST_F(WindowTest, SettingsWithoutStartFolderReplaceTheRecordAndSetNothingElse) 
   const fs::path project = dir.mkdir("現場");
   MainWindow& w = window(std::make_shared<GatedJob>());
   w.load_data();
-  EXPECT_EQ(text(w.sekousya_entry->text()), "");
+  EXPECT_EQ(text(ui().sekousya_entry->text()), "");
   EXPECT_EQ(w.state().app_state.dump(), R"({"sekousya_entry":"田中組"})");
   w.state().current_init_dir = "";
   // The next write adds the start folder at the end.
   platform.folders.push_back(qs(text(project)));
-  w.btn_select->click();
+  ui().btn_select->click();
   w.save_data();
   EXPECT_EQ(w.state().app_state.dump(), R"({"sekousya_entry":"田中組","current_init_dir":")" + text(dir.path()) + "\"}");
 }
@@ -70,9 +70,9 @@ TEST_F(WindowTest, UnusableSettingsFileChangesNothing) {
     SCOPED_TRACE(content);
     dir.write("工事写真台帳設定.txt", content);
     MainWindow& w = window();
-    w.sekousya_entry->setText("そのまま");
+    ui().sekousya_entry->setText("そのまま");
     w.load_data();
-    EXPECT_EQ(text(w.sekousya_entry->text()), "そのまま");
+    EXPECT_EQ(text(ui().sekousya_entry->text()), "そのまま");
     EXPECT_EQ(w.state().current_init_dir, "");
     EXPECT_EQ(w.state().app_state, default_app_state());
   }

@@ -42,11 +42,11 @@ TEST_F(WindowTest, StartsWithTitleIconSizeAndMenus) {
   EXPECT_TRUE(icon.hasAlphaChannel());
   EXPECT_FALSE(w.windowIcon().isNull());
 
-  ASSERT_EQ(w.menubar->actions().size(), 2);
-  EXPECT_EQ(text(w.menu_file->title()), "ファイル");
-  EXPECT_EQ(text(w.menu_tool->title()), "ツール");
-  EXPECT_FALSE(w.menu_file->isTearOffEnabled());
-  const auto file_entries = w.menu_file->actions();
+  ASSERT_EQ(ui().menubar->actions().size(), 2);
+  EXPECT_EQ(text(ui().menu_file->title()), "ファイル");
+  EXPECT_EQ(text(ui().menu_tool->title()), "ツール");
+  EXPECT_FALSE(ui().menu_file->isTearOffEnabled());
+  const auto file_entries = ui().menu_file->actions();
   ASSERT_EQ(file_entries.size(), 4);
   EXPECT_EQ(text(file_entries[0]->text()), "バックアップファイルの作成");
   EXPECT_FALSE(file_entries[0]->isEnabled());
@@ -54,9 +54,9 @@ TEST_F(WindowTest, StartsWithTitleIconSizeAndMenus) {
   EXPECT_TRUE(file_entries[1]->isEnabled());
   EXPECT_TRUE(file_entries[2]->isSeparator());
   EXPECT_EQ(text(file_entries[3]->text()), "終了");
-  ASSERT_EQ(w.menu_tool->actions().size(), 1);
-  EXPECT_EQ(text(w.menu_tool->actions()[0]->text()), "ファイル名に撮影日時を付加");
-  EXPECT_FALSE(w.menu_tool->actions()[0]->isEnabled());
+  ASSERT_EQ(ui().menu_tool->actions().size(), 1);
+  EXPECT_EQ(text(ui().menu_tool->actions()[0]->text()), "ファイル名に撮影日時を付加");
+  EXPECT_FALSE(ui().menu_tool->actions()[0]->isEnabled());
 }
 
 TEST_F(WindowTest, ControlsStandWhereTheyBelongWithTheirTextsAndColours) {
@@ -67,24 +67,24 @@ TEST_F(WindowTest, ControlsStandWhereTheyBelongWithTheirTextsAndColours) {
     QPoint at;
   };
   const Row rows[] = {
-      {w.btn_select, "工事名称フォルダを選択", {10, 10}},
-      {w.path_label, "工事名称フォルダが選択されていません", {150, 10}},
-      {w.dropdown, "工事名称フォルダを選択してください", {10, 45}},
-      {w.info_label, "", {10, 70}},
-      {w.kouji_mei_label, "工事名称:", {10, 110}},
-      {w.kousyu_mei_label, "工　　種:", {10, 140}},
-      {w.kouji_number_label, "工事番号:", {10, 170}},
-      {w.kouji_kasyo_label, "工事箇所:", {10, 200}},
-      {w.kouki_label, "工　　期:", {10, 230}},
-      {w.sekousya_label, "施 工 者:", {10, 260}},
-      {w.kouji_mei_entry, "", {70, 110}},
-      {w.kousyu_mei_entry, "", {70, 140}},
-      {w.kouji_number_entry, "", {70, 170}},
-      {w.kouji_kasyo_entry, "", {70, 200}},
-      {w.kouki_entry, "", {70, 230}},
-      {w.sekousya_entry, "", {70, 260}},
-      {w.shoot_date_check, "撮影日時を表示する", {10, 290}},
-      {w.btn_create, "工事写真台帳を作成", {10, 320}},
+      {ui().btn_select, "工事名称フォルダを選択", {10, 10}},
+      {ui().path_label, "工事名称フォルダが選択されていません", {150, 10}},
+      {ui().dropdown, "工事名称フォルダを選択してください", {10, 45}},
+      {ui().info_label, "", {10, 70}},
+      {ui().kouji_mei_label, "工事名称:", {10, 110}},
+      {ui().kousyu_mei_label, "工　　種:", {10, 140}},
+      {ui().kouji_number_label, "工事番号:", {10, 170}},
+      {ui().kouji_kasyo_label, "工事箇所:", {10, 200}},
+      {ui().kouki_label, "工　　期:", {10, 230}},
+      {ui().sekousya_label, "施 工 者:", {10, 260}},
+      {ui().kouji_mei_entry, "", {70, 110}},
+      {ui().kousyu_mei_entry, "", {70, 140}},
+      {ui().kouji_number_entry, "", {70, 170}},
+      {ui().kouji_kasyo_entry, "", {70, 200}},
+      {ui().kouki_entry, "", {70, 230}},
+      {ui().sekousya_entry, "", {70, 260}},
+      {ui().shoot_date_check, "撮影日時を表示する", {10, 290}},
+      {ui().btn_create, "工事写真台帳を作成", {10, 320}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
@@ -102,20 +102,20 @@ TEST_F(WindowTest, ControlsStandWhereTheyBelongWithTheirTextsAndColours) {
     }
   }
   EXPECT_EQ(w.dropdown_text(), "工事名称フォルダを選択してください");
-  EXPECT_EQ(w.dropdown->count(), 0);
-  EXPECT_FALSE(w.dropdown->isEditable());
-  EXPECT_GE(w.dropdown->width(), 60 * w.dropdown->fontMetrics().averageCharWidth());
+  EXPECT_EQ(ui().dropdown->count(), 0);
+  EXPECT_FALSE(ui().dropdown->isEditable());
+  EXPECT_GE(ui().dropdown->width(), 60 * ui().dropdown->fontMetrics().averageCharWidth());
 
-  EXPECT_TRUE(w.kouji_mei_entry->isReadOnly());
-  EXPECT_TRUE(w.kousyu_mei_entry->isReadOnly());
-  for (QLineEdit* entry : {w.kouji_number_entry, w.kouji_kasyo_entry, w.kouki_entry, w.sekousya_entry}) {
+  EXPECT_TRUE(ui().kouji_mei_entry->isReadOnly());
+  EXPECT_TRUE(ui().kousyu_mei_entry->isReadOnly());
+  for (QLineEdit* entry : {ui().kouji_number_entry, ui().kouji_kasyo_entry, ui().kouki_entry, ui().sekousya_entry}) {
     EXPECT_FALSE(entry->isReadOnly());
     EXPECT_TRUE(entry->isEnabled());
   }
-  EXPECT_FALSE(w.shoot_date_check->isChecked());
-  EXPECT_TRUE(w.btn_select->isEnabled());
-  EXPECT_FALSE(w.btn_create->isEnabled());
-  EXPECT_EQ(w.btn_create->palette().color(QPalette::Button), QColor("#D3D3D3"));
+  EXPECT_FALSE(ui().shoot_date_check->isChecked());
+  EXPECT_TRUE(ui().btn_select->isEnabled());
+  EXPECT_FALSE(ui().btn_create->isEnabled());
+  EXPECT_EQ(ui().btn_create->palette().color(QPalette::Button), QColor("#D3D3D3"));
   EXPECT_FALSE(w.state().is_running);
   EXPECT_FALSE(w.state().abort_requested);
 }
@@ -124,22 +124,22 @@ TEST_F(WindowTest, StatusBarIsASunkenStripAlongTheBottom) {
   MainWindow& w = window();
   w.show();
   QCoreApplication::processEvents();
-  EXPECT_EQ(w.status_frm_bar->frameShadow(), QFrame::Sunken);
-  EXPECT_EQ(w.status_frm_bar->lineWidth(), 2);
-  EXPECT_EQ(w.status_frm_bar->width(), 640);
-  EXPECT_EQ(w.status_frm_bar->geometry().bottom(), w.centralWidget()->height() - 1);
-  EXPECT_EQ(w.status_lbl_lebel->text(), "");
-  EXPECT_EQ(w.status_lbl_lebel->alignment(), Qt::AlignLeft | Qt::AlignTop);
-  EXPECT_EQ(w.status_lbl_lebel->geometry().topLeft(), QPoint(2 + 5, 2 + 5));
+  EXPECT_EQ(ui().status_frm_bar->frameShadow(), QFrame::Sunken);
+  EXPECT_EQ(ui().status_frm_bar->lineWidth(), 2);
+  EXPECT_EQ(ui().status_frm_bar->width(), 640);
+  EXPECT_EQ(ui().status_frm_bar->geometry().bottom(), w.centralWidget()->height() - 1);
+  EXPECT_EQ(ui().status_lbl_lebel->text(), "");
+  EXPECT_EQ(ui().status_lbl_lebel->alignment(), Qt::AlignLeft | Qt::AlignTop);
+  EXPECT_EQ(ui().status_lbl_lebel->geometry().topLeft(), QPoint(2 + 5, 2 + 5));
 
   w.set_status_message("処理中");
-  EXPECT_EQ(text(w.status_lbl_lebel->text()), "処理中");
-  EXPECT_EQ(w.status_lbl_lebel->palette().color(QPalette::WindowText), QColor("#000000"));
+  EXPECT_EQ(text(ui().status_lbl_lebel->text()), "処理中");
+  EXPECT_EQ(ui().status_lbl_lebel->palette().color(QPalette::WindowText), QColor("#000000"));
 }
 
 TEST_F(WindowTest, StartWithoutAFolderOnlyWarns) {
   MainWindow& w = window();
-  w.on_button_click(count_run);
+  w.on_button_click(RunKind::count);
   ASSERT_EQ(platform.dialogs.size(), 1u);
   EXPECT_EQ(platform.dialogs[0].kind, "warning");
   EXPECT_EQ(platform.dialogs[0].title, "警告");

@@ -3,7 +3,14 @@
 #include <chrono>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QThread>
 
@@ -64,36 +71,66 @@ bool ScriptedPlatform::ask_yes_no(QWidget*, const QString& title, const QString&
 JobOutcome GatedJob::run(const JobRequest& request, JobHost& host) {
   ran_on_window_thread = QThread::currentThread() == QApplication::instance()->thread();
   JobOutcome outcome;
-  const bool create = request.calcflag == create_run;
-  if (create) host.disable_inputs_for_create_run();
-  snapshot = host.entry_snapshot();
-  host.store_job_settings(snapshot.sekousya, host.shoot_date_checked());
-  write_project_file(request.memory_file_name, request.labels, snapshot, host.shoot_date_checked());
-  host.show_stop_caption();
-  work_type = host.work_type_text();
+  const RunSetup setup = host.run_started(request.kind);
+  snapshot = setup.entries;
+  host.settings_captured(snapshot, setup.shoot_date);
+  write_project_file(request.memory_file_name, request.labels, snapshot, setup.shoot_date);
+  work_type = setup.work_type;
   outcome.kousyu_mei = work_type == all_work_types ? "" : work_type;
-  host.set_kousyu_field(outcome.kousyu_mei);
+  host.work_type_chosen(outcome.kousyu_mei);
   for (int i = 0; i < photos; ++i) {
     ++reached;
     gate.acquire();
-    if (host.abort_requested()) {
-      if (host.ask_yes_no("中断確認", "集計を中止しますか？")) {
-        outcome.end = end = JobOutcome::End::stopped;
-        break;
-      }
-      host.clear_abort_request();
+    if (host.stop_requested() && host.ask_yes_no("中断確認", "集計を中止しますか？")) {
+      outcome.end = end = JobOutcome::End::stopped;
+      break;
     }
     host.status("photo " + std::to_string(i + 1));
   }
   if (outcome.end == JobOutcome::End::finished) {
     outcome.title_page_count = 1;
     outcome.page_count = 1;
-    if (create) host.show_info("完了", "done");
+    if (request.kind == RunKind::create) host.show_info("完了", "done");
   }
-  if (create) host.enable_inputs_after_create_run();
-  host.job_finished();
+  host.finished();
   return outcome;
 }
+
+namespace {
+
+template <class Control>
+Control* control(MainWindow& w, const char* name) {
+  auto* found = w.findChild<Control*>(name);
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
+}  // namespace
+
+WindowControls::WindowControls(MainWindow& w)
+    : menubar(w.menuBar()),
+      menu_file(control<QMenu>(w, "menu_file")),
+      menu_tool(control<QMenu>(w, "menu_tool")),
+      btn_select(control<QPushButton>(w, "btn_select")),
+      path_label(control<QLabel>(w, "path_label")),
+      dropdown(control<QComboBox>(w, "dropdown")),
+      info_label(control<QLabel>(w, "info_label")),
+      kouji_mei_label(control<QLabel>(w, "kouji_mei_label")),
+      kouji_mei_entry(control<QLineEdit>(w, "kouji_mei_entry")),
+      kousyu_mei_label(control<QLabel>(w, "kousyu_mei_label")),
+      kousyu_mei_entry(control<QLineEdit>(w, "kousyu_mei_entry")),
+      kouji_number_label(control<QLabel>(w, "kouji_number_label")),
+      kouji_number_entry(control<QLineEdit>(w, "kouji_number_entry")),
+      kouji_kasyo_label(control<QLabel>(w, "kouji_kasyo_label")),
+      kouji_kasyo_entry(control<QLineEdit>(w, "kouji_kasyo_entry")),
+      kouki_label(control<QLabel>(w, "kouki_label")),
+      kouki_entry(control<QLineEdit>(w, "kouki_entry")),
+      sekousya_label(control<QLabel>(w, "sekousya_label")),
+      sekousya_entry(control<QLineEdit>(w, "sekousya_entry")),
+      shoot_date_check(control<QCheckBox>(w, "shoot_date_check")),
+      btn_create(control<QPushButton>(w, "btn_create")),
+      status_frm_bar(control<QFrame>(w, "status_frm_bar")),
+      status_lbl_lebel(control<QLabel>(w, "status_lbl_lebel")) {}
 
 WindowTest::WindowTest() : start_cwd(std::filesystem::current_path()) { ensure_application(); }
 
@@ -101,6 +138,7 @@ WindowTest::~WindowTest() {
   // A job still waiting at its gate must not outlive the window it reports to.
   if (gated_) gated_->gate.release(64);
   if (window_) wait_until([this] { return !window_->worker_alive(); });
+  controls_.reset();
   window_.reset();
   std::filesystem::current_path(start_cwd);
 }
@@ -110,13 +148,14 @@ MainWindow& WindowTest::window(std::shared_ptr<GatedJob> job) {
   gated_ = job;
   if (job) run = [job](const JobRequest& r, JobHost& h) { return job->run(r, h); };
   window_ = std::make_unique<MainWindow>("photo-ledger Ver.1.0", text(settings_path()), platform, run);
+  controls_ = std::make_unique<WindowControls>(*window_);
   QObject::connect(window_.get(), &MainWindow::job_ended, [this] { ++jobs_ended; });
   return *window_;
 }
 
 void WindowTest::choose(const std::filesystem::path& folder) {
   platform.folders.push_back(qs(text(folder)));
-  window_->btn_select->click();
+  controls_->btn_select->click();
 }
 
 bool WindowTest::wait_until(const std::function<bool()>& done) {

@@ -61,6 +61,44 @@ struct GatedJob {
   JobOutcome run(const JobRequest& request, JobHost& host);
 };
 
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+// The window's controls, found by their object names as a user's accessibility tools would.
+struct WindowControls {
+  explicit WindowControls(MainWindow& w);
+
+  QMenuBar* menubar;
+  QMenu* menu_file;
+  QMenu* menu_tool;
+  QPushButton* btn_select;
+  QLabel* path_label;
+  QComboBox* dropdown;
+  QLabel* info_label;
+  QLabel* kouji_mei_label;
+  QLineEdit* kouji_mei_entry;
+  QLabel* kousyu_mei_label;
+  QLineEdit* kousyu_mei_entry;
+  QLabel* kouji_number_label;
+  QLineEdit* kouji_number_entry;
+  QLabel* kouji_kasyo_label;
+  QLineEdit* kouji_kasyo_entry;
+  QLabel* kouki_label;
+  QLineEdit* kouki_entry;
+  QLabel* sekousya_label;
+  QLineEdit* sekousya_entry;
+  QCheckBox* shoot_date_check;
+  QPushButton* btn_create;
+  QFrame* status_frm_bar;
+  QLabel* status_lbl_lebel;
+};
+
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest();
@@ -68,6 +106,8 @@ class WindowTest : public ::testing::Test {
 
   // A window whose jobs are create_file_list, or the gated job when one is given.
   MainWindow& window(std::shared_ptr<GatedJob> job = nullptr);
+  // The controls of that window.
+  WindowControls& ui() const { return *controls_; }
   std::filesystem::path settings_path() const { return dir.path() / u8("工事写真台帳設定.txt"); }
   // Chooses the folder through the select button.
   void choose(const std::filesystem::path& folder);
@@ -79,6 +119,7 @@ class WindowTest : public ::testing::Test {
   TempDir dir;
   ScriptedPlatform platform;
   std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<WindowControls> controls_;  // of window_
   int jobs_ended = 0;
   std::shared_ptr<GatedJob> gated_;
   std::filesystem::path start_cwd;

@@ -26,9 +26,9 @@ class LedgerJobTest : public ::testing::Test {
 
   void photo(const std::string& relative, int w = 64, int h = 48) { make_jpeg(project / u8(relative), w, h); }
 
-  JobRequest request(int calcflag) {
+  JobRequest request(RunKind kind) {
     JobRequest r;
-    r.calcflag = calcflag;
+    r.kind = kind;
     r.project_folder = project;
     r.memory_file_name = project / u8(project_file_name);
     r.kouji_mei = "市道1号線";
@@ -55,13 +55,13 @@ TEST_F(LedgerJobTest, CountRunPrintsTheInfoLineOfTheWorkedExample) {
   for (auto n : {"a", "b", "c", "d"}) photo(std::string("01_基礎/") + n + ".jpg");
   for (auto n : {"e", "f"}) photo(std::string("02_躯体/") + n + ".jpg");
   RecordingHost host;
-  JobOutcome out = create_file_list(request(count_run), host);
+  JobOutcome out = create_file_list(request(RunKind::count), host);
   EXPECT_EQ(host.info_line,
             "総ページ数: 5 ページ (表紙ページ数: 2 ページ / 中ページ数: 3 ページ) / 総ファイル数 6 件\n\n");
   EXPECT_EQ(out.title_page_count, 2);
   EXPECT_EQ(out.page_count, 3);
   EXPECT_EQ(out.kousyu, "02_躯体");
-  EXPECT_EQ(host.finished, 1);
+  EXPECT_EQ(host.finished_calls, 1);
   EXPECT_TRUE(host.dialogs.empty());
   EXPECT_TRUE(other_files().empty()) << "a count run writes only the project file";
 }
@@ -75,7 +75,7 @@ TEST_F(LedgerJobTest, CollectionTakesUpperCaseExtensionsAndSkipsUnderscoreFolder
   tmp.write("市道1号線/A/notes.png", "x");
   tmp.write("市道1号線/A/d.jpg.bak", "x");
   RecordingHost host;
-  JobOutcome out = create_file_list(request(count_run), host);
+  JobOutcome out = create_file_list(request(RunKind::count), host);
   EXPECT_EQ(out.photo_count, 2);
 }
 
@@ -84,26 +84,26 @@ TEST_F(LedgerJobTest, ChosenWorkTypeSetsKousyuMeiTrimmed) {
   photo("02_躯体/b.jpg");
   RecordingHost host;
   host.work_type = "01_ 基礎";
-  JobOutcome out = create_file_list(request(count_run), host);
+  JobOutcome out = create_file_list(request(RunKind::count), host);
   EXPECT_EQ(out.kousyu_mei, "基礎");
   EXPECT_EQ(out.photo_count, 1);
-  std::vector<std::string> expected = {"settings::false", "stop_caption", "kousyu_field:基礎"};
+  std::vector<std::string> expected = {"run_started:count", "settings::false", "work_type:基礎"};
   EXPECT_EQ(host.events, expected);
 }
 
 TEST_F(LedgerJobTest, EmptySelectionSaysSoAndKeepsTheInfoLine) {
   tmp.mkdir("市道1号線/空");
-  for (int calcflag : {count_run, create_run}) {
+  for (RunKind kind : {RunKind::count, RunKind::create}) {
     RecordingHost host;
     host.work_type = "空";
     host.info_line = "earlier";
-    JobOutcome out = create_file_list(request(calcflag), host);
+    JobOutcome out = create_file_list(request(kind), host);
     EXPECT_EQ(out.end, JobOutcome::End::no_photos);
     ASSERT_EQ(host.dialogs.size(), 1u);
     EXPECT_EQ(host.dialogs[0].title, "完了");
     EXPECT_EQ(host.dialogs[0].text, "指定されたフォルダ配下にJPEGファイルはありません。");
     EXPECT_EQ(host.info_line, "earlier");
-    EXPECT_EQ(host.finished, 1);
+    EXPECT_EQ(host.finished_calls, 1);
   }
   EXPECT_TRUE(other_files().empty());
 }
@@ -114,7 +114,7 @@ TEST_F(LedgerJobTest, CreateRunWritesTheLedgerWithItsPagesAndDocumentInformation
   RecordingHost host;
   host.entries = {"第12号", "市道1号線", "古い工種", "北区", "令和6年", "山田建設"};
   host.work_type = "01_基礎";
-  JobOutcome out = create_file_list(request(create_run), host);
+  JobOutcome out = create_file_list(request(RunKind::create), host);
   ASSERT_EQ(out.end, JobOutcome::End::finished) << (host.dialogs.empty() ? "" : host.dialogs.back().text);
   // The name part takes the work type this run builds, not the field's older content.
   fs::path pdf = project / u8("工事写真台帳(市道1号線_基礎).pdf");
@@ -138,9 +138,9 @@ TEST_F(LedgerJobTest, CreateRunWritesTheLedgerWithItsPagesAndDocumentInformation
   EXPECT_NE(std::find(host.statuses.begin(), host.statuses.end(), "PDFを作成中..."), host.statuses.end());
   EXPECT_NE(std::find(host.statuses.begin(), host.statuses.end(), "PDFを作成しました (" + utf8_of(pdf) + ")"),
             host.statuses.end());
-  std::vector<std::string> expected = {"disable_inputs", "settings:山田建設:false", "stop_caption",
-                                       "kousyu_field:基礎", "enable_inputs"};
+  std::vector<std::string> expected = {"run_started:create", "settings:山田建設:false", "work_type:基礎"};
   EXPECT_EQ(host.events, expected);
+  EXPECT_EQ(host.finished_calls, 1);  // the end gives the inputs back
   EXPECT_EQ(other_files(), std::vector<std::string>{"工事写真台帳(市道1号線_基礎).pdf"});
 }
 
@@ -148,7 +148,7 @@ TEST_F(LedgerJobTest, AllWorkTypesAndNoConstructionNameGiveBareNames) {
   photo("A/a.jpg");
   RecordingHost host;
   host.entries.kousyu_mei = "A";
-  create_file_list(request(create_run), host);
+  create_file_list(request(RunKind::create), host);
   auto info = pdf_info(project / u8("工事写真台帳().pdf"));
   EXPECT_EQ(info["Keywords"], "工事写真台帳()");
   EXPECT_EQ(info["Subject"], "");
@@ -158,7 +158,7 @@ TEST_F(LedgerJobTest, TitleWithSeparatorsStaysInTheProjectFolder) {
   photo("A/a.jpg");
   RecordingHost host;
   host.entries.kouji_mei = "../外/x";
-  JobRequest r = request(create_run);
+  JobRequest r = request(RunKind::create);
   r.labels.title_name = "台帳/..\\";
   create_file_list(r, host);
   EXPECT_TRUE(fs::exists(project / u8("台帳_.._(.._外_x).pdf")));
@@ -177,7 +177,7 @@ TEST_F(LedgerJobTest, StopAnsweredYesLeavesNoPdfAndTheEarlierLedgerUntouched) {
   };
   // Without photo statuses yet, ask before the second photo.
   host.abort = true;
-  JobOutcome out = create_file_list(request(create_run), host);
+  JobOutcome out = create_file_list(request(RunKind::create), host);
   EXPECT_EQ(out.end, JobOutcome::End::stopped);
   int questions = 0;
   for (const auto& d : host.dialogs) {
@@ -189,7 +189,7 @@ TEST_F(LedgerJobTest, StopAnsweredYesLeavesNoPdfAndTheEarlierLedgerUntouched) {
   EXPECT_EQ(questions, 2);
   EXPECT_EQ(read_file(pdf), "earlier ledger");
   EXPECT_EQ(other_files(), std::vector<std::string>{"工事写真台帳(市道1号線).pdf"});
-  EXPECT_EQ(host.finished, 1);
+  EXPECT_EQ(host.finished_calls, 1);
 }
 
 TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheCreateRunWithTheErrorDialogNamingIt) {
@@ -199,7 +199,7 @@ TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheCreateRunWithTheErrorDialog
   tmp.write("市道1号線/工事写真台帳(市道1号線).pdf", "earlier ledger");
   RecordingHost host;
   host.entries.kouji_mei = "市道1号線";
-  JobOutcome out = create_file_list(request(create_run), host);
+  JobOutcome out = create_file_list(request(RunKind::create), host);
   EXPECT_EQ(out.end, JobOutcome::End::failed);
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].kind, "error");
@@ -208,26 +208,30 @@ TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheCreateRunWithTheErrorDialog
   EXPECT_EQ(text.rfind("リストの作成に失敗しました:\n", 0), 0u) << text;
   // The third line is the photo as the photo list holds it.
   EXPECT_EQ(text.substr(text.rfind('\n') + 1), utf8_of(project) + "/A/b.jpg");
+  // The trace for the error output names the photo too; the core prints nothing itself.
+  ASSERT_EQ(host.traces.size(), 1u);
+  EXPECT_EQ(host.traces[0].rfind("ledger job failed: ", 0), 0u);
+  EXPECT_NE(host.traces[0].find(utf8_of(project) + "/A/b.jpg"), std::string::npos);
   EXPECT_EQ(read_file(project / u8("工事写真台帳(市道1号線).pdf")), "earlier ledger");
   EXPECT_EQ(other_files(), std::vector<std::string>{"工事写真台帳(市道1号線).pdf"});
-  EXPECT_EQ(host.finished, 1);
+  EXPECT_EQ(host.finished_calls, 1);
 
   // A count run opens no photo and counts it like any other.
   RecordingHost counting;
-  EXPECT_EQ(create_file_list(request(count_run), counting).photo_count, 3);
+  EXPECT_EQ(create_file_list(request(RunKind::count), counting).photo_count, 3);
 }
 
 TEST_F(LedgerJobTest, ProjectFileThatCannotBeWrittenIsReportedAndTheJobStillEnds) {
   photo("A/a.jpg");
   RecordingHost host;
-  JobRequest r = request(create_run);
+  JobRequest r = request(RunKind::create);
   r.memory_file_name = tmp.write("plain-file") / "工事写真台帳情報.txt";
   JobOutcome out = create_file_list(r, host);
   EXPECT_EQ(out.end, JobOutcome::End::preparation_failed);
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].title, "エラー");
   EXPECT_EQ(host.dialogs[0].text.rfind("リストの作成に失敗しました:\n", 0), 0u);
-  EXPECT_EQ(host.finished, 1);
+  EXPECT_EQ(host.finished_calls, 1);
   EXPECT_TRUE(other_files().empty());
 }
 
@@ -236,7 +240,7 @@ TEST_F(LedgerJobTest, EveryJobWritesTheProjectFileFromItsSnapshot) {
   RecordingHost host;
   host.entries = {"No.1", "市道1号線", "", "北区", "R6", "山田"};
   host.shoot_date = true;
-  create_file_list(request(count_run), host);
+  create_file_list(request(RunKind::count), host);
   ProjectData data = read_project_file(project / u8(project_file_name));
   EXPECT_EQ(data.entries.kouji_number, "No.1");
   EXPECT_EQ(data.entries.kouji_mei, "");

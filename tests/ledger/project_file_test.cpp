@@ -150,53 +150,12 @@ TEST(ProjectFile, UnusableFilesFailWithTheirReason) {
   EXPECT_NE(read_failure(dir.path() / "missing.txt"), "");
 }
 
-TEST(SettingsFile, DefaultRecordTextForm) {
-  EXPECT_EQ(json_file_text(default_app_state()), lines({
-                                                     "{",
-                                                     "    \"current_init_dir\": \"\",",
-                                                     "    \"sekousya_entry\": \"\",",
-                                                     "    \"shoot_date_check\": \"\"",
-                                                     "}",
-                                                 }));
-}
-
-TEST(SettingsFile, ExtraKeysAndTheirOrderSurviveARewrite) {
-  TempDir dir;
-  const fs::path path = dir.write(settings_file_name, R"({"z": 1.5, "current_init_dir": "C:/現場",
-    "extra": [1, "二"], "sekousya_entry": "山田"})");
-  std::optional<ordered_json> state = read_settings_file(path);
-  ASSERT_TRUE(state.has_value());
-  (*state)["sekousya_entry"] = "鈴木";
-  (*state)["shoot_date_check"] = false;  // missing before: goes to the end
-  write_settings_file(path, *state);
-  EXPECT_EQ(read_file(path), lines({
-                                 "{",
-                                 "    \"z\": 1.5,",
-                                 "    \"current_init_dir\": \"C:/現場\",",
-                                 "    \"extra\": [",
-                                 "        1,",
-                                 "        \"二\"",
-                                 "    ],",
-                                 "    \"sekousya_entry\": \"鈴木\",",
-                                 "    \"shoot_date_check\": false",
-                                 "}",
-                             }));
-}
-
-TEST(SettingsFile, AnyUnusableFileReadsAsNothing) {
-  TempDir dir;
-  EXPECT_FALSE(read_settings_file(dir.path() / "missing.txt").has_value());
-  for (const char* content : {"\xEF\xBB\xBF{}", "[1, 2]", "{", "null"})
-    EXPECT_FALSE(read_settings_file(dir.write("s.txt", content)).has_value()) << content;
-  EXPECT_TRUE(read_settings_file(dir.write("s.txt", "{}")).has_value());
-}
-
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporary) {
   TempDir dir;
-  const fs::path path = dir.write(settings_file_name, "old content that is longer than the new one");
+  const fs::path path = dir.write("工事写真台帳設定.txt", "old content that is longer than the new one");
   write_json_file(path, ordered_json{{"a", "b"}});
   EXPECT_EQ(read_file(path), lines({"{", "    \"a\": \"b\"", "}"}));
-  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{settings_file_name});
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"工事写真台帳設定.txt"});
 }
 
 TEST(AtomicWrite, FailureThrowsAndLeavesNoTemporary) {
@@ -205,7 +164,6 @@ TEST(AtomicWrite, FailureThrowsAndLeavesNoTemporary) {
   const fs::path blocker = dir.write("not_a_folder", "x");
   EXPECT_THROW(write_json_file(blocker / "f.txt", ordered_json::object()), std::runtime_error);
   EXPECT_THROW(write_project_file(blocker / u8(project_file_name), {}, {}, false), std::runtime_error);
-  EXPECT_NO_THROW(write_settings_file(blocker / u8(settings_file_name), default_app_state()));
 
   // The rename fails when the target is a folder; the temporary must not stay behind.
   const fs::path folder = dir.mkdir("target");

@@ -3,9 +3,11 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ledger/job_host.h"
+#include "ledger/page_plan.h"
 
 struct RecordedDialog {
   std::string kind;  // "info", "error", "question"
@@ -25,24 +27,26 @@ class RecordingHost : public JobHost {
 
   std::vector<std::string> statuses;
   std::vector<RecordedDialog> dialogs;
-  std::vector<std::string> events;  // control changes in order
+  std::vector<std::string> events;  // the job's events in order
+  std::vector<std::string> traces;
   std::string info_line;
-  int finished = 0;
+  int finished_calls = 0;
 
-  EntrySnapshot entry_snapshot() override { return entries; }
-  std::string work_type_text() override { return work_type; }
-  bool shoot_date_checked() override { return shoot_date; }
-  bool abort_requested() override { return abort; }
-  void clear_abort_request() override { abort = false; }
-  void disable_inputs_for_create_run() override { events.push_back("disable_inputs"); }
-  void enable_inputs_after_create_run() override { events.push_back("enable_inputs"); }
-  void show_stop_caption() override { events.push_back("stop_caption"); }
-  void set_kousyu_field(const std::string& k) override { events.push_back("kousyu_field:" + k); }
-  void set_info_line(const std::string& text) override { info_line = text; }
-  void store_job_settings(const std::string& s, bool d) override {
-    events.push_back("settings:" + s + (d ? ":true" : ":false"));
+  RunSetup run_started(RunKind kind) override {
+    events.push_back(kind == RunKind::create ? "run_started:create" : "run_started:count");
+    return {entries, work_type, shoot_date};
   }
-  void job_finished() override { ++finished; }
+  void settings_captured(const EntrySnapshot& e, bool d) override {
+    events.push_back("settings:" + e.sekousya + (d ? ":true" : ":false"));
+  }
+  void work_type_chosen(const std::string& k) override { events.push_back("work_type:" + k); }
+  void pages_counted(const PageCount& c) override { info_line = count_info_line(c.title_pages, c.pages, c.photos); }
+  void failure_traced(const std::string& trace) override { traces.push_back(trace); }
+  void finished() override { ++finished_calls; }
+  bool shoot_date_shown() override { return shoot_date; }
+  bool stop_requested() override { return std::exchange(abort, false); }
+  bool open_ledger(const std::filesystem::path&) override { return false; }
+
   void status(const std::string& text) override {
     statuses.push_back(text);
     if (on_status) on_status(text);
@@ -60,5 +64,4 @@ class RecordingHost : public JobHost {
   void show_error(const std::string& title, const std::string& text) override {
     dialogs.push_back({"error", title, text});
   }
-  bool open_ledger(const std::filesystem::path&) override { return false; }
 };

@@ -1,0 +1,31 @@
+#include "app/settings_file.h"
+
+#include <exception>
+
+#include "ledger/project_file.h"
+
+using nlohmann::ordered_json;
+
+ordered_json default_app_state() {
+  ordered_json state = ordered_json::object();
+  state["current_init_dir"] = "";
+  state["sekousya_entry"] = "";
+  state["shoot_date_check"] = "";  // the empty text until a job stores the check box
+  return state;
+}
+
+std::optional<ordered_json> read_settings_file(const std::filesystem::path& path) {
+  try {
+    return read_json_object(path);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void write_settings_file(const std::filesystem::path& path, const ordered_json& app_state) {
+  try {
+    write_json_file(path, app_state);
+  } catch (const std::exception&) {
+    // The settings file is a convenience; the record in memory stays in force.
+  }
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The settings file "工事写真台帳設定.txt" beside the executable: the window's remembered
+// start folder, contractor and check box, in the text form of the project file.
+#include <filesystem>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+inline constexpr const char* settings_file_name = "工事写真台帳設定.txt";
+
+// The settings record: "current_init_dir", "sekousya_entry", "shoot_date_check" (the last
+// one "" until a job stores true or false), plus whatever else the file held.
+nlohmann::ordered_json default_app_state();
+// The file's object, or nothing when it is missing or unreadable (silent by design).
+std::optional<nlohmann::ordered_json> read_settings_file(const std::filesystem::path& path);
+// Failures are ignored; the record in memory stays.
+void write_settings_file(const std::filesystem::path& path, const nlohmann::ordered_json& app_state);

@@ -1,0 +1,25 @@
+#pragma once
+// How the command line ends: its exit statuses, named once, and the two ways a command stops
+// before its work.
+#include <stdexcept>
+#include <string>
+
+enum ExitCode : int {
+  exit_ok = 0,            // done, also when there was nothing to do
+  exit_failed = 1,        // the job or tool failed
+  exit_usage = 2,         // arguments the program does not take, or no such folder
+  exit_interrupted = 130  // stopped by Ctrl+C: 128 + SIGINT, as shells report it
+};
+
+// Arguments a command does not take; the usage text is printed.
+struct UsageError {};
+
+// A command that cannot start: its text for standard error and its exit status.
+class CommandError : public std::runtime_error {
+ public:
+  CommandError(ExitCode code, const std::string& text) : std::runtime_error(text), code_(code) {}
+  ExitCode code() const { return code_; }
+
+ private:
+  ExitCode code_;
+};

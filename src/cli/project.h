@@ -1,0 +1,16 @@
+#pragma once
+// Opening the project folder named on the command line, the same step for every command.
+#include <filesystem>
+#include <string>
+
+#include "ledger/project_file.h"
+
+struct Project {
+  std::filesystem::path folder;  // absolute, without a trailing separator
+  std::filesystem::path file;    // its project file
+  ProjectData data;              // from the project file, or the defaults when there is none
+};
+
+// As a folder choice in the window takes it: throws CommandError with exit_usage when the
+// folder does not exist and with exit_failed when its project file cannot be read.
+Project open_project(const std::string& argument);

@@ -1,0 +1,56 @@
+// What every command of the command line shares: one usage text and one way of opening the
+// project folder, with the same exit statuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/jpeg_fixtures.h"
+#include "support/run_cli.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+TEST(CommandLine, EveryMisuseShowsTheOneUsageText) {
+  const CliResult none = run_cli({});
+  EXPECT_EQ(none.exit_code, 2);
+  EXPECT_EQ(none.err.rfind("usage: photo-ledger-cli count PROJECT", 0), 0u) << none.err;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"frobnicate"}, {"count"}, {"build", "a", "b"}, {"rename"}, {"backup", "a", "b"}, {"restore"}}) {
+    const CliResult r = run_cli(args);
+    EXPECT_EQ(r.exit_code, 2) << args[0];
+    EXPECT_EQ(r.err, none.err) << args[0];
+    EXPECT_TRUE(r.out.empty());
+  }
+}
+
+TEST(CommandLine, EveryProjectCommandOpensTheFolderAndItsProjectFileAlike) {
+  TempDir tmp;
+  const fs::path project = tmp.mkdir("現場");
+  const fs::path photo = make_jpeg(project / "A" / "a.jpg", 32, 24);
+  const std::string missing = (tmp.path() / "無い").string();
+  const std::vector<std::vector<std::string>> commands = {
+      {"count"}, {"build"}, {"rename", "--yes"}, {"backup"}};
+
+  for (std::vector<std::string> args : commands) {
+    args.insert(args.begin() + 1, missing);
+    const CliResult r = run_cli(args);
+    EXPECT_EQ(r.exit_code, 2) << args[0];
+    EXPECT_EQ(r.err, "フォルダが見つかりません: " + missing + "\n") << args[0];
+  }
+
+  // A project file the window would refuse stops every command before it touches anything.
+  tmp.write("現場/工事写真台帳情報.txt", "{ not json");
+  for (std::vector<std::string> args : commands) {
+    args.insert(args.begin() + 1, project.string());
+    const CliResult r = run_cli(args);
+    EXPECT_EQ(r.exit_code, 1) << args[0];
+    EXPECT_EQ(r.err.rfind("エラー\n", 0), 0u) << args[0] << ": " << r.err;
+    EXPECT_NE(r.err.find("工事写真台帳情報.txt: the file is not valid JSON"), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(fs::exists(photo));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(tmp.path())) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"現場"});
+}
