@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "app/message_boxes.h"
+
 #if PL_HAVE_QT_DBUS
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -27,16 +29,16 @@ class QtPlatform final : public Platform {
     return QFileDialog::getOpenFileName(parent, title, start_dir, filter);
   }
   void show_info(QWidget* parent, const QString& title, const QString& text) override {
-    QMessageBox::information(parent, title, text);
+    run_message_box(parent, QMessageBox::Information, title, text);
   }
   void show_warning(QWidget* parent, const QString& title, const QString& text) override {
-    QMessageBox::warning(parent, title, text);
+    run_message_box(parent, QMessageBox::Warning, title, text);
   }
   void show_error(QWidget* parent, const QString& title, const QString& text) override {
-    QMessageBox::critical(parent, title, text);
+    run_message_box(parent, QMessageBox::Critical, title, text);
   }
   bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override {
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
+    return run_message_box(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
   }
   void open_file(const QString& path) override {
@@ -51,6 +53,8 @@ class QtPlatform final : public Platform {
     QProcess::execute("explorer", {"/select,", QDir::toNativeSeparators(path)});
     return;
 #endif
+#include "app/message_boxes.h"
+
 #if PL_HAVE_QT_DBUS
     // The freedesktop file-manager interface selects the file; not every desktop offers it.
     QDBusMessage call = QDBusMessage::createMethodCall(
