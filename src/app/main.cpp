@@ -12,12 +12,14 @@
 #include "app/screenshot_hook.h"
 #include "app/settings_location.h"
 #include "app/translations.h"
+#include "app/ui_font.h"
 #include "ledger/ledger_job.h"
 #include "ledger/temporary_files.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   install_qt_japanese();
+  use_japanese_ui_font();
 
   const QFileInfo program(QCoreApplication::applicationFilePath());
   const std::string apptitle =
