@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "ledger/temporary_files.h"
+#include "platform/regular_file.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
@@ -69,10 +70,14 @@ void write_json_file(const fs::path& path, const ordered_json& object) {
 }
 
 ordered_json read_json_object(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("the file cannot be read: " + last_error_text());
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw std::runtime_error("the file cannot be read: " + last_error_text());
+  // A FIFO or device under the file's name is refused instead of blocking the program.
+  std::vector<unsigned char> bytes;
+  try {
+    read_regular_file(path, bytes);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string("the file cannot be read: ") + e.what());
+  }
+  const std::string text(bytes.begin(), bytes.end());
   // The parser would skip a byte-order mark silently; the file format has none.
   if (text.starts_with("\xEF\xBB\xBF")) throw std::runtime_error("the file begins with a byte-order mark");
   ordered_json object;

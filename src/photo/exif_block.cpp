@@ -3,12 +3,14 @@
 #include <libexif/exif-data.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "photo/heif_support.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -19,63 +21,92 @@ bool starts_with_exif_header(const std::string& s) {
   return s.size() >= exif_header_size && std::memcmp(s.data(), exif_header, exif_header_size) == 0;
 }
 
+// The bytes of a file one at a time, read a block at a time: a file may hold millions of fill
+// bytes or empty segments before its image data.
+class ByteReader {
+ public:
+  explicit ByteReader(const RegularFile& file) : file_(file), block_(64 * 1024) {}
+  // The byte at `position`, or -1 past the end.
+  int at(std::uint64_t position) {
+    if (position < start_ || position >= start_ + length_) {
+      start_ = position;
+      length_ = file_.read_at(position, block_.data(), block_.size());
+      if (length_ == 0) return -1;
+    }
+    return block_[static_cast<size_t>(position - start_)];
+  }
+
+ private:
+  const RegularFile& file_;
+  std::vector<unsigned char> block_;
+  std::uint64_t start_ = 0;
+  size_t length_ = 0;
+};
+
 // Walks the JPEG's marker segments up to the image data and returns the first EXIF APP1.
-std::string jpeg_exif_block(std::ifstream& in) {
-  in.seekg(2);
+std::string jpeg_exif_block(const RegularFile& file) {
+  ByteReader bytes(file);
+  std::uint64_t at = 2;
   for (;;) {
-    int byte = in.get();
-    if (byte != 0xFF) return "";
-    int marker = in.get();
-    while (marker == 0xFF) marker = in.get();  // fill bytes
-    if (marker == EOF || marker == 0xD9 || marker == 0xDA) return "";
+    if (bytes.at(at) != 0xFF) return "";
+    const int marker = bytes.at(at + 1);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker < 0 || marker == 0xD9 || marker == 0xDA) return "";
+    at += 2;
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length field
-    int hi = in.get(), lo = in.get();
-    if (lo == EOF) return "";
-    int length = (hi << 8) | lo;
+    const int hi = bytes.at(at), lo = bytes.at(at + 1);
+    if (lo < 0) return "";
+    const int length = (hi << 8) | lo;
     if (length < 2) return "";
     if (marker == 0xE1) {
       std::string payload(static_cast<size_t>(length - 2), '\0');
-      if (!in.read(payload.data(), static_cast<std::streamsize>(payload.size()))) return "";
+      if (file.read_at(at + 2, payload.data(), payload.size()) < payload.size()) return "";
       if (starts_with_exif_header(payload)) return payload;
-    } else {
-      in.seekg(length - 2, std::ios::cur);
     }
+    at += static_cast<std::uint64_t>(length);
   }
 }
 
-// libheif reads the container through this, so a HEIC is opened by its std::filesystem path
-// on every platform and only the boxes libheif asks for are read.
-struct StreamSource {
-  std::ifstream* in;
-  int64_t size;
+// libheif reads the container through this, so only the boxes libheif asks for are read.
+struct FileSource {
+  const RegularFile* file;
+  std::uint64_t position;
 };
 
-const heif_reader stream_reader = {
+const heif_reader file_reader = {
     1,
-    [](void* user) -> int64_t { return static_cast<int64_t>(static_cast<StreamSource*>(user)->in->tellg()); },
+    [](void* user) -> int64_t { return static_cast<int64_t>(static_cast<FileSource*>(user)->position); },
     [](void* data, size_t size, void* user) -> int {
-      auto* s = static_cast<StreamSource*>(user);
-      return s->in->read(static_cast<char*>(data), static_cast<std::streamsize>(size)) ? 0 : 1;
+      auto* s = static_cast<FileSource*>(user);
+      try {
+        if (s->file->read_at(s->position, data, size) < size) return 1;
+      } catch (const std::exception&) {
+        return 1;  // no exception may cross libheif
+      }
+      s->position += size;
+      return 0;
     },
     [](int64_t position, void* user) -> int {
-      auto* s = static_cast<StreamSource*>(user);
-      s->in->clear();
-      return s->in->seekg(position) ? 0 : 1;
+      auto* s = static_cast<FileSource*>(user);
+      if (position < 0 || static_cast<std::uint64_t>(position) > s->file->size()) return 1;
+      s->position = static_cast<std::uint64_t>(position);
+      return 0;
     },
     [](int64_t target_size, void* user) -> heif_reader_grow_status {
-      return target_size > static_cast<StreamSource*>(user)->size ? heif_reader_grow_status_size_beyond_eof
-                                                                   : heif_reader_grow_status_size_reached;
+      return static_cast<std::uint64_t>(target_size) > static_cast<FileSource*>(user)->file->size()
+                 ? heif_reader_grow_status_size_beyond_eof
+                 : heif_reader_grow_status_size_reached;
     },
 };
 
-std::string heic_exif_block(std::ifstream& in) {
+std::string heic_exif_block(const RegularFile& file) {
   ensure_heif_ready();
-  in.clear();
-  in.seekg(0, std::ios::end);
-  StreamSource source{&in, static_cast<int64_t>(in.tellg())};
-  in.seekg(0);
+  FileSource source{&file, 0};
   HeifContextPtr ctx(heif_context_alloc());
-  check_heif(heif_context_read_from_reader(ctx.get(), &stream_reader, &source, nullptr), "cannot read HEIF file");
+  check_heif(heif_context_read_from_reader(ctx.get(), &file_reader, &source, nullptr), "cannot read HEIF file");
   heif_image_handle* raw_handle = nullptr;
   check_heif(heif_context_get_primary_image_handle(ctx.get(), &raw_handle), "no primary image");
   HeifHandlePtr handle(raw_handle);
@@ -98,13 +129,11 @@ struct ExifDataDeleter {
 }  // namespace
 
 std::string read_exif_block(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open file");
+  const RegularFile file(path);
   std::array<unsigned char, 12> head{};
-  in.read(reinterpret_cast<char*>(head.data()), head.size());
-  size_t got = static_cast<size_t>(in.gcount());
-  if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8) return jpeg_exif_block(in);
-  if (looks_like_heif(head.data(), got)) return heic_exif_block(in);
+  const size_t got = file.read_at(0, head.data(), head.size());
+  if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8) return jpeg_exif_block(file);
+  if (looks_like_heif(head.data(), got)) return heic_exif_block(file);
   return "";
 }
 

@@ -1,6 +1,7 @@
 #include "photo/exif_date.h"
 
 #include <optional>
+#include <system_error>
 
 #include "photo/exif_block.h"
 #include "photo/file_times.h"
@@ -32,6 +33,10 @@ std::optional<ShootDateTime> file_time_date(const std::filesystem::path& file_pa
 std::string get_exif_datetime(const std::filesystem::path& file_path, int format_flag) {
   if (format_flag != 0 && format_flag != 1) return "";
   try {
+    // A FIFO or device named like a photo is no photo: no date, not even its file times, so
+    // the renaming leaves it alone.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file_path, ec)) return "";
     std::optional<ShootDateTime> date = exif_shoot_date(file_path);
     if (!date && format_flag == 0) date = file_time_date(file_path);
     return date ? format_shoot_date(*date, format_flag) : "";

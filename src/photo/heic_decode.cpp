@@ -1,9 +1,11 @@
 #include "photo/heic_decode.h"
 
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
 #include "photo/heif_support.h"
+#include "photo/photo_limits.h"
 
 namespace {
 
@@ -43,6 +45,9 @@ void decode_heic(const unsigned char* data, size_t size, RgbImage& out) {
   check_heif(heif_context_get_primary_image_handle(ctx.get(), &raw_handle), "HEIF file has no primary image");
   HeifHandlePtr handle(raw_handle);
   if (heif_image_handle_has_alpha_channel(handle.get())) throw std::runtime_error("cannot write mode RGBA as JPEG");
+  // The size the container claims, before libheif decodes into memory of that size.
+  check_photo_pixels(static_cast<std::uint64_t>(heif_image_handle_get_width(handle.get())),
+                     static_cast<std::uint64_t>(heif_image_handle_get_height(handle.get())));
   bool deep = heif_image_handle_get_luma_bits_per_pixel(handle.get()) > 8;
   heif_image* raw_image = nullptr;
   check_heif(heif_decode_image(handle.get(), &raw_image, heif_colorspace_RGB,

@@ -1,6 +1,7 @@
 #pragma once
-// JPEG decoding and encoding through TurboJPEG. Every thread keeps its own decoder, encoder
-// and output buffer from call to call, so photos can be prepared on several threads at once.
+// JPEG decoding (through JpegDecoder, libjpeg) and encoding (through TurboJPEG). Every thread
+// keeps its own encoder and output buffer from call to call, so photos can be prepared on
+// several threads at once.
 #include <cstddef>
 #include <vector>
 
@@ -13,7 +14,8 @@ struct JpegSize {
   int height = 0;
 };
 
-// Throws std::runtime_error when the data is no JPEG TurboJPEG can read.
+// Throws std::runtime_error when the data is no JPEG libjpeg can read or it claims more pixels
+// than max_photo_pixels.
 JpegSize read_jpeg_size(const unsigned char* data, size_t size);
 
 // The DCT scale 1/d (d = 1, 2, 4 or 8) to decode a width x height JPEG at on its way to
@@ -21,17 +23,18 @@ JpegSize read_jpeg_size(const unsigned char* data, size_t size);
 // axes. Shrinking further inside the DCT aliases fine repeating patterns (rebar, scaffolding).
 int dct_scale_denominator(int width, int height, ScaledSize target);
 
-// Decodes to 8-bit RGB at 1/`denominator` of the stored size into `out` (its buffer is reused).
-// Throws std::runtime_error on damaged or truncated data.
+// Decodes to 8-bit RGB at 1/`denominator` of the stored size into `out` (its buffer is reused);
+// CMYK and YCCK are converted. Throws std::runtime_error on damaged or truncated data, on every
+// libjpeg warning that means lost data, and beyond the limits of photo_limits.h.
 void decode_jpeg(const unsigned char* data, size_t size, int denominator, RgbImage& out);
 
 // Baseline JPEG, 4:2:0, at `quality`, with no EXIF block and no colour profile.
 std::vector<unsigned char> encode_jpeg(const RgbImage& image, int quality);
 
 // Decodes a colour (YCbCr) or greyscale JPEG at 1/`denominator` into its planes, without
-// colour conversion; greyscale gets neutral chroma planes. Returns false, leaving `out`
-// unspecified, for other colour spaces (CMYK), which take the RGB road. Throws like
-// decode_jpeg on damaged data.
+// colour conversion; greyscale gets neutral chroma planes (JpegDecoder::read_planes). Returns
+// false, leaving `out` unspecified, for other colour spaces (CMYK), which take the RGB road.
+// Throws like decode_jpeg.
 bool decode_jpeg_planes(const unsigned char* data, size_t size, int denominator, YuvImage& out);
 
 // Baseline JPEG from 4:2:0 planes at `quality`, with no EXIF block and no colour profile.

@@ -1,15 +1,17 @@
 #include "photo/prepared_photo.h"
 
-#include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "photo/exif_date.h"
 #include "photo/heic_decode.h"
 #include "photo/heif_support.h"
 #include "photo/jpeg_codec.h"
+#include "photo/photo_limits.h"
 #include "photo/placement_math.h"
 #include "photo/resample.h"
 #include "photo/signboard.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -17,14 +19,14 @@ namespace {
 // copy would have.
 constexpr int heic_copy_qual = 75;
 
-void read_whole_file(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw std::runtime_error("cannot open file");
-  std::streamoff size = in.tellg();
-  if (size < 0) throw std::runtime_error("cannot read file");
-  bytes.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw std::runtime_error("cannot read file");
+// Read through the platform's guarded open: a FIFO or device named like a photo fails here
+// instead of blocking the run or feeding it endless data.
+void read_photo_file(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
+  try {
+    read_regular_file(path, bytes, max_photo_file_bytes);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("写真を開けません: ") + e.what());
+  }
 }
 
 bool looks_like_jpeg(const std::vector<unsigned char>& bytes) {
@@ -50,7 +52,7 @@ Workspace& workspace() {
 
 PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font) {
   Workspace& ws = workspace();
-  read_whole_file(request.listed_path, ws.file);
+  read_photo_file(request.listed_path, ws.file);
   const std::vector<unsigned char>* jpeg = &ws.file;
   std::vector<unsigned char> heic_copy;
   if (!looks_like_jpeg(ws.file)) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ledger/temporary_files.h"
+#include "support/special_files.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +77,14 @@ TEST_F(WindowTest, UnusableSettingsFileChangesNothing) {
     EXPECT_EQ(w.state().current_init_dir, "");
     EXPECT_EQ(w.state().app_state, default_app_state());
   }
+}
+
+TEST_F(WindowTest, SettingsFileThatIsAFifoDoesNotKeepTheWindowFromAppearing) {
+  if (!make_fifo(settings_path())) GTEST_SKIP() << "no FIFOs here";
+  MainWindow& w = window();
+  w.load_data();  // before, this waited for a writer forever
+  EXPECT_EQ(w.state().app_state, default_app_state());
+  EXPECT_EQ(w.state().current_init_dir, "");
 }
 
 // Closes the registry for the rest of the process, as the program end does.

@@ -8,6 +8,7 @@
 #include "support/jpeg_fixtures.h"
 #include "support/pdf_info.h"
 #include "support/recording_host.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -219,6 +220,19 @@ TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheCreateRunWithTheErrorDialog
   // A count run opens no photo and counts it like any other.
   RecordingHost counting;
   EXPECT_EQ(create_file_list(request(RunKind::count), counting).photo_count, 3);
+}
+
+TEST_F(LedgerJobTest, FifoNamedLikeAPhotoFailsTheCreateRunWithItsPathAndReason) {
+  photo("A/a.jpg");
+  if (!make_fifo(project / "A" / "b.jpg")) GTEST_SKIP() << "no FIFOs here";
+  RecordingHost host;
+  // Before, the run waited on the FIFO forever.
+  JobOutcome out = create_file_list(request(RunKind::create), host);
+  EXPECT_EQ(out.end, JobOutcome::End::failed);
+  ASSERT_EQ(host.dialogs.size(), 1u);
+  EXPECT_EQ(host.dialogs[0].text, "リストの作成に失敗しました:\n写真を開けません: 通常のファイルではありません (FIFO)\n" +
+                                      utf8_of(project) + "/A/b.jpg");
+  EXPECT_TRUE(other_files().empty());
 }
 
 TEST_F(LedgerJobTest, ProjectFileThatCannotBeWrittenIsReportedAndTheJobStillEnds) {

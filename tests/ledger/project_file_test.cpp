@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -148,6 +149,14 @@ TEST(ProjectFile, UnusableFilesFailWithTheirReason) {
     EXPECT_NE(failure.find(c.reason), std::string::npos) << c.content << " gave: " << failure;
   }
   EXPECT_NE(read_failure(dir.path() / "missing.txt"), "");
+}
+
+TEST(ProjectFile, FifoInPlaceOfTheFileIsRefusedWithoutBlocking) {
+  TempDir dir;
+  const fs::path fifo = dir.path() / "工事写真台帳情報.txt";
+  if (!make_fifo(fifo)) GTEST_SKIP() << "no FIFOs here";
+  // Before, reading it waited for a writer forever.
+  EXPECT_EQ(read_failure(fifo), "the file cannot be read: 通常のファイルではありません (FIFO)");
 }
 
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporary) {

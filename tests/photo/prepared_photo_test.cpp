@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <future>
 #include <stdexcept>
+#include <string>
 
 #include "photo/font_face.h"
 #include "photo/jpeg_codec.h"
 #include "photo/prepared_photo.h"
 #include "support/jpeg_fixtures.h"
 #include "support/photo_fixtures.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -195,5 +197,58 @@ TEST(PreparePhoto, GreyscalePhotosStayGrey) {
       EXPECT_NEAR(px[1], px[0], 2) << "no colour cast";
       EXPECT_NEAR(px[2], px[0], 2) << "no colour cast";
     }
+  }
+}
+
+namespace {
+
+// The failure text of preparing `path`, or "" when it was prepared.
+std::string prepare_failure(const fs::path& path) {
+  try {
+    prepare(path);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+}  // namespace
+
+TEST(PreparePhoto, FifoNamedLikeAPhotoFailsWithItsKindInsteadOfBlocking) {
+  TempDir dir;
+  const fs::path fifo = dir.path() / "x.jpg";
+  if (!make_fifo(fifo)) GTEST_SKIP() << "no FIFOs here";
+  EXPECT_EQ(prepare_failure(fifo), "写真を開けません: 通常のファイルではありません (FIFO)");
+  fs::create_symlink(some_device(), dir.path() / "y.jpg");
+  EXPECT_EQ(prepare_failure(dir.path() / "y.jpg"), "写真を開けません: 通常のファイルではありません (デバイス)");
+}
+
+TEST(PreparePhoto, BombAndCutPhotosFailWithTheirReason) {
+  TempDir dir;
+  std::vector<unsigned char> bomb = make_libjpeg_bytes({16, 16, LibjpegSpec::Form::grey, {}, true, true});
+  claim_jpeg_size(bomb, 65500, 65500);
+  std::vector<unsigned char> cut = make_jpeg_bytes(1600, 1200);
+  cut.resize(cut.size() / 2);
+  cut.insert(cut.end(), {0xFF, 0xD9});
+  EXPECT_EQ(prepare_failure(dir.write("bomb.jpg", std::string(bomb.begin(), bomb.end()))),
+            "画素数が多すぎます: 65500x65500 (上限 200000000 画素)");
+  // Before, this one was placed with a flat grey lower half.
+  EXPECT_EQ(prepare_failure(dir.write("cut.jpg", std::string(cut.begin(), cut.end()))),
+            "JPEGを読み込めません: Corrupt JPEG data: premature end of data segment");
+}
+
+TEST(PreparePhoto, CmykPhotoIsPlacedInItsColours) {
+  TempDir dir;
+  // Before, the whole run failed with "Unsupported color conversion request".
+  const std::vector<unsigned char> red =
+      make_libjpeg_bytes({800, 600, LibjpegSpec::Form::cmyk, {255, 0, 0, 255}, true});
+  PreparedPhoto photo = prepare(dir.write("cmyk.jpg", std::string(red.begin(), red.end())));
+  EXPECT_EQ(photo.width, 1440);
+  EXPECT_EQ(photo.height, 1080);
+  DecodedRgb out = decode_rgb(photo.jpeg);
+  for (auto [x, y] : {std::pair{100, 100}, {720, 540}, {1340, 980}}) {
+    EXPECT_NEAR(out.at(x, y)[0], 254, 4);
+    EXPECT_NEAR(out.at(x, y)[1], 0, 4);
+    EXPECT_NEAR(out.at(x, y)[2], 0, 4);
   }
 }

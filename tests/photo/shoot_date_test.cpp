@@ -3,12 +3,15 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "photo/exif_date.h"
 #include "photo/file_times.h"
 #include "photo/shoot_date_text.h"
 #include "support/jpeg_fixtures.h"
 #include "support/photo_fixtures.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -156,6 +159,25 @@ TEST_F(ShootDate, FilesWithoutADateAndMissingFilesNeverThrow) {
   fs::path missing = dir.path() / "missing.jpg";
   EXPECT_EQ(get_exif_datetime(missing, 0), "");
   EXPECT_EQ(get_exif_datetime(missing, 1), "");
+}
+
+TEST_F(ShootDate, FifoOrDeviceNamedLikeAPhotoHasNoDateNotEvenItsFileTimes) {
+  const fs::path fifo = dir.path() / "x.jpg";
+  if (!make_fifo(fifo)) GTEST_SKIP() << "no FIFOs here";
+  // Before, reading its EXIF block waited for a writer forever.
+  EXPECT_EQ(get_exif_datetime(fifo, 0), "");
+  EXPECT_EQ(get_exif_datetime(fifo, 1), "");
+  fs::create_symlink(some_device(), dir.path() / "y.jpg");
+  EXPECT_EQ(get_exif_datetime(dir.path() / "y.jpg", 0), "");
+}
+
+TEST_F(ShootDate, MillionsOfFillBytesBeforeTheExifBlockAreWalkedQuickly) {
+  std::vector<unsigned char> jpeg = make_jpeg_bytes(16, 16, {90, exif_app1({{{tag_date_time, "2024:01:31 09:15:02"}}})});
+  jpeg.insert(jpeg.begin() + 2, 8 << 20, 0xFF);
+  const fs::path p = dir.write("filled.jpg", std::string(jpeg.begin(), jpeg.end()));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(get_exif_datetime(p, 1), "2024/01/31 09:15:02");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(ShootDate, ReadsTheExifBlockOfAHeicPhoto) {

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <csignal>
 
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
 #include "tools/folder_walk.h"
@@ -148,6 +149,21 @@ TEST(ShootDateRename, PhotoThatVanishedAfterTheListFailsAndTheRunGoesOn) {
   EXPECT_EQ(host.statuses[3], "[4/4] (100.0%) 変更失敗: IMG_9.jpg");
   EXPECT_EQ(host.statuses[4], done_text);
   EXPECT_EQ(host.infos.size(), 1u);
+}
+
+TEST(ShootDateRename, FifoNamedLikeAPhotoFailsAndTheRunGoesOn) {
+  ThreeLevels tree;
+  const fs::path fifo = tree.project / "s" / "t" / "u" / "x.jpg";
+  fs::create_directories(fifo.parent_path());
+  if (!make_fifo(fifo)) GTEST_SKIP() << "no FIFOs here";
+  RecordingToolHost host;
+  // Before, reading its date waited for a writer forever.
+  RenameReport report = rename_images_with_progress(tree.project, host);
+  EXPECT_EQ(report.end, RenameReport::End::finished);
+  EXPECT_EQ(report.failed, 1u);
+  ASSERT_EQ(host.statuses.size(), 5u);
+  EXPECT_EQ(host.statuses[3], "[4/4] (100.0%) 変更失敗: x.jpg");
+  EXPECT_TRUE(fs::exists(fs::symlink_status(fifo)));
 }
 
 TEST(ShootDateRename, InterruptBeforeAPhotoStopsThereAndTouchesNothingAfter) {

@@ -1,0 +1,250 @@
+#include "photo/jpeg_decoder.h"
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <cstdio>
+#include <cstring>
+
+#include <jerror.h>
+#include <jpeglib.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "photo/photo_limits.h"
+
+namespace {
+
+// Warnings after which every pixel is still there: stray bytes before a marker (common in
+// camera files), an unknown JFIF revision, and an Adobe transform code or ICC profile that
+// libjpeg cannot read (colours are taken as they come; no profile is used anyway). Every
+// other warning means data was lost or guessed.
+bool is_harmless(int code) {
+  return code == JWRN_EXTRANEOUS_DATA || code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM ||
+         code == JWRN_BOGUS_ICC;
+}
+
+// Samples of the first component per sample of `c`, across and down: in the file, or in
+// libjpeg's raw output after DCT scaling. 0 where they do not divide.
+struct Ratio {
+  int across = 0, down = 0;
+};
+Ratio sample_ratio(const jpeg_decompress_struct& info, const jpeg_component_info& c, bool scaled) {
+  const int first = scaled ? info.min_DCT_scaled_size : 1, own = scaled ? c.DCT_scaled_size : 1;
+  auto ratio = [&](int max_factor, int factor) {
+    return (max_factor * first) % (factor * own) == 0 ? max_factor * first / (factor * own) : 0;
+  };
+  return {ratio(info.max_h_samp_factor, c.h_samp_factor), ratio(info.max_v_samp_factor, c.v_samp_factor)};
+}
+
+// The TurboJPEG subsampling of a YCbCr file's planes; -1 when it is none of them.
+int file_subsampling(const jpeg_decompress_struct& info) {
+  const Ratio luma = sample_ratio(info, info.comp_info[0], false);
+  const Ratio cb = sample_ratio(info, info.comp_info[1], false), cr = sample_ratio(info, info.comp_info[2], false);
+  if (luma.across != 1 || luma.down != 1 || cb.across != cr.across || cb.down != cr.down) return -1;
+  struct Layout {
+    int across, down, subsamp;
+  };
+  for (Layout l : {Layout{1, 1, TJSAMP_444}, Layout{2, 1, TJSAMP_422}, Layout{2, 2, TJSAMP_420},
+                   Layout{1, 2, TJSAMP_440}, Layout{4, 1, TJSAMP_411}})
+    if (l.across == cb.across && l.down == cb.down) return l.subsamp;
+  return -1;
+}
+
+// Repeats the last column and row of the width x height picture in the top-left corner of a
+// plane out to the plane's whole stride x rows.
+void repeat_edges(std::vector<unsigned char>& plane, int stride, int rows, int width, int height) {
+  for (int y = 0; y < height && width < stride; ++y) {
+    unsigned char* row = &plane[static_cast<size_t>(y) * stride];
+    std::memset(row + width, row[width - 1], static_cast<size_t>(stride - width));
+  }
+  for (int y = height; y < rows; ++y)
+    std::memcpy(&plane[static_cast<size_t>(y) * stride], &plane[static_cast<size_t>(height - 1) * stride],
+                static_cast<size_t>(stride));
+}
+
+// One row of CMYK samples to RGB. Adobe's files store the inks inverted (255 is no ink).
+void inks_to_rgb(const unsigned char* cmyk, int width, bool inverted, unsigned char* rgb) {
+  for (int x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+    const int k = inverted ? cmyk[3] : 255 - cmyk[3];
+    for (int i = 0; i < 3; ++i) {
+      const int c = inverted ? cmyk[i] : 255 - cmyk[i];
+      rgb[i] = static_cast<unsigned char>((c * k + 127) / 255);
+    }
+  }
+}
+
+}  // namespace
+
+struct JpegDecoder::State {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr errors{};
+  jpeg_progress_mgr progress{};
+  std::jmp_buf back;  // where a failure inside libjpeg returns to
+  char message[JMSG_LENGTH_MAX] = {};
+
+  ~State() { jpeg_destroy_decompress(&info); }
+
+  // Runs one libjpeg step. A failure inside it comes back through `back` and leaves as an
+  // exception; steps hold no objects with destructors, as the jump skips them.
+  template <class Step>
+  void run(Step&& step) {
+    if (setjmp(back) != 0) throw std::runtime_error(std::string("JPEGを読み込めません: ") + message);
+    step();
+  }
+
+  static State& of(j_common_ptr info) { return *static_cast<State*>(info->client_data); }
+
+  [[noreturn]] static void fail(j_common_ptr info) {
+    State& s = of(info);
+    info->err->format_message(info, s.message);
+    std::longjmp(s.back, 1);
+  }
+
+  static void emit_message(j_common_ptr info, int level) {
+    if (level < 0 && !is_harmless(info->err->msg_code)) fail(info);
+  }
+
+  static void watch_scans(j_common_ptr info) {
+    State& s = of(info);
+    if (s.info.input_scan_number <= max_progressive_scans) return;
+    std::snprintf(s.message, sizeof s.message, "スキャンが %d を超えています", max_progressive_scans);
+    std::longjmp(s.back, 1);
+  }
+};
+
+JpegDecoder::JpegDecoder(const unsigned char* data, std::size_t size) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.info.err = jpeg_std_error(&s.errors);
+  s.errors.error_exit = State::fail;
+  s.errors.emit_message = State::emit_message;
+  s.info.client_data = &s;
+  s.run([&] { jpeg_create_decompress(&s.info); });
+  s.progress.progress_monitor = State::watch_scans;
+  s.info.progress = &s.progress;
+  s.run([&] {
+    jpeg_mem_src(&s.info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&s.info, TRUE);
+  });
+  check_photo_pixels(s.info.image_width, s.info.image_height);
+}
+
+JpegDecoder::~JpegDecoder() = default;
+
+int JpegDecoder::width() const { return static_cast<int>(state_->info.image_width); }
+int JpegDecoder::height() const { return static_cast<int>(state_->info.image_height); }
+
+bool JpegDecoder::read_planes(int denominator, YuvImage& out) {
+  jpeg_decompress_struct& info = state_->info;
+  const bool grey = info.jpeg_color_space == JCS_GRAYSCALE && info.num_components == 1;
+  const bool colour = info.jpeg_color_space == JCS_YCbCr && info.num_components == 3;
+  if (!grey && !colour) return false;
+  info.scale_num = 1;
+  info.scale_denom = static_cast<unsigned>(denominator);
+  info.raw_data_out = TRUE;
+  state_->run([&] { jpeg_calc_output_dimensions(&info); });
+  const int subsamp = grey ? TJSAMP_GRAY : file_subsampling(info);
+  // libjpeg decodes the chroma of a DCT-scaled 4:2:0 photo at twice the chroma's scale; such
+  // samples are averaged in pairs, across and down, back to the file's layout.
+  Ratio merge[3] = {{1, 1}, {1, 1}, {1, 1}};
+  bool usable = subsamp >= 0 && sample_ratio(info, info.comp_info[0], true).across == 1 &&
+                sample_ratio(info, info.comp_info[0], true).down == 1;
+  for (int i = 1; i < info.num_components && usable; ++i) {
+    const Ratio in_file = sample_ratio(info, info.comp_info[i], false);
+    const Ratio raw = sample_ratio(info, info.comp_info[i], true);
+    usable = raw.across > 0 && raw.down > 0 && in_file.across % raw.across == 0 && in_file.down % raw.down == 0;
+    if (usable) merge[i] = {in_file.across / raw.across, in_file.down / raw.down};
+    usable = usable && merge[i].across <= 2 && merge[i].down <= 2;
+  }
+  if (!usable) {
+    info.raw_data_out = FALSE;
+    return false;
+  }
+  out.width = static_cast<int>(info.output_width);
+  out.height = static_cast<int>(info.output_height);
+  // Greyscale goes on like colour, at 4:2:0 with neutral chroma.
+  out.subsamp = grey ? TJSAMP_420 : subsamp;
+
+  // libjpeg writes one row of whole blocks per component at a time into these strips.
+  const int count = info.num_components;
+  std::vector<unsigned char> strips[3];
+  std::vector<JSAMPROW> strip_rows[3];
+  JSAMPARRAY strip_arrays[3] = {};
+  int strides[3] = {}, rows[3] = {}, widths[3] = {}, heights[3] = {}, raw_widths[3] = {}, raw_heights[3] = {};
+  for (int i = 0; i < count; ++i) {
+    const jpeg_component_info& c = info.comp_info[i];
+    const size_t strip_width = static_cast<size_t>(c.width_in_blocks) * c.DCT_scaled_size;
+    strips[i].resize(strip_width * c.v_samp_factor * c.DCT_scaled_size);
+    for (int y = 0; y < c.v_samp_factor * c.DCT_scaled_size; ++y) strip_rows[i].push_back(&strips[i][y * strip_width]);
+    strip_arrays[i] = strip_rows[i].data();
+    strides[i] = tjPlaneWidth(i, out.width, out.subsamp);
+    rows[i] = tjPlaneHeight(i, out.height, out.subsamp);
+    raw_widths[i] = static_cast<int>(c.downsampled_width);
+    raw_heights[i] = static_cast<int>(c.downsampled_height);
+    widths[i] = std::min(strides[i], (raw_widths[i] + merge[i].across - 1) / merge[i].across);
+    heights[i] = std::min(rows[i], (raw_heights[i] + merge[i].down - 1) / merge[i].down);
+    out.planes[i].resize(static_cast<size_t>(strides[i]) * rows[i]);
+  }
+
+  state_->run([&] {
+    jpeg_start_decompress(&info);
+    int filled[3] = {};
+    while (info.output_scanline < info.output_height) {
+      jpeg_read_raw_data(&info, strip_arrays, static_cast<JDIMENSION>(info.max_v_samp_factor * info.min_DCT_scaled_size));
+      for (int i = 0; i < count; ++i) {
+        const int strip_height = info.comp_info[i].v_samp_factor * info.comp_info[i].DCT_scaled_size;
+        const int fx = merge[i].across, fy = merge[i].down;
+        for (int y = 0; y < strip_height && filled[i] < heights[i]; y += fy, ++filled[i]) {
+          unsigned char* plane_row = &out.planes[i][static_cast<size_t>(filled[i]) * strides[i]];
+          const unsigned char* top = strip_arrays[i][y];
+          if (fx == 1 && fy == 1) {
+            std::memcpy(plane_row, top, static_cast<size_t>(widths[i]));
+            continue;
+          }
+          // The pair's second row and column, unless they lie beyond the picture.
+          const unsigned char* bottom = (filled[i] + 1) * fy <= raw_heights[i] ? strip_arrays[i][y + fy - 1] : top;
+          for (int x = 0; x < widths[i]; ++x) {
+            const int left = x * fx, right = std::min(left + fx - 1, raw_widths[i] - 1);
+            plane_row[x] = static_cast<unsigned char>((top[left] + top[right] + bottom[left] + bottom[right] + 2) / 4);
+          }
+        }
+      }
+    }
+    jpeg_finish_decompress(&info);
+  });
+
+  for (int i = 0; i < count; ++i) repeat_edges(out.planes[i], strides[i], rows[i], widths[i], heights[i]);
+  for (int i = count; i < 3; ++i)
+    out.planes[i].assign(static_cast<size_t>(tjPlaneWidth(i, out.width, out.subsamp)) *
+                             tjPlaneHeight(i, out.height, out.subsamp),
+                         128);
+  return true;
+}
+
+void JpegDecoder::read_rgb(int denominator, RgbImage& out) {
+  jpeg_decompress_struct& info = state_->info;
+  const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.scale_num = 1;
+  info.scale_denom = static_cast<unsigned>(denominator);
+  info.out_color_space = inks ? JCS_CMYK : JCS_RGB;  // libjpeg turns YCCK into CMYK itself
+  state_->run([&] { jpeg_calc_output_dimensions(&info); });
+  out.width = static_cast<int>(info.output_width);
+  out.height = static_cast<int>(info.output_height);
+  out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
+  std::vector<unsigned char> ink_row(inks ? static_cast<size_t>(out.width) * 4 : 0);
+  const bool inverted = info.saw_Adobe_marker;
+
+  state_->run([&] {
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < info.output_height) {
+      unsigned char* rgb_row = &out.rgb[static_cast<size_t>(info.output_scanline) * out.width * 3];
+      JSAMPROW row = inks ? ink_row.data() : rgb_row;
+      jpeg_read_scanlines(&info, &row, 1);
+      if (inks) inks_to_rgb(ink_row.data(), out.width, inverted, rgb_row);
+    }
+    jpeg_finish_decompress(&info);
+  });
+}

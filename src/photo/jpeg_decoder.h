@@ -1,0 +1,40 @@
+#pragma once
+// libjpeg's decompressor in one place. It sees every warning libjpeg gives, so a photo that
+// lost data (cut short, damaged) fails instead of coming out partly grey, while the harmless
+// warnings common in camera files pass. It also keeps to the limits of photo_limits.h.
+#include <cstddef>
+#include <memory>
+
+#include "photo/signboard.h"
+#include "photo/yuv_image.h"
+
+class JpegDecoder {
+ public:
+  // Reads the header of the JPEG in `data` (kept, not copied). Throws std::runtime_error
+  // ("JPEGを読み込めません: {libjpeg's message}", or the pixel limit's text).
+  JpegDecoder(const unsigned char* data, std::size_t size);
+  ~JpegDecoder();
+  JpegDecoder(const JpegDecoder&) = delete;
+  JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+  // As stored: no EXIF orientation is applied anywhere.
+  int width() const;
+  int height() const;
+
+  // Decodes a colour (YCbCr) or greyscale JPEG at 1/`denominator` into its planes, without
+  // colour conversion, in the file's own subsampling `out.subsamp` as TurboJPEG gives them:
+  // each plane of its tjPlaneWidth x tjPlaneHeight, its last column and row repeated where
+  // that exceeds the picture.
+  // Greyscale gets neutral chroma planes at 4:2:0. Returns false, having decoded nothing, for
+  // other colour spaces and sample layouts. Throws like the constructor.
+  bool read_planes(int denominator, YuvImage& out);
+
+  // Decodes at 1/`denominator` to 8-bit RGB; CMYK and YCCK (Adobe's inverted form when the
+  // APP14 marker says so) are converted. Call once, instead of read_planes. Throws like the
+  // constructor.
+  void read_rgb(int denominator, RgbImage& out);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
