@@ -43,9 +43,9 @@ class QtPlatform final : public Platform {
   }
   void open_file(const QString& path) override {
     if (!QFileInfo::exists(path))
-      throw std::runtime_error("No such file: " + path.toStdString());
+      throw std::runtime_error("ファイルがありません: " + path.toStdString());
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-      throw std::runtime_error("no application opens " + path.toStdString());
+      throw std::runtime_error("このファイルを開くアプリケーションがありません: " + path.toStdString());
   }
   void show_in_file_manager(const QString& path) override {
 #ifdef _WIN32
