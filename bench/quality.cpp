@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "photo/font_face.h"
-#include "photo/placement_math.h"
+#include "graphics/ledger_font.h"
 #include "photo/prepared_photo.h"
 #include "photo/resample.h"
+#include "photo/scaled_size.h"
 
 namespace {
 

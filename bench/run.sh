@@ -16,7 +16,7 @@ if [ "$tiny" = 1 ]; then
   runs=1 n_jpeg=2 n_heic=1 n_set=3 n_heic_set=1 w=640 h=480 big_sets=""
 else
   "$root/scripts/setup.sh"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPL_BENCH=ON >/dev/null
   cmake --build "$build" >/dev/null
   cache="${PL_BENCH_CACHE:-$here/cache}"
   # 24 distinct photos, each timed set three times as large (hard links): a real project

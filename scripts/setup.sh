@@ -11,7 +11,7 @@ packages=(
   # PDF drawing, fonts
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   # photos
-  libturbojpeg0-dev libjpeg62-turbo-dev libswscale-dev libvips-dev libheif-dev libheif-examples libexif-dev
+  libturbojpeg0-dev libjpeg62-turbo-dev libswscale-dev libvips-dev libheif-dev libexif-dev
   # electronic delivery: PHOTO.XML checks, blackboard information (XMP)
   libxml2-dev libxml2-utils libexiv2-dev
   # window: Qt's own texts in Japanese
@@ -20,10 +20,10 @@ packages=(
   dpkg-dev file g++-mingw-w64-x86-64-posix
   # PDF rewrite, archives, JSON, Unicode
   libqpdf-dev libzip-dev nlohmann-json3-dev libicu-dev
-  # tests
-  libgtest-dev libgmock-dev libpoppler-cpp-dev poppler-utils qpdf unzip xvfb xauth
+  # tests (python3 reads the backup archives back)
+  libgtest-dev libpoppler-cpp-dev python3
   # benchmark
-  libvips-tools python3-pil hyperfine time
+  libvips-tools python3-pil time
 )
 
 missing=()

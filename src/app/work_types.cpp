@@ -1,7 +1,7 @@
 #include "app/work_types.h"
 
 #include "app/app_paths.h"
-#include "ledger/photo_tree.h"
+#include "tree/photo_tree.h"
 
 std::vector<std::string> work_type_folders(const std::filesystem::path& folder) {
   std::vector<std::string> names;

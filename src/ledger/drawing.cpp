@@ -1,9 +1,6 @@
 #include "ledger/drawing.h"
 
-#include <cairo.h>
-
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 #include "text/line_markup.h"
@@ -17,22 +14,14 @@ constexpr double text_raise_mm = 1.5;
 // Line pitch per point of font size, in millimetres (a little tighter than 1 pt).
 constexpr double line_pitch_per_pt = 0.35;
 
-void throw_on_cairo_error(cairo_t* cr) {
-  cairo_status_t status = cairo_status(cr);
-  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(cairo_status_to_string(status));
-}
-
 // Sets the ledger font at `fontsize` points in black. Hinting is off so that measured widths are
 // the font's own advances on every surface.
 void use_font(DrawContext& ctx, double fontsize) {
-  if (ctx.font) cairo_set_font_face(ctx.cr, ctx.font);
-  cairo_set_font_size(ctx.cr, fontsize);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_set_font_options(ctx.cr, options);
-  cairo_font_options_destroy(options);
-  cairo_set_source_rgb(ctx.cr, 0, 0, 0);
+  cairo_t* cr = ctx.cr.get();
+  if (ctx.font) cairo_set_font_face(cr, ctx.font);
+  cairo_set_font_size(cr, fontsize);
+  cairo_set_font_options(cr, unhinted_font_options().get());
+  cairo_set_source_rgb(cr, 0, 0, 0);
 }
 
 // cairo refuses invalid UTF-8 and then stops drawing altogether; each bad byte becomes U+FFFD.
@@ -64,7 +53,7 @@ std::array<double, 4> pos(const DrawContext& ctx, double x1, double y1, double x
 // cairo's y runs downward from the top edge; PDF's runs upward from the bottom edge.
 void line(DrawContext& ctx, double x1, double y1, double x2, double y2) {
   auto [px1, py1, px2, py2] = pos(ctx, x1, y1, x2, y2);
-  stroke(ctx.cr, px1, ctx.a4_height - py1, px2, ctx.a4_height - py2);
+  stroke(ctx.cr.get(), px1, ctx.a4_height - py1, px2, ctx.a4_height - py2);
 }
 
 void punchmark(DrawContext& ctx) {
@@ -73,9 +62,9 @@ void punchmark(DrawContext& ctx) {
   const double base_x = 2.5 * std::sqrt(3.0);
   const double lower = mid + 2.5;  // 2.5 pt below the middle, in cairo's downward y
   const double upper = mid - 2.5;
-  stroke(ctx.cr, 0, mid, base_x, lower);
-  stroke(ctx.cr, 0, mid, base_x, upper);
-  stroke(ctx.cr, base_x, lower, base_x, upper);
+  stroke(ctx.cr.get(), 0, mid, base_x, lower);
+  stroke(ctx.cr.get(), 0, mid, base_x, upper);
+  stroke(ctx.cr.get(), base_x, lower, base_x, upper);
 }
 
 void text(DrawContext& ctx, double x, double y, std::string_view text, std::string_view align,
@@ -99,12 +88,12 @@ void text(DrawContext& ctx, double x, double y, std::string_view text, std::stri
     const std::string& line_text = lines[j];
     const double baseline = (last_baseline - static_cast<double>(lines.size() - 1 - j) * pitch) * mm_to_pt;
     double start_x = anchor_x;
-    if (h == "c") start_x -= advance_width(ctx.cr, line_text) / 2;
-    if (h == "r") start_x -= advance_width(ctx.cr, line_text);
-    cairo_move_to(ctx.cr, start_x, baseline);
-    cairo_show_text(ctx.cr, line_text.c_str());
+    if (h == "c") start_x -= advance_width(ctx.cr.get(), line_text) / 2;
+    if (h == "r") start_x -= advance_width(ctx.cr.get(), line_text);
+    cairo_move_to(ctx.cr.get(), start_x, baseline);
+    cairo_show_text(ctx.cr.get(), line_text.c_str());
   }
-  throw_on_cairo_error(ctx.cr);
+  check_cairo(cairo_status(ctx.cr.get()));
 }
 
 void text2(DrawContext& ctx, double x, double y, std::string_view text, double max_width,
@@ -113,24 +102,23 @@ void text2(DrawContext& ctx, double x, double y, std::string_view text, double m
   const std::string line_text = valid_utf8(text);
   const double start_x = (ctx.margin_x + x) * mm_to_pt;
   const double baseline = (ctx.margin_y + y) * mm_to_pt;
-  const double width = advance_width(ctx.cr, line_text);
+  const double width = advance_width(ctx.cr.get(), line_text);
   const double limit = max_width * mm_to_pt;
   if (width > limit) {
-    cairo_save(ctx.cr);
-    cairo_translate(ctx.cr, start_x, baseline);
-    cairo_scale(ctx.cr, limit / width, 1.0);
-    cairo_move_to(ctx.cr, 0, 0);
-    cairo_show_text(ctx.cr, line_text.c_str());
-    cairo_restore(ctx.cr);
+    cairo_save(ctx.cr.get());
+    cairo_translate(ctx.cr.get(), start_x, baseline);
+    cairo_scale(ctx.cr.get(), limit / width, 1.0);
+    cairo_move_to(ctx.cr.get(), 0, 0);
+    cairo_show_text(ctx.cr.get(), line_text.c_str());
+    cairo_restore(ctx.cr.get());
   } else {
-    cairo_move_to(ctx.cr, start_x, baseline);
-    cairo_show_text(ctx.cr, line_text.c_str());
+    cairo_move_to(ctx.cr.get(), start_x, baseline);
+    cairo_show_text(ctx.cr.get(), line_text.c_str());
   }
-  throw_on_cairo_error(ctx.cr);
+  check_cairo(cairo_status(ctx.cr.get()));
 }
 
 void end_page(DrawContext& ctx) {
-  cairo_show_page(ctx.cr);
-  for (cairo_surface_t* s : ctx.page_images) cairo_surface_destroy(s);
+  cairo_show_page(ctx.cr.get());
   ctx.page_images.clear();
 }

@@ -5,9 +5,7 @@
 #include <string_view>
 #include <vector>
 
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
-typedef struct _cairo_font_face cairo_font_face_t;
+#include "graphics/cairo_support.h"
 
 inline constexpr double mm_to_pt = 72.0 / 25.4;
 inline constexpr double a4_width_pt = 210.0 * mm_to_pt;
@@ -19,14 +17,14 @@ inline constexpr double albam_page_margin_x = 14;
 inline constexpr double albam_page_margin_y = 16;
 
 struct DrawContext {
-  cairo_t* cr = nullptr;
-  cairo_font_face_t* font = nullptr;  // default_font
+  CairoPtr cr;
+  cairo_font_face_t* font = nullptr;  // default_font, owned by the ledger's font
   double a4_height = a4_height_pt;
   double margin_x = 0;
   double margin_y = 0;
   // Image surfaces placed on the current page; cairo copies their pixels when one is destroyed
   // before the page is shown, so they live until end_page.
-  std::vector<cairo_surface_t*> page_images;
+  std::vector<CairoSurfacePtr> page_images;
 };
 
 std::array<double, 4> pos(const DrawContext& ctx, double x1, double y1, double x2, double y2);

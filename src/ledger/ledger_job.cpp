@@ -6,14 +6,14 @@
 #include "ledger/page_layout.h"
 #include "ledger/page_plan.h"
 #include "ledger/pdf_rewrite.h"
-#include "ledger/photo_collection.h"
+#include "ledger/photo_box.h"
 #include "ledger/photo_pipeline.h"
-#include "ledger/photo_tree.h"
 #include "ledger/project_file.h"
-#include "photo/placement_math.h"
 #include "text/file_names.h"
 #include "text/path_text.h"
 #include "text/unicode.h"
+#include "tree/photo_collection.h"
+#include "tree/photo_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -57,8 +57,8 @@ class DrawingSink : public PageSink {
     PreparedPhoto photo = photos_.take(static_cast<size_t>(slot.file_count_total));
     const std::string status_line = photo_status_line(slot.file_count_total + 1, photo_total_,
                                                       {photo.width, photo.height}, photo_qual, photo.board_drawn);
-    AlbumSlot album{path_of_utf8(*slot.listed_path), request_.project_folder, slot.file_count_in_folder,
-                    slot.kousyu_page_count, slot.display_kousyu};
+    AlbumSlot album{slot.file_count_in_folder, slot.kousyu_page_count, slot.display_kousyu,
+                    work_content_memo(slot.photo->components)};
     draw_album_slot(ctx_, request_.labels, entries_, album, host_.shoot_date_shown(), photo);
     host_.photo_placed(static_cast<size_t>(slot.file_count_total) + 1, static_cast<size_t>(photo_total_),
                        status_line);
@@ -114,8 +114,8 @@ RunSetup prepare(const JobRequest& request, JobHost& host) {
 // False when the user stopped the run; `current_photo` names the photo in hand.
 bool walk_photos(const PhotoList& photos, PagePlan& plan, PageSink& sink, JobHost& host,
                  std::string& current_photo) {
-  for (const std::string& photo : photos) {
-    current_photo = photo;
+  for (const PhotoRecord& photo : photos) {
+    current_photo = utf8_of(photo.path);
     if (host.stop_requested() && host.ask_yes_no("中断確認", "集計を中止しますか？")) return false;
     plan.add_photo(photo, sink);
   }
@@ -129,9 +129,9 @@ void take_tallies(const PagePlan& plan, JobOutcome& outcome) {
   outcome.page_count = plan.page_count();
 }
 
-JobOutcome::End count_run(const JobRequest& request, const PhotoList& photos, JobHost& host,
-                          JobOutcome& outcome, std::string& current_photo) {
-  PagePlan plan(request.project_folder);
+JobOutcome::End count_run(const PhotoList& photos, JobHost& host, JobOutcome& outcome,
+                          std::string& current_photo) {
+  PagePlan plan;
   CountingSink counting;
   if (!walk_photos(photos, plan, counting, host, current_photo)) return JobOutcome::End::stopped;
   take_tallies(plan, outcome);
@@ -140,20 +140,19 @@ JobOutcome::End count_run(const JobRequest& request, const PhotoList& photos, Jo
 }
 
 // What the photo workers need to prepare the photo of the list.
-PhotoRequest photo_request(const JobRequest& request, const EntrySnapshot& entries, const std::string& listed) {
-  const fs::path photo = path_of_utf8(listed);
+PhotoRequest photo_request(const JobRequest& request, const EntrySnapshot& entries, const PhotoRecord& photo) {
   PhotoRequest r;
-  r.listed_path = photo;
-  ControlCodes codes = control_codes(photo, request.project_folder);
+  r.listed_path = photo.path;
+  ControlCodes codes = control_codes(photo.components);
   r.board.corner = codes.corner;
   r.board.align = codes.align;
   r.board.caption_kouji_mei = request.labels.title_kouji_mei;
   r.board.caption_kousyu_mei = request.labels.title_kousyu_mei;
   r.board.caption_koujibasyo = request.labels.title_koujibasyo;
   r.board.kouji_mei = entries.kouji_mei;
-  r.board.display_kousyu = display_kousyu_of(group_key(photo, request.project_folder));
+  r.board.display_kousyu = display_kousyu_of(group_key(photo.components));
   r.board.kouji_kasyo = entries.kouji_kasyo;
-  r.board.sekounaiyou = work_content_signboard(photo, request.project_folder);
+  r.board.sekounaiyou = work_content_signboard(photo.components);
   return r;
 }
 
@@ -193,7 +192,7 @@ JobOutcome::End create_run(const JobRequest& request, const EntrySnapshot& entri
   PhotoPipeline pipeline(
       photos.size(), [&](size_t index) { return photo_request(request, entries, photos[index]); }, font);
   DrawingSink drawing(pdf.context(), request, entries, pipeline, outcome.photo_count, host);
-  PagePlan plan(request.project_folder);
+  PagePlan plan;
   if (!walk_photos(photos, plan, drawing, host, current_photo)) {
     pdf.discard();
     return JobOutcome::End::stopped;
@@ -222,12 +221,10 @@ JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
   const std::string selected_subfolder = setup.work_type == all_work_types ? "" : setup.work_type;
   outcome.kousyu_mei = selected_subfolder.empty() ? "" : trim_unicode(display_name(selected_subfolder));
   host.work_type_chosen(outcome.kousyu_mei);
-  const fs::path target_dir = selected_subfolder.empty() ? request.project_folder
-                                                         : request.project_folder / path_of_utf8(selected_subfolder);
 
   std::string current_photo;
   try {
-    const PhotoList photos = collect_photos(target_dir);
+    const PhotoList photos = collect_photos(request.project_folder, path_of_utf8(selected_subfolder));
     outcome.photo_count = static_cast<int>(photos.size());
     if (photos.empty()) {
       host.show_info("完了", "指定されたフォルダ配下にJPEGファイルはありません。");
@@ -236,7 +233,7 @@ JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
     }
     outcome.end = request.kind == RunKind::create
                       ? create_run(request, setup.entries, photos, host, outcome, current_photo)
-                      : count_run(request, photos, host, outcome, current_photo);
+                      : count_run(photos, host, outcome, current_photo);
   } catch (const std::exception& e) {
     report_failure(host, e.what(), current_photo);
     outcome.end = JobOutcome::End::failed;

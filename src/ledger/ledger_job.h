@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "graphics/ledger_font.h"
 #include "ledger/job_host.h"
 #include "ledger/labels.h"
-#include "photo/font_face.h"
 
 inline constexpr const char* all_work_types = "[一括作成]";
 

@@ -1,7 +1,6 @@
 #include "ledger/ledger_pdf.h"
 
 #include <cairo-pdf.h>
-#include <cairo.h>
 
 #include <stdexcept>
 
@@ -36,32 +35,27 @@ LedgerPdf::LedgerPdf(const fs::path& pdf_path, const DocumentInfo& info, cairo_f
     forget_temporary_file(temp_path_);
     throw std::runtime_error("PDFの一時ファイルを作成できません: " + utf8_of(temp_path_));
   }
-  surface_ = cairo_pdf_surface_create_for_stream(&write_chunk<Output>, &out_, a4_width_pt, a4_height_pt);
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, info.title.c_str());
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_SUBJECT, info.subject.c_str());
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_AUTHOR, info.author.c_str());
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_KEYWORDS, info.keywords.c_str());
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, info.creator.c_str());
-  ctx_.cr = cairo_create(surface_);
+  surface_.reset(cairo_pdf_surface_create_for_stream(&write_chunk<Output>, &out_, a4_width_pt, a4_height_pt));
+  cairo_surface_t* surface = surface_.get();
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, info.title.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, info.subject.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, info.author.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_KEYWORDS, info.keywords.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, info.creator.c_str());
+  ctx_.cr.reset(cairo_create(surface));
   ctx_.font = font;
-  cairo_set_source_rgb(ctx_.cr, 0, 0, 0);
-  cairo_set_font_face(ctx_.cr, font);
-  cairo_set_font_size(ctx_.cr, 11);
+  cairo_t* cr = ctx_.cr.get();
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_font_face(cr, font);
+  cairo_set_font_size(cr, 11);
 }
 
 LedgerPdf::~LedgerPdf() { discard(); }
 
 void LedgerPdf::discard() {
-  if (ctx_.cr) {
-    cairo_destroy(ctx_.cr);
-    ctx_.cr = nullptr;
-  }
-  for (cairo_surface_t* s : ctx_.page_images) cairo_surface_destroy(s);
+  ctx_.cr.reset();
   ctx_.page_images.clear();
-  if (surface_) {
-    cairo_surface_destroy(surface_);
-    surface_ = nullptr;
-  }
+  surface_.reset();
   if (out_.file.is_open()) out_.file.close();
   std::error_code ec;
   fs::remove(temp_path_, ec);
@@ -69,14 +63,11 @@ void LedgerPdf::discard() {
 }
 
 void LedgerPdf::save() {
-  cairo_destroy(ctx_.cr);
-  ctx_.cr = nullptr;
-  cairo_surface_finish(surface_);
-  cairo_status_t status = cairo_surface_status(surface_);
-  for (cairo_surface_t* s : ctx_.page_images) cairo_surface_destroy(s);
+  ctx_.cr.reset();
+  cairo_surface_finish(surface_.get());
+  cairo_status_t status = cairo_surface_status(surface_.get());
   ctx_.page_images.clear();
-  cairo_surface_destroy(surface_);
-  surface_ = nullptr;
+  surface_.reset();
   out_.file.close();
   if (status != CAIRO_STATUS_SUCCESS || out_.failed || out_.file.fail()) {
     std::string reason = out_.failed ? "書き込みに失敗しました" : cairo_status_to_string(status);

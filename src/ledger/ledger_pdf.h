@@ -9,7 +9,6 @@
 
 #include "ledger/drawing.h"
 
-
 struct DocumentInfo {
   std::string title, subject, author, keywords, creator;
 };
@@ -37,6 +36,6 @@ class LedgerPdf {
     std::ofstream file;
     bool failed = false;
   } out_;
-  cairo_surface_t* surface_ = nullptr;
+  CairoSurfacePtr surface_;
   DrawContext ctx_;
 };

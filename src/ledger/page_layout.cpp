@@ -4,7 +4,6 @@
 
 #include "ledger/line_break.h"
 #include "ledger/photo_placement.h"
-#include "ledger/photo_tree.h"
 #include "photo/prepared_photo.h"
 
 namespace {
@@ -80,8 +79,6 @@ void draw_title_page(DrawContext& ctx, const LabelSet& labels, const EntrySnapsh
 
 void draw_album_slot(DrawContext& ctx, const LabelSet& labels, const EntrySnapshot& entries,
                      const AlbumSlot& slot, bool shoot_date_checked, const PreparedPhoto& photo) {
-  const std::string sekounaiyou = work_content_memo(slot.listed_path, slot.project_folder);
-
   const int slot_index = slot.file_count_in_folder % 3;
   ctx.margin_x = albam_page_margin_x;
   ctx.margin_y = albam_page_margin_y;
@@ -100,7 +97,7 @@ void draw_album_slot(DrawContext& ctx, const LabelSet& labels, const EntrySnapsh
   text2(ctx, 0, 2, header_line(entries.kouji_mei, slot.display_kousyu), 183, 11);
   if (slot_index == 0) text(ctx, 183, 258, std::to_string(slot.kousyu_page_count + 1) + " page", "r", "t", 11);
 
-  const std::string memo = memo_text(labels, entries.kouji_mei, slot.display_kousyu, sekounaiyou);
+  const std::string memo = memo_text(labels, entries.kouji_mei, slot.display_kousyu, slot.sekounaiyou);
   text(ctx, 110, upline + 2, format_text_by_width(memo, 40, 20, true), "l", "t", 10);
 
   const bool show_date = shoot_date_checked && !photo.shoot_date.empty();

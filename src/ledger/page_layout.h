@@ -1,6 +1,5 @@
 #pragma once
 // What a title page and an album slot show and where.
-#include <filesystem>
 #include <string>
 
 #include "ledger/drawing.h"
@@ -12,11 +11,10 @@ void draw_title_page(DrawContext& ctx, const LabelSet& labels, const EntrySnapsh
                      const std::string& display_kousyu);
 
 struct AlbumSlot {
-  std::filesystem::path listed_path;
-  std::filesystem::path project_folder;
   int file_count_in_folder = 0;  // mod 3 is the slot index; + 1 the photo number
   int kousyu_page_count = 0;     // + 1 is the page label number
   std::string display_kousyu;
+  std::string sekounaiyou;  // work content, memo form
 };
 
 // Frames, number, header line, page label, memo, shoot-date footer (when `shoot_date_checked`

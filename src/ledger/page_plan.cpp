@@ -1,11 +1,6 @@
 #include "ledger/page_plan.h"
 
-#include "ledger/photo_tree.h"
-#include "text/path_text.h"
-
-PagePlan::PagePlan(std::filesystem::path project_folder)
-    : project_folder_(std::move(project_folder)),
-      project_prefix_(utf8_of(project_folder_) + static_cast<char>(std::filesystem::path::preferred_separator)) {}
+#include "tree/photo_tree.h"
 
 void PagePlan::end_album_page(PageSink& sink) {
   sink.page_end();
@@ -13,11 +8,8 @@ void PagePlan::end_album_page(PageSink& sink) {
   ++kousyu_page_count_;
 }
 
-void PagePlan::add_photo(const std::string& photo, PageSink& sink) {
-  // Collected photos begin with the project folder's own text: the rest is their relative path.
-  std::string key = photo.starts_with(project_prefix_)
-                        ? group_key_of_relative(std::string_view(photo).substr(project_prefix_.size()))
-                        : group_key(path_of_utf8(photo), project_folder_);
+void PagePlan::add_photo(const PhotoRecord& photo, PageSink& sink) {
+  std::string key = group_key(photo.components);
   if (file_count_in_folder_ > 0 && file_count_in_folder_ % 3 == 0) end_album_page(sink);
   if (key != kousyu_) {
     display_kousyu_ = display_kousyu_of(key);

@@ -1,11 +1,12 @@
 #pragma once
 // The paging rules in one place: the sorted photo list becomes title pages, slots and page
 // ends. A count run only tallies them; a create run draws them, so the two cannot drift apart.
-#include <filesystem>
 #include <string>
 
+#include "tree/photo_record.h"
+
 struct PlannedSlot {
-  const std::string* listed_path = nullptr;  // UTF-8
+  const PhotoRecord* photo = nullptr;
   std::string display_kousyu;
   int file_count_in_folder = 0;  // photos of the group before this one
   int kousyu_page_count = 0;     // album pages of the group ended so far
@@ -24,11 +25,8 @@ inline constexpr const char* kousyu_init_value = "___INIT_VALUE___";
 
 class PagePlan {
  public:
-  explicit PagePlan(std::filesystem::path project_folder);
-
-  // Group change, page ends and the slot of the next photo in list order (its full path as
-  // UTF-8 text).
-  void add_photo(const std::string& photo, PageSink& sink);
+  // Group change, page ends and the slot of the next photo in list order.
+  void add_photo(const PhotoRecord& photo, PageSink& sink);
   // Closes the last album page; call once after the last photo.
   void finish(PageSink& sink);
 
@@ -40,8 +38,6 @@ class PagePlan {
  private:
   void end_album_page(PageSink& sink);
 
-  std::filesystem::path project_folder_;
-  std::string project_prefix_;  // the project folder's text with a separator after it
   std::string kousyu_ = kousyu_init_value;
   std::string display_kousyu_;
   int title_page_count_ = 0;

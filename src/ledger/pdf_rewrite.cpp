@@ -137,7 +137,7 @@ std::string compress_pdf_metadata_only(const std::string& input_pdf_path,
   auto show = [&](const std::string& text) {
     if (status) status(text);
   };
-  const fs::path ledger = fs::u8path(input_pdf_path);
+  const fs::path ledger = path_of_utf8(input_pdf_path);
   std::error_code exists_error;
   if (!fs::exists(ledger, exists_error)) return "エラー: 指定されたファイルが見つかりません。";
 

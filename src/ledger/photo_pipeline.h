@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "photo/font_face.h"
+#include "graphics/ledger_font.h"
 #include "photo/prepared_photo.h"
 
 class PhotoPipeline {

@@ -1,19 +1,16 @@
 #include "ledger/photo_placement.h"
 
-#include <cairo.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
-#include <string>
 
-#include "photo/placement_math.h"
+#include "ledger/photo_box.h"
 #include "photo/prepared_photo.h"
 
 namespace {
 
-void release_jpeg_copy(void* data) { delete[] static_cast<unsigned char*>(data); }
+void release_jpeg_copy(void* data) { std::unique_ptr<unsigned char[]> owned(static_cast<unsigned char*>(data)); }
 
 // Zeroed pixels for the largest scaled photo, shared by every photo surface and never written:
 // cairo takes the JPEG bytes instead, so the pages of this memory are never even touched.
@@ -27,27 +24,20 @@ unsigned char* blank_pixels() {
 
 // A blank image of the photo's size that carries the JPEG bytes: the PDF embeds those bytes as
 // they are (DCTDecode), so no pixels are decoded for the page.
-cairo_surface_t* jpeg_surface(const PreparedPhoto& photo) {
+CairoSurfacePtr jpeg_surface(const PreparedPhoto& photo) {
   if (photo.width > photo_width || photo.height > photo_width)
     throw std::runtime_error("photo is larger than its scaled size");
-  cairo_surface_t* surface =
+  CairoSurfacePtr surface(
       cairo_image_surface_create_for_data(blank_pixels(), CAIRO_FORMAT_RGB24, photo.width, photo.height,
-                                          cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, photo.width));
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    std::string message = cairo_status_to_string(cairo_surface_status(surface));
-    cairo_surface_destroy(surface);
-    throw std::runtime_error("cannot create image surface: " + message);
-  }
+                                          cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, photo.width)));
+  check_cairo(cairo_surface_status(surface.get()), "cannot create image surface");
   // The bytes must live as long as the surface, which outlives this call (until the page ends).
-  auto* bytes = new unsigned char[photo.jpeg.size()];
-  std::memcpy(bytes, photo.jpeg.data(), photo.jpeg.size());
-  cairo_status_t status = cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_JPEG, bytes, photo.jpeg.size(),
-                                                      release_jpeg_copy, bytes);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    release_jpeg_copy(bytes);
-    cairo_surface_destroy(surface);
-    throw std::runtime_error(std::string("cannot attach JPEG data: ") + cairo_status_to_string(status));
-  }
+  auto bytes = std::make_unique_for_overwrite<unsigned char[]>(photo.jpeg.size());
+  std::memcpy(bytes.get(), photo.jpeg.data(), photo.jpeg.size());
+  check_cairo(cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_JPEG, bytes.get(), photo.jpeg.size(),
+                                          release_jpeg_copy, bytes.get()),
+              "cannot attach JPEG data");
+  bytes.release();  // the surface owns them now
   return surface;
 }
 
@@ -64,10 +54,10 @@ void image(DrawContext& ctx, double x, double y, const PreparedPhoto& photo) {
   double width_pt = box.width_mm * k;
   double height_pt = box.height_mm * k;
 
-  cairo_surface_t* surface = jpeg_surface(photo);
-  ctx.page_images.push_back(surface);  // end_page releases it after the page is shown
+  // Kept until end_page has shown the page.
+  cairo_surface_t* surface = ctx.page_images.emplace_back(jpeg_surface(photo)).get();
 
-  cairo_t* cr = ctx.cr;
+  cairo_t* cr = ctx.cr.get();
   cairo_save(cr);
   // cairo measures down from the top edge.
   cairo_translate(cr, left_pt, ctx.a4_height - bottom_pt - height_pt);
@@ -75,6 +65,5 @@ void image(DrawContext& ctx, double x, double y, const PreparedPhoto& photo) {
   cairo_set_source_surface(cr, surface, 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
-  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(std::string("cannot draw photo: ") + cairo_status_to_string(cairo_status(cr)));
+  check_cairo(cairo_status(cr), "cannot draw photo");
 }

@@ -4,8 +4,9 @@
 #include <system_error>
 
 #include "photo/exif_block.h"
-#include "photo/file_times.h"
 #include "photo/shoot_date_text.h"
+#include "platform/file_times.h"
+#include "platform/local_time.h"
 
 namespace {
 

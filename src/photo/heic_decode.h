@@ -2,7 +2,7 @@
 // Decoding a HEIC photo's primary image.
 #include <cstddef>
 
-#include "photo/signboard.h"
+#include "photo/rgb_image.h"
 
 // Decodes with libheif's default options (the container's rotation and mirroring applied) to
 // 8-bit RGB; deeper samples are scaled to 8 bits. An image with an alpha channel is refused, as

@@ -1,12 +1,10 @@
 #include "photo/img_text.h"
 
-#include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 
-#include "photo/font_face.h"
+#include "graphics/cairo_support.h"
+#include "graphics/freetype_support.h"
+#include "graphics/ledger_font.h"
 #include "photo/signboard.h"
 #include "text/line_markup.h"
 #include "text/unicode.h"
@@ -68,12 +66,7 @@ void draw_text_layout(const BoardCanvas& canvas, const TextLayout& layout) {
   cairo_set_font_face(cr, canvas.font->cairo_face());
   cairo_set_font_size(cr, layout.size);
   // Unhinted metrics and outlines keep advances and positions fractional, as laid out.
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
+  cairo_set_font_options(cr, unhinted_font_options(CAIRO_ANTIALIAS_GRAY).get());
 
   // The line's top is the ascender line; cairo places text by its baseline.
   FT_Face face = canvas.font->ft_face();

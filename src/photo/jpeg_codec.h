@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "photo/placement_math.h"
-#include "photo/signboard.h"
+#include "photo/rgb_image.h"
+#include "photo/scaled_size.h"
 #include "photo/yuv_image.h"
 
 struct JpegSize {

@@ -8,8 +8,8 @@
 #include "photo/heif_support.h"
 #include "photo/jpeg_codec.h"
 #include "photo/photo_limits.h"
-#include "photo/placement_math.h"
 #include "photo/resample.h"
+#include "photo/scaled_size.h"
 #include "photo/signboard.h"
 #include "platform/regular_file.h"
 

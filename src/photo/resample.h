@@ -1,7 +1,7 @@
 #pragma once
 // Bicubic resampling to an exact size through libvips.
-#include "photo/placement_math.h"
-#include "photo/signboard.h"
+#include "photo/rgb_image.h"
+#include "photo/scaled_size.h"
 #include "photo/yuv_image.h"
 
 // Resamples 8-bit RGB `in` to exactly `target` into `out` (its buffer is reused). Shrinking

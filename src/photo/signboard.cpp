@@ -1,19 +1,13 @@
 #include "photo/signboard.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <stdexcept>
 
+#include "graphics/cairo_support.h"
 #include "photo/img_text.h"
 #include "photo/signboard_layout.h"
 
 namespace {
-
-void check_cairo(cairo_status_t status) {
-  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(cairo_status_to_string(status));
-}
 
 // Writes pixels of the photo; whatever falls outside it is cut off.
 class PixelWriter {
@@ -54,34 +48,26 @@ class CairoPhoto {
  public:
   explicit CairoPhoto(RgbImage& image)
       : image_(image), surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height)) {
-    check_cairo(cairo_surface_status(surface_));
-    unsigned char* data = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
+    check_cairo(cairo_surface_status(surface_.get()));
+    unsigned char* data = cairo_image_surface_get_data(surface_.get());
+    const int stride = cairo_image_surface_get_stride(surface_.get());
     for (int y = 0; y < image.height; ++y) {
       auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
       const unsigned char* p = &image.rgb[static_cast<size_t>(y) * image.width * 3];
       for (int x = 0; x < image.width; ++x, p += 3)
         row[x] = 0xFF000000u | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
     }
-    cairo_surface_mark_dirty(surface_);
-    cr_ = cairo_create(surface_);
-    check_cairo(cairo_status(cr_));
+    cairo_surface_mark_dirty(surface_.get());
+    cr_ = create_cairo(surface_.get());
   }
 
-  ~CairoPhoto() {
-    cairo_destroy(cr_);
-    cairo_surface_destroy(surface_);
-  }
-  CairoPhoto(const CairoPhoto&) = delete;
-  CairoPhoto& operator=(const CairoPhoto&) = delete;
-
-  cairo_t* context() const { return cr_; }
+  cairo_t* context() const { return cr_.get(); }
 
   void copy_back() {
-    check_cairo(cairo_status(cr_));
-    cairo_surface_flush(surface_);
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
+    check_cairo(cairo_status(cr_.get()));
+    cairo_surface_flush(surface_.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface_.get());
+    const int stride = cairo_image_surface_get_stride(surface_.get());
     for (int y = 0; y < image_.height; ++y) {
       auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
       unsigned char* p = &image_.rgb[static_cast<size_t>(y) * image_.width * 3];
@@ -95,8 +81,8 @@ class CairoPhoto {
 
  private:
   RgbImage& image_;
-  cairo_surface_t* surface_;
-  cairo_t* cr_ = nullptr;
+  CairoSurfacePtr surface_;
+  CairoPtr cr_;
 };
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "text/file_names.h"
-#include "tools/folder_walk.h"
 #include "text/path_text.h"
+#include "tools/folder_walk.h"
 #include "tools/progress_text.h"
 #include "tools/zip_archive.h"
 
@@ -56,8 +56,7 @@ void write_backup_archive(const fs::path& project_folder, const fs::path& archiv
   ZipWriter writer(archive);
   for (std::size_t i = 1; i <= n; ++i) {
     const fs::path& file = files[i - 1];
-    std::u8string generic = file.lexically_relative(base).generic_u8string();
-    std::string member(generic.begin(), generic.end());
+    const std::string member = generic_utf8_of(file.lexically_relative(base));
     writer.add_file(file, member, modification_time(file), [&stored, i, n] { stored(i, n); });
   }
   writer.commit();

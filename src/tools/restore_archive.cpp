@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "tools/member_path.h"
 #include "text/path_text.h"
+#include "tools/member_path.h"
 #include "tools/progress_text.h"
 #include "tools/zip_archive.h"
 

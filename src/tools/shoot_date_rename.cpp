@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "photo/exif_date.h"
+#include "text/path_text.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "tools/folder_walk.h"
-#include "text/path_text.h"
 #include "tools/progress_text.h"
 
 namespace fs = std::filesystem;

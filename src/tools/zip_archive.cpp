@@ -4,10 +4,11 @@
 
 #include <cerrno>
 #include <fstream>
+#include <memory>
 #include <system_error>
 #include <vector>
 
-#include "photo/file_times.h"
+#include "platform/local_time.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +36,12 @@ bool is_ascii(const std::string& text) {
     if (c >= 0x80) return false;
   return true;
 }
+
+struct ZipSourceDeleter {
+  void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+// A source not yet added to an archive.
+using ZipSourcePtr = std::unique_ptr<zip_source_t, ZipSourceDeleter>;
 
 // A member's data source: the file, read at zip_close.
 struct FileSource {
@@ -89,10 +96,11 @@ zip_int64_t file_source(void* state, void* data, zip_uint64_t length, zip_source
       }
       case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&source->error, data, length);
-      case ZIP_SOURCE_FREE:
-        zip_error_fini(&source->error);
-        delete source;
+      case ZIP_SOURCE_FREE: {
+        std::unique_ptr<FileSource> owned(source);
+        zip_error_fini(&owned->error);
         return 0;
+      }
       default:
         zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
         return -1;
@@ -127,29 +135,22 @@ ZipWriter::~ZipWriter() {
 
 void ZipWriter::add_file(const fs::path& file, const std::string& member_name, std::time_t mtime,
                          std::function<void()> on_stored) {
-  auto* state = new FileSource{};
+  auto state = std::make_unique<FileSource>();
   state->path = file;
   state->on_stored = std::move(on_stored);
   state->failure = &failure_;
   zip_error_init(&state->error);
   std::error_code ec;
   state->size = fs::file_size(file, ec);
-  if (ec) {
-    delete state;
-    throw ZipError("cannot read " + utf8_of(file) + ": " + ec.message());
-  }
+  if (ec) throw ZipError("cannot read " + utf8_of(file) + ": " + ec.message());
 
-  zip_source_t* source = zip_source_function(archive_, file_source, state);
-  if (source == nullptr) {
-    delete state;
-    throw ZipError(zip_strerror(archive_));
-  }
+  ZipSourcePtr source(zip_source_function(archive_, file_source, state.get()));
+  if (!source) throw ZipError(zip_strerror(archive_));
+  state.release();  // the source frees it (ZIP_SOURCE_FREE)
   zip_flags_t encoding = is_ascii(member_name) ? ZIP_FL_ENC_GUESS : ZIP_FL_ENC_UTF_8;
-  zip_int64_t index = zip_file_add(archive_, member_name.c_str(), source, encoding);
-  if (index < 0) {
-    zip_source_free(source);
-    throw ZipError(member_name + ": " + zip_strerror(archive_));
-  }
+  zip_int64_t index = zip_file_add(archive_, member_name.c_str(), source.get(), encoding);
+  if (index < 0) throw ZipError(member_name + ": " + zip_strerror(archive_));
+  source.release();  // the archive owns it now
   auto i = static_cast<zip_uint64_t>(index);
   if (zip_set_file_compression(archive_, i, ZIP_CM_DEFLATE, deflate_default_level) < 0 ||
       zip_file_set_mtime(archive_, i, clamp_to_zip_time(mtime), 0) < 0 ||

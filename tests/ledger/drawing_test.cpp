@@ -145,7 +145,7 @@ TEST_F(DrawingTest, TextBlockSpacesLinesBy035TimesSizeAndRaisesByOneAndAHalfMm) 
 TEST_F(DrawingTest, EmptyTextDrawsNothingAndFailsInNoWay) {
   set_margins(14, 16);
   EXPECT_NO_THROW(text(ctx, 10, 10, "", "r", "b", 8));
-  EXPECT_EQ(cairo_status(ctx.cr), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_status(ctx.cr.get()), CAIRO_STATUS_SUCCESS);
   EXPECT_TRUE(finish_and_read().empty());
 }
 
@@ -157,7 +157,7 @@ TEST_F(DrawingTest, TextThatIsNotUtf8IsDrawnWithReplacementCharacters) {
     EXPECT_NO_THROW(text(ctx, 10, 10, bad, "l", "t", 10)) << bad;
     EXPECT_NO_THROW(text2(ctx, 10, 30, bad, 100, 10)) << bad;
   }
-  EXPECT_EQ(cairo_status(ctx.cr), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_status(ctx.cr.get()), CAIRO_STATUS_SUCCESS);
 }
 
 TEST_F(DrawingTest, Text2KeepsANarrowLineAtItsNaturalWidthOnTheBaseline) {

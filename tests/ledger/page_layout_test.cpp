@@ -10,6 +10,7 @@
 #include "support/ledger_canvas.h"
 #include "support/pdf_reading.h"
 #include "support/temp_dir.h"
+#include "tree/photo_tree.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ class PageLayoutTest : public testing::Test {
  protected:
   TempDir dir;
   std::filesystem::path pdf = dir.path() / "ledger.pdf";
-  std::filesystem::path project = dir.path() / u8("市道1号線舗装補修工事");
   LedgerCanvas canvas{pdf};
   LabelSet labels;
   EntrySnapshot entries;
@@ -39,11 +39,10 @@ class PageLayoutTest : public testing::Test {
   AlbumSlot slot(int file_count_in_folder, int kousyu_page_count = 0,
                  const std::string& display_kousyu = "舗装工") {
     AlbumSlot s;
-    s.project_folder = project;
-    s.listed_path = display_kousyu.empty()
-                        ? project / "a.jpg"
-                        : project / u8(display_kousyu) / u8("表層工") /
-                              u8("アスファルト舗装（密粒度As20）敷均し・転圧状況") / "a.jpg";
+    s.sekounaiyou = work_content_memo(display_kousyu.empty() ? Components{"a.jpg"}
+                                                             : Components{display_kousyu, "表層工",
+                                                                          "アスファルト舗装（密粒度As20）敷均し・転圧状況",
+                                                                          "a.jpg"});
     s.file_count_in_folder = file_count_in_folder;
     s.kousyu_page_count = kousyu_page_count;
     s.display_kousyu = display_kousyu;

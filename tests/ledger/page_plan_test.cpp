@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ledger/page_plan.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -27,12 +28,16 @@ struct Planned {
   int title_pages, album_pages;
 };
 
+// Photos of the project folder "/p/現場" at the given relative paths ("/" separated).
 Planned plan(const std::vector<std::string>& relative_paths) {
-  fs::path project = fs::u8path("/p/現場");
-  PagePlan plan(project);
+  PagePlan plan;
   RecordingSink sink;
-  std::vector<std::string> photos;
-  for (const auto& r : relative_paths) photos.push_back("/p/現場/" + r);
+  PhotoList photos;
+  for (const auto& r : relative_paths) {
+    PhotoRecord photo{u8("/p/現場/" + r), {}};
+    for (const fs::path& part : fs::path(r)) photo.components.push_back(part.string());
+    photos.push_back(std::move(photo));
+  }
   for (const auto& p : photos) plan.add_photo(p, sink);
   plan.finish(sink);
   return {sink.events, plan.title_page_count(), plan.page_count()};

@@ -19,6 +19,7 @@
 
 #include "support/jpeg_fixtures.h"
 #include "support/temp_dir.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -132,11 +133,6 @@ std::string info_text(const fs::path& path, const std::string& key) {
   QPDF pdf;
   pdf.processFile(path.c_str());
   return pdf.getTrailer().getKey("/Info").getKey(key).getUTF8Value();
-}
-
-std::string utf8_of(const fs::path& path) {
-  auto text = path.u8string();
-  return std::string(text.begin(), text.end());
 }
 
 struct StatusLog {

@@ -66,19 +66,19 @@ TEST(PhotoPlacement, EmbedsThePreparedJpegByteForByteInTheBox) {
   photo.width = 1440;
   photo.height = 1080;
 
-  cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), a4_width_pt, a4_height_pt);
+  CairoSurfacePtr surface(cairo_pdf_surface_create(pdf.c_str(), a4_width_pt, a4_height_pt));
   DrawContext ctx;
-  ctx.cr = cairo_create(surface);
+  ctx.cr = create_cairo(surface.get());
   ctx.margin_x = albam_page_margin_x;
   ctx.margin_y = albam_page_margin_y;
   image(ctx, 57, 100, photo);
   EXPECT_EQ(ctx.page_images.size(), 1u);
   end_page(ctx);
   EXPECT_TRUE(ctx.page_images.empty());
-  cairo_destroy(ctx.cr);
-  cairo_surface_finish(surface);
-  ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
-  cairo_surface_destroy(surface);
+  ctx.cr.reset();
+  cairo_surface_finish(surface.get());
+  ASSERT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
+  surface.reset();
 
   QPDF qpdf;
   qpdf.processFile(pdf.string().c_str());

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "photo/font_face.h"
+#include "graphics/ledger_font.h"
 #include "photo/jpeg_codec.h"
 #include "photo/prepared_photo.h"
 #include "support/jpeg_fixtures.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "photo/exif_date.h"
-#include "photo/file_times.h"
 #include "photo/shoot_date_text.h"
+#include "platform/local_time.h"
 #include "support/jpeg_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/special_files.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "photo/font_face.h"
+#include "graphics/ledger_font.h"
 #include "photo/signboard_layout.h"
 
 namespace {

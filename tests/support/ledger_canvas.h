@@ -3,10 +3,8 @@
 // pages and read them back.
 #include <filesystem>
 
+#include "graphics/ledger_font.h"
 #include "ledger/drawing.h"
-#include "photo/font_face.h"
-
-typedef struct _cairo_surface cairo_surface_t;
 
 class LedgerCanvas {
  public:
@@ -21,7 +19,7 @@ class LedgerCanvas {
 
  private:
   LedgerFont font_;
-  cairo_surface_t* surface_ = nullptr;
+  CairoSurfacePtr surface_;
   DrawContext ctx_;
   bool finished_ = false;
 };

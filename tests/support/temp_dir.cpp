@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "text/path_text.h"
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
@@ -46,6 +48,4 @@ std::string read_file(const fs::path& path) {
   return ss.str();
 }
 
-fs::path u8(const std::string& utf8) {
-  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
+fs::path u8(const std::string& utf8) { return path_of_utf8(utf8); }

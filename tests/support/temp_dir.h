@@ -19,5 +19,5 @@ class TempDir {
 };
 
 std::string read_file(const std::filesystem::path& path);
-// UTF-8 text to a path (std::filesystem::u8path on every platform).
+// UTF-8 text to a path, shorter to write in tests than path_of_utf8.
 std::filesystem::path u8(const std::string& utf8);

@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "photo/file_times.h"
+#include "platform/local_time.h"
 #include "support/jpeg_fixtures.h"
 #include "support/temp_dir.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -95,8 +96,7 @@ std::vector<std::pair<std::string, std::string>> tree_contents(const fs::path& r
   std::vector<std::pair<std::string, std::string>> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
-    std::u8string relative = entry.path().lexically_relative(root).generic_u8string();
-    files.emplace_back(std::string(relative.begin(), relative.end()), read_file(entry.path()));
+    files.emplace_back(generic_utf8_of(entry.path().lexically_relative(root)), read_file(entry.path()));
   }
   std::sort(files.begin(), files.end());
   return files;

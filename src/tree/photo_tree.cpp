@@ -1,33 +1,16 @@
-#include "ledger/photo_tree.h"
+#include "tree/photo_tree.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "text/path_text.h"
 #include "text/unicode.h"
 
-namespace fs = std::filesystem;
-
-// Every delimiter these rules look for ("_", "[", "]", "{", "}", "/", "\") is ASCII, and
-// UTF-8 never uses ASCII bytes inside a multi-byte character, so the rules can work on the
-// UTF-8 bytes directly; names that are not valid UTF-8 pass through unchanged.
+// Every delimiter these rules look for ("_", "[", "]", "{", "}", "\") is ASCII, and UTF-8
+// never uses ASCII bytes inside a multi-byte character, so the rules can work on the UTF-8
+// bytes directly; names that are not valid UTF-8 pass through unchanged.
 
 namespace {
-
-fs::path relative_to_project(const fs::path& photo, const fs::path& project) {
-  return photo.lexically_normal().lexically_relative(project.lexically_normal());
-}
-
-// Components split at the platform's own separator ("/" here, "\" and "/" on Windows).
-std::vector<std::string> components(const fs::path& photo, const fs::path& project) {
-  std::vector<std::string> parts;
-  for (const fs::path& part : relative_to_project(photo, project)) {
-    std::string text = utf8_of(part);
-    if (!text.empty()) parts.push_back(std::move(text));
-  }
-  return parts;
-}
 
 // Contents of the bracket matches "\[(.*?)\]", left to right, non-overlapping. As with the
 // regular expression, "." does not cross a line break.
@@ -108,24 +91,21 @@ std::string control_part(std::string_view name) {
   return std::string(name.substr(0, name.find('_')));
 }
 
-std::string group_key(const fs::path& photo, const fs::path& project) {
-  return group_key_of_relative(utf8_of(relative_to_project(photo, project)));
-}
-
-std::string group_key_of_relative(std::string_view relative) {
+std::string group_key(const Components& components) {
+  if (components.empty()) return "";
   // "\" is a separator on every platform, so a key is the same wherever the tree was made.
-  const size_t cut = relative.find_first_of("/\\");
-  if (cut == std::string_view::npos) return "";
-  return std::string(relative.substr(0, cut));
+  const std::string& first = components.front();
+  const size_t cut = first.find('\\');
+  if (cut == std::string::npos) return components.size() > 1 ? first : "";
+  return first.substr(0, cut);
 }
 
 std::string display_kousyu_of(std::string_view group_key) { return display_name(group_key); }
 
-std::string work_content_memo(const fs::path& photo, const fs::path& project) {
-  const std::vector<std::string> parts = components(photo, project);
+std::string work_content_memo(const Components& components) {
   std::string text;
-  for (size_t i = 1; i + 1 < parts.size(); ++i) {
-    const std::string line = display_name(parts[i]);
+  for (size_t i = 1; i + 1 < components.size(); ++i) {
+    const std::string line = display_name(components[i]);
     if (line.empty()) continue;
     if (i > 1) text += ';';
     text += line;
@@ -133,17 +113,16 @@ std::string work_content_memo(const fs::path& photo, const fs::path& project) {
   return text;
 }
 
-std::string work_content_signboard(const fs::path& photo, const fs::path& project) {
-  const std::vector<std::string> parts = components(photo, project);
+std::string work_content_signboard(const Components& components) {
   std::string text;
-  for (size_t i = 1; i + 1 < parts.size(); ++i) text += ';' + display_name(parts[i]);
+  for (size_t i = 1; i + 1 < components.size(); ++i) text += ';' + display_name(components[i]);
   return text;
 }
 
-ControlCodes control_codes(const fs::path& photo, const fs::path& project) {
+ControlCodes control_codes(const Components& components) {
   std::string corner_text;
   std::string token;
-  for (const std::string& part : components(photo, project)) {
+  for (const std::string& part : components) {
     const std::string control = control_part(part);
     const auto brackets = bracket_texts(control);
     // An empty last bracket ("[]", the renaming tool's form) keeps the earlier corner.

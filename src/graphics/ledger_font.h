@@ -3,7 +3,8 @@
 // exists, otherwise the fixed-pitch Japanese gothic that fontconfig offers in its place.
 #include <string>
 
-typedef struct _cairo_font_face cairo_font_face_t;
+#include "graphics/cairo_support.h"
+
 typedef struct FT_FaceRec_* FT_Face;
 
 inline constexpr const char* font_path = "C://Windows//Fonts//msgothic.ttc";
@@ -22,16 +23,13 @@ class LedgerFont {
  public:
   // Throws std::runtime_error with the file's path when it cannot be loaded.
   explicit LedgerFont(const FontFile& file);
-  ~LedgerFont();
-  LedgerFont(const LedgerFont&) = delete;
-  LedgerFont& operator=(const LedgerFont&) = delete;
 
-  cairo_font_face_t* cairo_face() const { return cairo_face_; }
+  cairo_font_face_t* cairo_face() const { return cairo_face_.get(); }
   FT_Face ft_face() const { return face_; }
   const FontFile& file() const { return file_; }
 
  private:
   FontFile file_;
-  FT_Face face_ = nullptr;
-  cairo_font_face_t* cairo_face_ = nullptr;
+  FT_Face face_ = nullptr;  // owned by the cairo face
+  CairoFontFacePtr cairo_face_;
 };

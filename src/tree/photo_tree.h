@@ -1,9 +1,9 @@
 #pragma once
 // Naming rules of the photo tree: which files are photos, which folders are left out, and
 // what folder and file names say about groups, work content and signboards.
-#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "photo/signboard_request.h"
 
@@ -16,20 +16,25 @@ std::string display_name(std::string_view name);
 // Text before the first "_"; the whole name when it has none.
 std::string control_part(std::string_view name);
 
-// Component 0 of the photo's path relative to the project folder ("\" read as "/"), or ""
-// for a photo directly in the project folder.
-std::string group_key(const std::filesystem::path& photo, const std::filesystem::path& project);
-// The same from the photo's relative path as UTF-8 text.
-std::string group_key_of_relative(std::string_view relative);
+// The components a photo's rules read: folder names from the project folder down, the
+// file's own name last (PhotoRecord::components).
+using Components = std::vector<std::string>;
+
+// Component 0 when the photo lies in a folder ("\" splits too, on every platform), or "" for
+// a photo directly in the project folder.
+std::string group_key(const Components& components);
 // Display work type of a group key (not trimmed).
 std::string display_kousyu_of(std::string_view group_key);
 
-std::string work_content_memo(const std::filesystem::path& photo, const std::filesystem::path& project);
-std::string work_content_signboard(const std::filesystem::path& photo,
-                                   const std::filesystem::path& project);
+// Work content: the display names of the folders between the work type and the photo. In the
+// memo each name but the first follows a ";" and an empty name adds nothing; on the signboard
+// each name follows a ";".
+std::string work_content_memo(const Components& components);
+std::string work_content_signboard(const Components& components);
 
 struct ControlCodes {
   Corner corner = Corner::none;
   Align align = Align::centre;
 };
-ControlCodes control_codes(const std::filesystem::path& photo, const std::filesystem::path& project);
+// The signboard's corner and alignment from the codes before the first "_" of each component.
+ControlCodes control_codes(const Components& components);

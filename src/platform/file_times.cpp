@@ -1,5 +1,4 @@
-// The only file of the photo module that calls the operating system directly.
-#include "photo/file_times.h"
+#include "platform/file_times.h"
 
 #include <algorithm>
 
@@ -30,26 +29,4 @@ std::optional<std::time_t> earliest_file_time(const std::filesystem::path& path)
 #endif
   return std::min<std::time_t>(created, st.st_mtime);
 #endif
-}
-
-std::optional<std::tm> to_local_time(std::time_t t) {
-  std::tm out{};
-#if defined(_WIN32)
-  if (localtime_s(&out, &t) != 0) return std::nullopt;
-#else
-  if (!localtime_r(&t, &out)) return std::nullopt;
-#endif
-  return out;
-}
-
-std::time_t local_time_of(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
 }

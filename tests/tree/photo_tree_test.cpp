@@ -1,19 +1,26 @@
-#include "ledger/photo_tree.h"
+#include "tree/photo_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "support/temp_dir.h"
-
-namespace fs = std::filesystem;
 
 // Readable failure messages for the code enums (found by argument-dependent lookup).
 static void PrintTo(Corner c, std::ostream* out) { *out << "corner " << static_cast<int>(c); }
 static void PrintTo(Align a, std::ostream* out) { *out << "align " << static_cast<int>(a); }
 
 namespace {
-const fs::path project = u8("/site/工事A");
+
+// A relative path's components as the walk gives them here: "/" separates, "\" does not.
+Components split(std::string_view relative) {
+  Components parts;
+  size_t start = 0;
+  for (size_t cut; (cut = relative.find('/', start)) != std::string_view::npos; start = cut + 1)
+    parts.emplace_back(relative.substr(start, cut - start));
+  parts.emplace_back(relative.substr(start));
+  return parts;
+}
+
 }  // namespace
 
 TEST(PhotoFile, OnlyTheEndingDecidesInAnyLetterCase) {
@@ -47,7 +54,7 @@ TEST(NameParts, OnlyTheFirstUnderscoreSplits) {
   }
 }
 
-// Every rule that reads a photo's relative path, on one table of paths under `project`.
+// Every rule that reads a photo's relative components, on one table of relative paths.
 TEST(PhotoTreeRules, RelativePathTable) {
   struct Case {
     const char* relative;
@@ -107,35 +114,15 @@ TEST(PhotoTreeRules, RelativePathTable) {
       {"20240501093000[]{}_[lt]IMG.jpg", "", "", "", "", Corner::none, Align::centre},
   };
   for (const auto& c : cases) {
-    const fs::path photo = project / u8(c.relative);
+    const Components photo = split(c.relative);
     SCOPED_TRACE(c.relative);
-    EXPECT_EQ(group_key(photo, project), c.group);
-    EXPECT_EQ(display_kousyu_of(group_key(photo, project)), c.display_kousyu);
-    EXPECT_EQ(work_content_memo(photo, project), c.memo);
-    EXPECT_EQ(work_content_signboard(photo, project), c.signboard);
-    const ControlCodes codes = control_codes(photo, project);
+    EXPECT_EQ(group_key(photo), c.group);
+    EXPECT_EQ(display_kousyu_of(group_key(photo)), c.display_kousyu);
+    EXPECT_EQ(work_content_memo(photo), c.memo);
+    EXPECT_EQ(work_content_signboard(photo), c.signboard);
+    const ControlCodes codes = control_codes(photo);
     EXPECT_EQ(codes.corner, c.corner);
     EXPECT_EQ(codes.align, c.align);
-  }
-}
-
-TEST(PhotoTreeRules, CodesInTheProjectFoldersOwnNameHaveNoEffect) {
-  const fs::path coded = u8("/site/[lt]{{工事");
-  const fs::path photo = coded / u8("A/B/x.jpg");
-  const ControlCodes codes = control_codes(photo, coded);
-  EXPECT_EQ(codes.corner, Corner::none);
-  EXPECT_EQ(codes.align, Align::centre);
-  EXPECT_EQ(group_key(photo, coded), "A");
-  EXPECT_EQ(work_content_memo(photo, coded), "B");
-}
-
-TEST(PhotoTreeRules, ProjectFolderSpelledWithTrailingSeparatorOrDots) {
-  const fs::path photo = project / u8("02_躯体/[rb]1F/x.jpg");
-  for (const fs::path& spelled : {u8("/site/工事A/"), u8("/site/./工事A"), u8("/site/x/../工事A")}) {
-    SCOPED_TRACE(spelled.string());
-    EXPECT_EQ(group_key(photo, spelled), "02_躯体");
-    EXPECT_EQ(work_content_signboard(photo, spelled), ";[rb]1F");
-    EXPECT_EQ(control_codes(photo, spelled).corner, Corner::bottom_right);
   }
 }
 
@@ -143,10 +130,10 @@ TEST(PhotoTreeRules, ProjectFolderSpelledWithTrailingSeparatorOrDots) {
 // "\" is a separator for the group key on every platform, while the work content and the codes
 // split at the platform's own separator only ("\" is an ordinary character here).
 TEST(PhotoTreeRules, BackslashSplitsOnlyTheGroupKeyOnPosix) {
-  EXPECT_EQ(group_key(project / u8("a\\b/c/x.jpg"), project), "a");
-  EXPECT_EQ(group_key(project / u8("a\\x.jpg"), project), "a");
-  EXPECT_EQ(work_content_memo(project / u8("a\\b/c/x.jpg"), project), "c");
-  EXPECT_EQ(control_codes(project / u8("A_x\\[lt]/y.jpg"), project).corner, Corner::none);
-  EXPECT_EQ(control_codes(project / u8("A/x\\[lt].jpg"), project).corner, Corner::top_left);
+  EXPECT_EQ(group_key(split("a\\b/c/x.jpg")), "a");
+  EXPECT_EQ(group_key(split("a\\x.jpg")), "a");
+  EXPECT_EQ(work_content_memo(split("a\\b/c/x.jpg")), "c");
+  EXPECT_EQ(control_codes(split("A_x\\[lt]/y.jpg")).corner, Corner::none);
+  EXPECT_EQ(control_codes(split("A/x\\[lt].jpg")).corner, Corner::top_left);
 }
 #endif

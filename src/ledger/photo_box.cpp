@@ -1,8 +1,5 @@
-#include "photo/placement_math.h"
+#include "ledger/photo_box.h"
 
-#include <stdexcept>
-
-#include "photo/prepared_photo.h"
 #include "text/decimal.h"
 
 namespace {
@@ -13,25 +10,6 @@ constexpr double box_height_mm = 76;
 constexpr double box_switch_ratio = 0.84;
 
 }  // namespace
-
-ScaledSize scaled_size(int width, int height) {
-  if (width <= 0 || height <= 0)
-    throw std::runtime_error("image has no pixels (" + std::to_string(width) + "x" + std::to_string(height) + ")");
-  double aspect = static_cast<double>(height) / width;
-  ScaledSize s;
-  // Divide first, then multiply and truncate: 1611 x 1074 gives 959, not 960.
-  if (aspect <= 1) {
-    s.width = photo_width;
-    s.height = static_cast<int>(height * (static_cast<double>(photo_width) / width));
-  } else {
-    s.width = static_cast<int>(width * (static_cast<double>(photo_width) / height));
-    s.height = photo_width;
-  }
-  if (s.width == 0 || s.height == 0)
-    throw std::runtime_error("image " + std::to_string(width) + "x" + std::to_string(height) +
-                             " scales to " + std::to_string(s.width) + "x" + std::to_string(s.height));
-  return s;
-}
 
 PhotoBox photo_box(ScaledSize scaled, double x, double y, double margin_x, double margin_y) {
   double aspect = static_cast<double>(scaled.height) / scaled.width;

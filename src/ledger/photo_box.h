@@ -1,14 +1,8 @@
 #pragma once
-// Sizes of a photo on its way to the page.
+// A photo in its album slot: the box it is fitted into and the status line that reports it.
 #include <string>
 
-struct ScaledSize {
-  int width = 0;
-  int height = 0;
-};
-// Longer side to photo_width, the other truncated (1611 x 1074 -> 1440 x 959). Throws
-// std::runtime_error when a side would be 0.
-ScaledSize scaled_size(int width, int height);
+#include "photo/scaled_size.h"
 
 struct PhotoBox {
   double left_mm = 0;  // from the page's left edge

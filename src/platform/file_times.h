@@ -1,5 +1,5 @@
 #pragma once
-// Platform seam: the file-system times that stand in for a photo's shoot date.
+// The file-system times that stand in for a photo's shoot date.
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -8,9 +8,3 @@
 // creation time is the birth time where the file system keeps one (Windows, statx on Linux),
 // else the status-change time. Empty when the file's times cannot be read.
 std::optional<std::time_t> earliest_file_time(const std::filesystem::path& path);
-
-// Local broken-down time of `t`; empty when the conversion fails. Thread-safe.
-std::optional<std::tm> to_local_time(std::time_t t);
-
-// The time_t of a local wall-clock time (daylight saving decided by the system).
-std::time_t local_time_of(int year, int month, int day, int hour, int minute, int second);

@@ -1,0 +1,11 @@
+#pragma once
+#include <filesystem>
+
+#include "tree/photo_record.h"
+
+// Photo files under `project_folder / subfolder` (the whole project when `subfolder` is empty)
+// at every depth, "_" folders dropped, sorted by the path text relative to the project folder
+// in code-point order. The separator sorts as a backslash on every system, so a tree gives the
+// same ledger on Windows and elsewhere. Unreadable folders are passed over.
+PhotoList collect_photos(const std::filesystem::path& project_folder,
+                         const std::filesystem::path& subfolder = {});

@@ -1,0 +1,14 @@
+#pragma once
+// One photo of a job as the walk found it: what every rule of the photo tree reads.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct PhotoRecord {
+  std::filesystem::path path;  // as found under the project folder
+  // The folder names from the project folder down and the file's own name last, as UTF-8.
+  std::vector<std::string> components;
+};
+
+// The photos of a job in ledger order.
+using PhotoList = std::vector<PhotoRecord>;
