@@ -10,17 +10,22 @@
 #include "app/main_window.h"
 #include "app/platform.h"
 #include "app/screenshot_hook.h"
+#include "app/settings_location.h"
+#include "app/translations.h"
+#include "app/ui_font.h"
 #include "ledger/ledger_job.h"
 #include "platform/temporary_file.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  install_qt_japanese();
+  use_japanese_ui_font();
 
   const QFileInfo program(QCoreApplication::applicationFilePath());
   const std::string apptitle =
       apptitle_from_program_name(program_base_name(program.fileName().toStdString()));
   const std::string config_file_name =
-      settings_file_beside(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString());
+      settings_file_location(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString());
 
   MainWindow window(apptitle, config_file_name, desktop_platform());
   window.load_data();

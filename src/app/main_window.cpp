@@ -13,6 +13,8 @@
 #include <QThread>
 
 #include "app/app_paths.h"
+#include "app/button_colour.h"
+#include "app/folder_drop.h"
 #include "app/icon_data.h"
 #include "app/settings_file.h"
 #include "app/window_look.h"
@@ -49,6 +51,11 @@ MainWindow::MainWindow(std::string apptitle, std::string config_file_name, Platf
   build_status_bar(central);
   build_controls(central->findChild<QWidget*>("client"));
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  // A folder dropped onto the window is chosen as if picked in the chooser, while the chooser
+  // could be opened.
+  accept_folder_drops(
+      this, [this] { return btn_select->isEnabled(); }, [this](const QString& folder) { use_project_folder(folder); },
+      [this](const QString& refusal) { set_status_message(refusal.toStdString()); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -62,9 +69,7 @@ QAction* MainWindow::find_menu_entry(QMenu* menu, const QString& label) {
 void MainWindow::set_create_button(bool enabled, const QString& text, const char* colour) {
   btn_create->setEnabled(enabled);
   btn_create->setText(text);
-  QPalette palette = btn_create->palette();
-  palette.setColor(QPalette::Button, QColor(colour));
-  btn_create->setPalette(palette);
+  set_button_colour(btn_create, colour);
   btn_create->adjustSize();
 }
 

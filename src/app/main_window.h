@@ -73,7 +73,9 @@ class MainWindow : public QMainWindow {
   void build_menus();
   void build_controls(QWidget* client);
   void build_status_bar(QWidget* central);
-  // The folder choice (main_window_folder.cpp).
+  // The folder choice (main_window_folder.cpp): its steps after the chooser, for a folder
+  // picked there or dropped onto the window.
+  void use_project_folder(const QString& chosen);
   void apply_settings(const nlohmann::ordered_json& settings, bool fallback);
   void fill_work_type_list();
   void show_captions();

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/read_only_look.h"
 #include "app/window_look.h"
 
 namespace {
@@ -42,6 +43,7 @@ QLineEdit* make_entry(QWidget* parent, const char* name, int x, int y, bool read
   auto* entry = named(new QLineEdit(parent), name);
   entry->setFixedWidth(width_in_chars(entry, 53, 8));
   entry->setReadOnly(read_only);
+  if (read_only) follow_read_only_look(entry);
   entry->move(x, y);
   return entry;
 }

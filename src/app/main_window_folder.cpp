@@ -52,6 +52,10 @@ void MainWindow::show_captions() {
 void MainWindow::select_folder() {
   const QString chosen = platform_.choose_folder(this, q(state_.current_init_dir));
   if (chosen.isEmpty()) return;
+  use_project_folder(chosen);
+}
+
+void MainWindow::use_project_folder(const QString& chosen) {
   const std::string folder = chosen.toStdString();
   const std::string memory_file_name = folder + "/" + project_file_name;
   const std::string parent = parent_folder(folder);

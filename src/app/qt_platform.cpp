@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/message_boxes.h"
+
 #if PL_HAVE_QT_DBUS
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -32,13 +34,13 @@ class QtPlatform final : public Platform {
     return QFileDialog::getOpenFileName(parent, title, start_dir, filter);
   }
   void show_info(QWidget* parent, const QString& title, const QString& text) override {
-    QMessageBox::information(parent, title, text);
+    run_message_box(parent, QMessageBox::Information, title, text);
   }
   void show_warning(QWidget* parent, const QString& title, const QString& text) override {
-    QMessageBox::warning(parent, title, text);
+    run_message_box(parent, QMessageBox::Warning, title, text);
   }
   void show_error(QWidget* parent, const QString& title, const QString& text) override {
-    QMessageBox::critical(parent, title, text);
+    run_message_box(parent, QMessageBox::Critical, title, text);
   }
   void show_report(QWidget* parent, const QString& title, const QString& summary,
                    const QString& details) override {
@@ -59,14 +61,14 @@ class QtPlatform final : public Platform {
     dialog.exec();
   }
   bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override {
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
+    return run_message_box(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
   }
   void open_file(const QString& path) override {
     if (!QFileInfo::exists(path))
-      throw std::runtime_error("No such file: " + path.toStdString());
+      throw std::runtime_error("ファイルがありません: " + path.toStdString());
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-      throw std::runtime_error("no application opens " + path.toStdString());
+      throw std::runtime_error("このファイルを開くアプリケーションがありません: " + path.toStdString());
   }
   void show_in_file_manager(const QString& path) override {
 #ifdef _WIN32
@@ -74,6 +76,8 @@ class QtPlatform final : public Platform {
     QProcess::execute("explorer", {"/select,", QDir::toNativeSeparators(path)});
     return;
 #endif
+#include "app/message_boxes.h"
+
 #if PL_HAVE_QT_DBUS
     // The freedesktop file-manager interface selects the file; not every desktop offers it.
     QDBusMessage call = QDBusMessage::createMethodCall(

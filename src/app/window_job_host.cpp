@@ -16,7 +16,7 @@ template <class F>
 auto WindowJobHost::waiting(F f) {
   using R = std::invoke_result_t<F>;
   QObject* window = window_;
-  if (!window) throw std::runtime_error("the window is gone");
+  if (!window) throw std::runtime_error("ウィンドウが閉じられました");
   const auto type = QThread::currentThread() == window->thread() ? Qt::DirectConnection
                                                                  : Qt::BlockingQueuedConnection;
   std::exception_ptr failure;
@@ -43,7 +43,7 @@ auto WindowJobHost::waiting(F f) {
         },
         type);
     if (failure) std::rethrow_exception(failure);
-    if (!result) throw std::runtime_error("the window is gone");
+    if (!result) throw std::runtime_error("ウィンドウが閉じられました");
     return std::move(*result);
   }
 }

@@ -1,6 +1,7 @@
 // photo-ledger-cli: the ledger job and the folder tools without a window.
 #include <iostream>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_code.h"
 
@@ -36,8 +37,9 @@ int run(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  use_utf8_console();
   try {
-    return run(Arguments(argv + 1, argv + argc));
+    return run(command_line_arguments(argc, argv));
   } catch (const UsageError&) {
     std::cerr << usage_text;
     return exit_usage;

@@ -28,7 +28,7 @@ FontFile find_ledger_font(const std::string& preferred_path) {
   static std::mutex fc_mutex;
   std::lock_guard lock(fc_mutex);
   FcPatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>("MS Gothic:lang=ja:spacing=mono")));
-  if (!pattern) throw std::runtime_error("fontconfig cannot parse the font pattern");
+  if (!pattern) throw std::runtime_error("フォントの指定を解釈できません");
   FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
@@ -63,7 +63,7 @@ void release_free_type(void* data) { std::unique_ptr<FreeTypeObjects> owned(stat
 LedgerFont::LedgerFont(const FontFile& file) : file_(file) {
   auto objects = std::make_unique<FreeTypeObjects>();
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType cannot start");
+  if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeTypeを開始できません");
   objects->library.reset(library);
   FT_Face face = nullptr;
   if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0)
@@ -73,7 +73,7 @@ LedgerFont::LedgerFont(const FontFile& file) : file_(file) {
   if (cairo_font_face_set_user_data(cairo_face_.get(), &free_type_key, objects.get(), release_free_type) !=
       CAIRO_STATUS_SUCCESS) {
     cairo_face_.reset();  // before the FreeType objects it draws with
-    throw std::runtime_error("cairo cannot hold the font face");
+    throw std::runtime_error("cairoにフォントを渡せません");
   }
   objects.release();  // the cairo face owns them now
   face_ = face;

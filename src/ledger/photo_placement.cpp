@@ -18,7 +18,7 @@ void release_jpeg_copy(void* data) { std::unique_ptr<unsigned char[]> owned(stat
 unsigned char* blank_pixels() {
   static const std::unique_ptr<unsigned char, decltype(&std::free)> pixels(
       static_cast<unsigned char*>(std::calloc(static_cast<size_t>(photo_width) * photo_width * 4, 1)), &std::free);
-  if (!pixels) throw std::runtime_error("cannot create image surface: out of memory");
+  if (!pixels) throw std::runtime_error("写真の画像面を作成できません: メモリが足りません");
   return pixels.get();
 }
 
@@ -26,17 +26,17 @@ unsigned char* blank_pixels() {
 // they are (DCTDecode), so no pixels are decoded for the page.
 CairoSurfacePtr jpeg_surface(const PreparedPhoto& photo) {
   if (photo.width > photo_width || photo.height > photo_width)
-    throw std::runtime_error("photo is larger than its scaled size");
+    throw std::runtime_error("写真が縮小後の大きさを超えています");
   CairoSurfacePtr surface(
       cairo_image_surface_create_for_data(blank_pixels(), CAIRO_FORMAT_RGB24, photo.width, photo.height,
                                           cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, photo.width)));
-  check_cairo(cairo_surface_status(surface.get()), "cannot create image surface");
+  check_cairo(cairo_surface_status(surface.get()), "写真の画像面を作成できません");
   // The bytes must live as long as the surface, which outlives this call (until the page ends).
   auto bytes = std::make_unique_for_overwrite<unsigned char[]>(photo.jpeg.size());
   std::memcpy(bytes.get(), photo.jpeg.data(), photo.jpeg.size());
   check_cairo(cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_JPEG, bytes.get(), photo.jpeg.size(),
                                           release_jpeg_copy, bytes.get()),
-              "cannot attach JPEG data");
+              "写真にJPEGを付けられません");
   bytes.release();  // the surface owns them now
   return surface;
 }
@@ -45,7 +45,7 @@ CairoSurfacePtr jpeg_surface(const PreparedPhoto& photo) {
 
 void image(DrawContext& ctx, double x, double y, const PreparedPhoto& photo) {
   if (photo.jpeg.empty() || photo.width <= 0 || photo.height <= 0)
-    throw std::runtime_error("photo has not been prepared");
+    throw std::runtime_error("写真が準備されていません");
   PhotoBox box = photo_box({photo.width, photo.height}, x, y, ctx.margin_x, ctx.margin_y);
   const double k = mm_to_pt;
   // Lower-left corner and size of the box in PDF points (origin at the page's lower left).
@@ -65,5 +65,5 @@ void image(DrawContext& ctx, double x, double y, const PreparedPhoto& photo) {
   cairo_set_source_surface(cr, surface, 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
-  check_cairo(cairo_status(cr), "cannot draw photo");
+  check_cairo(cairo_status(cr), "写真を描画できません");
 }

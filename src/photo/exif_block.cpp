@@ -106,14 +106,14 @@ std::string heic_exif_block(const RegularFile& file) {
   ensure_heif_ready();
   FileSource source{&file, 0};
   HeifContextPtr ctx(heif_context_alloc());
-  check_heif(heif_context_read_from_reader(ctx.get(), &file_reader, &source, nullptr), "cannot read HEIF file");
+  check_heif(heif_context_read_from_reader(ctx.get(), &file_reader, &source, nullptr), "HEIFファイルを読み込めません");
   heif_image_handle* raw_handle = nullptr;
-  check_heif(heif_context_get_primary_image_handle(ctx.get(), &raw_handle), "no primary image");
+  check_heif(heif_context_get_primary_image_handle(ctx.get(), &raw_handle), "HEIFファイルに主画像がありません");
   HeifHandlePtr handle(raw_handle);
   heif_item_id id = 0;
   if (heif_image_handle_get_list_of_metadata_block_IDs(handle.get(), "Exif", &id, 1) < 1) return "";
   std::string block(heif_image_handle_get_metadata_size(handle.get(), id), '\0');
-  check_heif(heif_image_handle_get_metadata(handle.get(), id, block.data()), "cannot read EXIF block");
+  check_heif(heif_image_handle_get_metadata(handle.get(), id, block.data()), "EXIFを読み込めません");
   // The block opens with a 4-byte big-endian offset from its end to the TIFF header.
   if (block.size() < 4) return "";
   auto b = reinterpret_cast<const unsigned char*>(block.data());

@@ -11,7 +11,7 @@ void ensure_heif_ready() {
 }
 
 void check_heif(const heif_error& err, const std::string& what) {
-  if (err.code != heif_error_Ok) throw std::runtime_error(what + ": " + (err.message ? err.message : "libheif error"));
+  if (err.code != heif_error_Ok) throw std::runtime_error(what + ": " + (err.message ? err.message : "libheifのエラー"));
 }
 
 bool looks_like_heif(const unsigned char* head, size_t size) {

@@ -30,13 +30,13 @@ TurboState& turbo() {
 
 tjhandle decoder() {
   TurboState& s = turbo();
-  if (!s.decoder && !(s.decoder = tjInitDecompress())) throw std::runtime_error("cannot start the JPEG decoder");
+  if (!s.decoder && !(s.decoder = tjInitDecompress())) throw std::runtime_error("JPEGの読み込みを開始できません");
   return s.decoder;
 }
 
 tjhandle encoder() {
   TurboState& s = turbo();
-  if (!s.encoder && !(s.encoder = tjInitCompress())) throw std::runtime_error("cannot start the JPEG encoder");
+  if (!s.encoder && !(s.encoder = tjInitCompress())) throw std::runtime_error("JPEGの書き出しを開始できません");
   return s.encoder;
 }
 
@@ -47,12 +47,12 @@ std::string error_text(tjhandle h) { return tjGetErrorStr2(h); }
 unsigned long reserve_encoded(tjhandle h, int width, int height) {
   TurboState& s = turbo();
   unsigned long needed = tjBufSize(width, height, TJSAMP_420);
-  if (needed == static_cast<unsigned long>(-1)) throw std::runtime_error("cannot encode JPEG: " + error_text(h));
+  if (needed == static_cast<unsigned long>(-1)) throw std::runtime_error("JPEGを書き出せません: " + error_text(h));
   if (needed > s.encoded_capacity) {
     tjFree(s.encoded);
     s.encoded = tjAlloc(static_cast<int>(needed));
     s.encoded_capacity = s.encoded ? needed : 0;
-    if (!s.encoded) throw std::runtime_error("cannot encode JPEG: out of memory");
+    if (!s.encoded) throw std::runtime_error("JPEGを書き出せません: メモリが足りません");
   }
   return s.encoded_capacity;
 }
@@ -85,7 +85,7 @@ std::vector<unsigned char> encode_jpeg(const RgbImage& image, int quality) {
   unsigned long size = reserve_encoded(h, image.width, image.height);
   if (tjCompress2(h, image.rgb.data(), image.width, 0, image.height, TJPF_RGB, &s.encoded, &size, TJSAMP_420,
                   quality, TJFLAG_NOREALLOC) != 0)
-    throw std::runtime_error("cannot encode JPEG: " + error_text(h));
+    throw std::runtime_error("JPEGを書き出せません: " + error_text(h));
   return std::vector<unsigned char>(s.encoded, s.encoded + size);
 }
 
@@ -100,7 +100,7 @@ std::vector<unsigned char> encode_jpeg_planes(const YuvImage& image, int quality
   const unsigned char* planes[3] = {image.planes[0].data(), image.planes[1].data(), image.planes[2].data()};
   if (tjCompressFromYUVPlanes(h, planes, image.width, nullptr, image.height, TJSAMP_420, &s.encoded, &size, quality,
                               TJFLAG_NOREALLOC) != 0)
-    throw std::runtime_error("cannot encode JPEG: " + error_text(h));
+    throw std::runtime_error("JPEGを書き出せません: " + error_text(h));
   return std::vector<unsigned char>(s.encoded, s.encoded + size);
 }
 
@@ -112,5 +112,5 @@ void planes_to_rgb(const YuvImage& image, RgbImage& out) {
   const unsigned char* planes[3] = {image.planes[0].data(), image.planes[1].data(), image.planes[2].data()};
   if (tjDecodeYUVPlanes(h, planes, nullptr, TJSAMP_420, out.rgb.data(), image.width, 0, image.height, TJPF_RGB, 0) !=
       0)
-    throw std::runtime_error("cannot convert planes to RGB: " + error_text(h));
+    throw std::runtime_error("画像をRGBに変換できません: " + error_text(h));
 }

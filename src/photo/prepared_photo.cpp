@@ -56,7 +56,7 @@ PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font)
   const std::vector<unsigned char>* jpeg = &ws.file;
   std::vector<unsigned char> heic_copy;
   if (!looks_like_jpeg(ws.file)) {
-    if (!looks_like_heif(ws.file.data(), ws.file.size())) throw std::runtime_error("cannot identify image file");
+    if (!looks_like_heif(ws.file.data(), ws.file.size())) throw std::runtime_error("JPEGでもHEICでもありません");
     decode_heic(ws.file.data(), ws.file.size(), ws.decoded);
     heic_copy = encode_jpeg(ws.decoded, heic_copy_qual);
     jpeg = &heic_copy;

@@ -24,11 +24,11 @@ std::string increment_digits(std::string digits) {
 
 std::string round_half_up(double value, int digits) {
   try {
-    if (!std::isfinite(value)) throw std::runtime_error("value is not finite");
-    if (digits < 0) throw std::runtime_error("digits must not be negative");
+    if (!std::isfinite(value)) throw std::runtime_error("有限の数ではありません");
+    if (digits < 0) throw std::runtime_error("桁数が負の数です");
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    if (ec != std::errc()) throw std::runtime_error("no decimal text");
+    if (ec != std::errc()) throw std::runtime_error("10進数の表記にできません");
     std::string text(buf, end);
     bool negative = !text.empty() && text[0] == '-';
     if (negative) text.erase(0, 1);

@@ -9,13 +9,15 @@
 #include <QPushButton>
 
 #include "ledger/project_file.h"
+#include "rendered_pixels.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-QColor button_colour(const QPushButton* button) { return button->palette().color(QPalette::Button); }
+// The colour the button shows on screen, not the one its palette suggests.
+QColor button_colour(QPushButton* button) { return rendered_left_background(button); }
 
 void pick(QComboBox* list, int index) {
   list->setCurrentIndex(index);

@@ -13,6 +13,7 @@
 #include "app/app_paths.h"
 #include "app/icon_data.h"
 #include "ledger/ledger_job.h"
+#include "rendered_pixels.h"
 #include "window_fixture.h"
 
 TEST(ProgramNames, TitleComesFromTheExecutableNameWithEveryUnderscoreAVersionMark) {
@@ -117,7 +118,7 @@ TEST_F(WindowTest, ControlsStandWhereTheyBelongWithTheirTextsAndColours) {
   EXPECT_FALSE(ui().shoot_date_check->isChecked());
   EXPECT_TRUE(ui().btn_select->isEnabled());
   EXPECT_FALSE(ui().btn_create->isEnabled());
-  EXPECT_EQ(ui().btn_create->palette().color(QPalette::Button), QColor("#D3D3D3"));
+  EXPECT_EQ(rendered_left_background(ui().btn_create), QColor("#D3D3D3"));
   EXPECT_FALSE(w.state().is_running);
   EXPECT_FALSE(w.state().abort_requested);
 }

@@ -223,6 +223,28 @@ TEST(PreparePhoto, FifoNamedLikeAPhotoFailsWithItsKindInsteadOfBlocking) {
   EXPECT_EQ(prepare_failure(dir.path() / "y.jpg"), "写真を開けません: 通常のファイルではありません (デバイス)");
 }
 
+TEST(PreparePhoto, FailuresSayWhatWentWrongInJapaneseBeforeTheLibrarysDetail) {
+  TempDir dir;
+  struct Case {
+    fs::path photo;
+    std::string starts;  // the whole text when the library adds no detail
+    bool whole;
+  };
+  const Case cases[] = {
+      {dir.write("text.jpg", "not a photo"), "JPEGでもHEICでもありません", true},
+      {dir.write("broken.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24)),
+       "HEIFファイルを読み込めません: ", false},
+      {write_heic(dir.path() / "alpha.heic", 64, 64, {"", 1, 8, true}), "透明部分のあるHEIF画像はJPEGにできません", true},
+  };
+  for (const Case& c : cases) {
+    const std::string failure = prepare_failure(c.photo);
+    if (c.whole)
+      EXPECT_EQ(failure, c.starts) << c.photo;
+    else
+      EXPECT_TRUE(failure.starts_with(c.starts) && failure.size() > c.starts.size()) << failure;
+  }
+}
+
 TEST(PreparePhoto, BombAndCutPhotosFailWithTheirReason) {
   TempDir dir;
   std::vector<unsigned char> bomb = make_libjpeg_bytes({16, 16, LibjpegSpec::Form::grey, {}, true, true});

@@ -1,0 +1,57 @@
+#include "app/settings_location.h"
+
+#include <fstream>
+#include <random>
+
+#include <QString>
+#include <QtGlobal>
+
+#include "app/app_paths.h"
+#include "app/settings_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* folder_name = "photo-ledger";
+
+fs::path environment_path(const char* name) { return path_of(qEnvironmentVariable(name).toStdString()); }
+
+}  // namespace
+
+bool folder_takes_new_files(const fs::path& folder) {
+  std::random_device random;
+  const fs::path probe = folder / (".photo-ledger-probe-" + std::to_string(random()));
+  std::error_code ec;
+  if (fs::exists(probe, ec) || !fs::is_directory(folder, ec)) return false;
+  bool created = false;
+  {
+    std::ofstream file(probe, std::ios::binary);
+    created = file.is_open();
+  }
+  if (created) fs::remove(probe, ec);
+  return created;
+}
+
+fs::path user_settings_folder() {
+#ifdef _WIN32
+  const fs::path base = environment_path("APPDATA");
+#else
+  fs::path base = environment_path("XDG_CONFIG_HOME");
+  if (!base.is_absolute()) {
+    const fs::path home = environment_path("HOME");
+    base = home.is_absolute() ? home / ".config" : fs::path();
+  }
+#endif
+  if (!base.is_absolute()) return {};
+  return base / folder_name;
+}
+
+std::string settings_file_location(const std::string& executable_dir) {
+  if (folder_takes_new_files(path_of(executable_dir))) return settings_file_beside(executable_dir);
+  const fs::path folder = user_settings_folder();
+  if (folder.empty()) return settings_file_beside(executable_dir);
+  std::error_code ec;
+  fs::create_directories(folder, ec);  // a failure shows later as a silent failed write
+  return text_of((folder / path_of(settings_file_name)).make_preferred());
+}
