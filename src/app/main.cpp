@@ -14,7 +14,7 @@
 #include "app/translations.h"
 #include "app/ui_font.h"
 #include "ledger/ledger_job.h"
-#include "ledger/temporary_files.h"
+#include "platform/temporary_file.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

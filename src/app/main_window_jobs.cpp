@@ -18,8 +18,9 @@
 #include "app/window_look.h"
 #include "app/window_tool_host.h"
 #include "ledger/page_plan.h"
+#include "platform/interrupt_signal.h"
+#include "text/file_names.h"
 #include "tools/backup_archive.h"
-#include "tools/interrupt_signal.h"
 #include "tools/restore_archive.h"
 #include "tools/shoot_date_rename.h"
 
@@ -99,6 +100,13 @@ void MainWindow::on_button_click(RunKind calcflag) {
   }
   if (state_.selected_parent_dir.empty()) {
     platform_.show_warning(this, "警告", "最初にフォルダを選択してください。");
+    return;
+  }
+  // A typed work type that is a path would bring photos from outside the project into its
+  // ledger; a typed name that is no folder behaves as any other name.
+  const std::string work_type = dropdown_text();
+  if (!work_type.empty() && !is_plain_folder_name(work_type)) {
+    platform_.show_error(this, "エラー", q("工種にはフォルダの名前だけを入力してください: " + work_type));
     return;
   }
   if (calcflag == RunKind::count) set_create_button(true, q(state_.create_button_text), create_blue);

@@ -4,7 +4,7 @@
 
 #include "app/app_paths.h"
 #include "app/platform.h"
-#include "tools/interrupt_signal.h"
+#include "platform/interrupt_signal.h"
 
 namespace {
 

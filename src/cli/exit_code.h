@@ -4,12 +4,20 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/interrupt_signal.h"
+
 enum ExitCode : int {
   exit_ok = 0,            // done, also when there was nothing to do
   exit_failed = 1,        // the job or tool failed
   exit_usage = 2,         // arguments the program does not take, or no such folder
-  exit_interrupted = 130  // stopped by Ctrl+C: 128 + SIGINT, as shells report it
+  exit_interrupted = 130,  // stopped by Ctrl+C: 128 + SIGINT, as shells report it
+  exit_terminated = 143    // stopped by SIGTERM: 128 + SIGTERM
 };
+
+// The status of a command that a signal stopped, by the signal that came.
+inline ExitCode stopped_exit_code() {
+  return InterruptCatcher::exit_status() == exit_terminated ? exit_terminated : exit_interrupted;
+}
 
 // Arguments a command does not take; the usage text is printed.
 struct UsageError {};

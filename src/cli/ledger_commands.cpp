@@ -9,8 +9,9 @@
 #include "cli/terminal.h"
 #include "ledger/ledger_job.h"
 #include "ledger/page_plan.h"
+#include "platform/interrupt_signal.h"
+#include "text/file_names.h"
 #include "text/path_text.h"
-#include "tools/interrupt_signal.h"
 
 namespace fs = std::filesystem;
 
@@ -89,9 +90,22 @@ class TerminalJobHost : public JobHost {
   StatusLines status_;
 };
 
+// The work type names one first-level folder of the project and nothing else: a path there
+// would put photos from outside the project into its ledger. A folder whose name begins with
+// "_" may be named on purpose.
+void check_work_type(const fs::path& project_folder, const std::string& work_type) {
+  if (work_type == all_work_types) return;
+  std::error_code ec;
+  if (!is_plain_folder_name(work_type) ||
+      !fs::is_directory(fs::symlink_status(project_folder / path_of_utf8(work_type), ec)))
+    throw CommandError(exit_usage, "--work-type には PROJECT 直下の工種フォルダの名前を指定してください: " +
+                                       work_type);
+}
+
 int run_ledger_job(RunKind kind, const Arguments& args) {
   const LedgerOptions options = parse(args, kind);
   const Project project = open_project(options.project);
+  check_work_type(project.folder, options.work_type);
 
   JobRequest request;
   request.kind = kind;
@@ -119,7 +133,7 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
     case JobOutcome::End::no_photos:
       return exit_ok;
     case JobOutcome::End::stopped:
-      return exit_interrupted;
+      return stopped_exit_code();
     case JobOutcome::End::failed:
     case JobOutcome::End::preparation_failed:
       break;

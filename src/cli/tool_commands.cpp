@@ -6,9 +6,9 @@
 #include "cli/exit_code.h"
 #include "cli/project.h"
 #include "cli/tool_terminal_host.h"
+#include "platform/interrupt_signal.h"
 #include "text/path_text.h"
 #include "tools/backup_archive.h"
-#include "tools/interrupt_signal.h"
 #include "tools/restore_archive.h"
 #include "tools/shoot_date_rename.h"
 
@@ -29,12 +29,13 @@ int rename_command(const Arguments& args) {
   const RenameReport report = rename_images_with_progress(project.folder, host);
   switch (report.end) {
     case RenameReport::End::declined:
+      if (InterruptCatcher::raised()) return stopped_exit_code();  // at the question
       if (host.question_unanswered())
         std::cerr << "photo-ledger-cli: standard input is no terminal; pass --yes to answer the "
                      "question\n";
       return exit_failed;
     case RenameReport::End::interrupted:
-      return exit_interrupted;
+      return stopped_exit_code();
     case RenameReport::End::no_photos:
       return exit_ok;
     case RenameReport::End::finished:
@@ -46,14 +47,18 @@ int rename_command(const Arguments& args) {
 int backup_command(const Arguments& args) {
   if (args.size() != 1) throw UsageError();
   const Project project = open_project(args[0]);
+  InterruptCatcher catcher;
   TerminalToolHost host(false, std::nullopt);
   const BackupReport report = create_zip_and_open_folder(project.folder, project.data.labels.title_name, host);
+  if (report.end == BackupReport::End::interrupted) return stopped_exit_code();
   return report.end == BackupReport::End::finished ? exit_ok : exit_failed;
 }
 
 int restore_command(const Arguments& args) {
   if (args.size() != 1) throw UsageError();
+  InterruptCatcher catcher;
   TerminalToolHost host(false, path_of_utf8(args[0]));
   const RestoreReport report = unzip_with_gui_status(host);
+  if (report.end == RestoreReport::End::interrupted) return stopped_exit_code();
   return report.end == RestoreReport::End::failed ? exit_failed : exit_ok;
 }

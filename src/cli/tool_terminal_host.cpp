@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "tools/interrupt_signal.h"
+#include "platform/interrupt_signal.h"
 
 TerminalToolHost::TerminalToolHost(bool assume_yes, std::optional<std::filesystem::path> archive)
     : assume_yes_(assume_yes), archive_(std::move(archive)) {}
@@ -19,8 +19,9 @@ bool TerminalToolHost::ask_yes_no(const std::string& title, const std::string& t
   }
   lines_.clear_bar();
   std::cerr << title << ": " << text << " [y/N] " << std::flush;
+  // Ctrl+C ends the wait for the answer: the read returns at the signal, or is not begun.
   std::string answer;
-  if (!std::getline(std::cin, answer)) return false;
+  if (InterruptCatcher::raised() || !std::getline(std::cin, answer) || InterruptCatcher::raised()) return false;
   return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes";
 }
 

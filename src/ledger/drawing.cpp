@@ -24,9 +24,6 @@ void use_font(DrawContext& ctx, double fontsize) {
   cairo_set_source_rgb(cr, 0, 0, 0);
 }
 
-// cairo refuses invalid UTF-8 and then stops drawing altogether; each bad byte becomes U+FFFD.
-std::string valid_utf8(std::string_view text) { return u32_to_utf8(utf8_to_u32(text)); }
-
 double advance_width(cairo_t* cr, const std::string& utf8) {
   cairo_text_extents_t extents;
   cairo_text_extents(cr, utf8.c_str(), &extents);

@@ -156,8 +156,9 @@ PhotoRequest photo_request(const JobRequest& request, const EntrySnapshot& entri
   return r;
 }
 
-// Saves the drawn ledger, runs the rewrite pass and reports the result. A failed save or
-// opening is shown in the status line; the job still completes.
+// Saves the drawn ledger, runs the rewrite pass and reports the result. A failed save is
+// shown in the status line and fails the job: no completion text over a ledger that is not
+// there, or is the one from before. A failed opening is shown in the status line only.
 void finish_ledger(const JobRequest& request, LedgerPdf& pdf, const fs::path& pdf_path, const PagePlan& plan,
                    const PhotoList& photos, JobHost& host, JobOutcome& outcome) {
   const std::string path_text = native_text(pdf_path);
@@ -168,6 +169,7 @@ void finish_ledger(const JobRequest& request, LedgerPdf& pdf, const fs::path& pd
     host.status("PDFを作成しました (" + path_text + ")");
   } catch (const std::exception& e) {
     host.status("エラー : PDFの作成に失敗しました\u3000(" + path_text + "):\n" + e.what());
+    throw std::runtime_error("PDFの作成に失敗しました\u3000(" + path_text + "): " + e.what());
   }
   const std::string summary = compress_pdf_metadata_only(path_text, [&](const std::string& s) { host.status(s); });
   host.show_info("完了", completion_text(request, outcome.kousyu_mei, plan, photos.size(), summary));

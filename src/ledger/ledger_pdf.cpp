@@ -3,9 +3,11 @@
 #include <cairo-pdf.h>
 
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 
-#include "ledger/temporary_files.h"
 #include "text/path_text.h"
+#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -14,8 +16,11 @@ namespace {
 template <typename Output>
 cairo_status_t write_chunk(void* closure, const unsigned char* data, unsigned int length) {
   auto* out = static_cast<Output*>(closure);
-  out->file.write(reinterpret_cast<const char*>(data), length);
-  if (!out->file) {
+  try {
+    out->file->write(std::string_view(reinterpret_cast<const char*>(data), length));
+  } catch (const std::system_error& e) {
+    // The first failure is the one to tell; cairo only knows that a write failed.
+    if (!out->failed) out->reason = e.code().message();
     out->failed = true;
     return CAIRO_STATUS_WRITE_ERROR;
   }
@@ -26,22 +31,22 @@ cairo_status_t write_chunk(void* closure, const unsigned char* data, unsigned in
 
 LedgerPdf::LedgerPdf(const fs::path& pdf_path, const DocumentInfo& info, cairo_font_face_t* font)
     : pdf_path_(pdf_path) {
-  // Not a photo name, so a run that dies before removing it never feeds it to a later run.
-  temp_path_ = pdf_path;
-  temp_path_ += ".drawing.tmp";
-  register_temporary_file(temp_path_);
-  out_.file.open(temp_path_, std::ios::binary | std::ios::trunc);
-  if (!out_.file) {
-    forget_temporary_file(temp_path_);
-    throw std::runtime_error("PDFの一時ファイルを作成できません: " + utf8_of(temp_path_));
+  try {
+    out_.file.emplace(pdf_path.parent_path());
+  } catch (const std::system_error& e) {
+    throw std::runtime_error("PDFの一時ファイルを作成できません: " + utf8_of(pdf_path.parent_path()) + ": " +
+                             e.code().message());
   }
+  temp_path_ = out_.file->path();
   surface_.reset(cairo_pdf_surface_create_for_stream(&write_chunk<Output>, &out_, a4_width_pt, a4_height_pt));
   cairo_surface_t* surface = surface_.get();
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, info.title.c_str());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, info.subject.c_str());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, info.author.c_str());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_KEYWORDS, info.keywords.c_str());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, info.creator.c_str());
+  // A folder name or option with bytes that are not UTF-8 would put the surface in an error
+  // state that fails the run at its first photo.
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, valid_utf8(info.title).c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, valid_utf8(info.subject).c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, valid_utf8(info.author).c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_KEYWORDS, valid_utf8(info.keywords).c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, valid_utf8(info.creator).c_str());
   ctx_.cr.reset(cairo_create(surface));
   ctx_.font = font;
   cairo_t* cr = ctx_.cr.get();
@@ -56,10 +61,7 @@ void LedgerPdf::discard() {
   ctx_.cr.reset();
   ctx_.page_images.clear();
   surface_.reset();
-  if (out_.file.is_open()) out_.file.close();
-  std::error_code ec;
-  fs::remove(temp_path_, ec);
-  forget_temporary_file(temp_path_);
+  out_.file.reset();  // removes the drawing
 }
 
 void LedgerPdf::save() {
@@ -68,17 +70,16 @@ void LedgerPdf::save() {
   cairo_status_t status = cairo_surface_status(surface_.get());
   ctx_.page_images.clear();
   surface_.reset();
-  out_.file.close();
-  if (status != CAIRO_STATUS_SUCCESS || out_.failed || out_.file.fail()) {
-    std::string reason = out_.failed ? "書き込みに失敗しました" : cairo_status_to_string(status);
+  if (status != CAIRO_STATUS_SUCCESS || out_.failed) {
+    std::string reason = out_.failed ? "書き込みに失敗しました: " + out_.reason : cairo_status_to_string(status);
     discard();
     throw std::runtime_error(reason);
   }
-  std::error_code ec;
-  fs::rename(temp_path_, pdf_path_, ec);
-  if (ec) {
+  try {
+    out_.file->move_onto(pdf_path_);
+  } catch (const std::system_error& e) {
     discard();
-    throw std::runtime_error(ec.message());
+    throw std::runtime_error(e.code().message());
   }
-  forget_temporary_file(temp_path_);
+  out_.file.reset();
 }

@@ -1,13 +1,14 @@
 #pragma once
-// The ledger's PDF canvas. Pages are drawn into a temporary file beside the ledger, which
-// replaces the ledger in one rename at save(): a failed or stopped run leaves an existing
-// ledger as it was and no partial file.
+// The ledger's PDF canvas. Pages are drawn into a temporary file of its own beside the ledger,
+// which replaces the ledger in one rename at save(): a failed or stopped run leaves an existing
+// ledger as it was and no partial file, and two runs at once never share a file.
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ledger/drawing.h"
+#include "platform/temporary_file.h"
 
 struct DocumentInfo {
   std::string title, subject, author, keywords, creator;
@@ -33,8 +34,9 @@ class LedgerPdf {
   std::filesystem::path pdf_path_;
   std::filesystem::path temp_path_;
   struct Output {
-    std::ofstream file;
+    std::optional<TemporaryFile> file;
     bool failed = false;
+    std::string reason;  // of the first failed write
   } out_;
   CairoSurfacePtr surface_;
   DrawContext ctx_;

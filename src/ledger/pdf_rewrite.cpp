@@ -16,7 +16,7 @@
 #include <system_error>
 #include <utility>
 
-#include "ledger/temporary_files.h"
+#include "platform/temporary_file.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
@@ -51,14 +51,6 @@ std::string mebibytes(std::uint64_t size_bytes, int decimals) {
   return with_thousands(fixed(static_cast<double>(size_bytes) / mebibyte, decimals)) + "MB";
 }
 
-// "{base}_temp{ext}" beside the ledger.
-fs::path temporary_path_for(const fs::path& ledger) {
-  fs::path name = ledger.stem();
-  name += u8"_temp";
-  name += ledger.extension();
-  return ledger.parent_path() / name;
-}
-
 // Every content stream of the page ends up Flate-encoded: a stream already in Flate alone is
 // kept as it is, any other is decoded here and left unfiltered for the writer to compress.
 void flate_content_streams(QPDFPageObjectHelper page) {
@@ -82,34 +74,29 @@ void carry_document_information(QPDF& source, QPDF& target) {
   target.getTrailer().replaceKey("/Info", copy);
 }
 
-// Reads `source` and writes the rewritten document to `target`. Every file is closed on return,
-// so the caller can rename over the source even where open files cannot be replaced.
-void rewrite_pdf(const std::string& source_utf8, const std::string& target_utf8) {
+// Reads `source` and writes the rewritten document into `target`, which the caller closes with
+// its checks: qpdf ignores a failing final flush, and a full disk shows up only there.
+void rewrite_pdf(const std::string& source_utf8, TemporaryFile& target) {
   QPDF source;
   source.setSuppressWarnings(true);
   source.processFile(source_utf8.c_str());
 
-  QPDF target;
-  target.emptyPDF();
-  target.setSuppressWarnings(true);
-  QPDFPageDocumentHelper target_pages(target);
+  QPDF target_document;
+  target_document.emptyPDF();
+  target_document.setSuppressWarnings(true);
+  QPDFPageDocumentHelper target_pages(target_document);
   for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(source).getAllPages())
     target_pages.addPage(page, false);
   for (QPDFPageObjectHelper& page : target_pages.getAllPages()) flate_content_streams(page);
-  carry_document_information(source, target);
+  carry_document_information(source, target_document);
 
-  // The file is ours to close: qpdf ignores a failing final flush, and a full disk shows up
-  // only there, which would let a cut-off PDF replace the ledger.
-  QUtil::FileCloser output(QUtil::safe_fopen(target_utf8.c_str(), "wb"));
-  QPDFWriter writer(target, target_utf8.c_str(), output.f, false);
+  const std::string target_utf8 = utf8_of(target.path());
+  QPDFWriter writer(target_document, target_utf8.c_str(), target.stream(), false);
   // Uncompressed streams get Flate; Flate streams keep their bytes; the generalized level never
   // decodes DCT, so the embedded JPEG photos pass through byte for byte.
   writer.setCompressStreams(true);
   writer.setDecodeLevel(qpdf_dl_generalized);
   writer.write();
-  bool flushed = std::fflush(output.f) == 0 && !std::ferror(output.f);
-  bool closed = std::fclose(std::exchange(output.f, nullptr)) == 0;
-  if (!flushed || !closed) QUtil::throw_system_error("write " + target_utf8);
 }
 
 }  // namespace
@@ -142,20 +129,18 @@ std::string compress_pdf_metadata_only(const std::string& input_pdf_path,
   if (!fs::exists(ledger, exists_error)) return "エラー: 指定されたファイルが見つかりません。";
 
   show("圧縮中: " + input_pdf_path + " ...");
-  const fs::path temporary = temporary_path_for(ledger);
   std::string summary;
   try {
-    const TemporaryFileGuard removed_if_the_program_ends(temporary);
     std::uint64_t size_before = fs::file_size(ledger);
-    rewrite_pdf(input_pdf_path, utf8_of(temporary));
-    std::uint64_t size_after = fs::file_size(temporary);
-    fs::rename(temporary, ledger);
+    // The temporary goes when this block is left without the move.
+    TemporaryFile temporary(ledger.parent_path());
+    rewrite_pdf(input_pdf_path, temporary);
+    std::fflush(temporary.stream());  // a failure here shows again at the move
+    std::uint64_t size_after = fs::file_size(temporary.path());
+    temporary.move_onto(ledger);
     summary = compression_summary(size_before, size_after);
     show("圧縮完了: " + summary);
   } catch (const std::exception& e) {
-    std::error_code ignored;
-    // Only our own file goes; a folder in the way of the temporary name is not ours.
-    if (!fs::is_directory(temporary, ignored)) fs::remove(temporary, ignored);
     summary = std::string("エラーが発生しました（元のファイルは保持されます）: ") + e.what();
     show(summary);
   }

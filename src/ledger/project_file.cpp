@@ -1,14 +1,11 @@
 #include "ledger/project_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
-#include "ledger/temporary_files.h"
 #include "platform/regular_file.h"
+#include "platform/temporary_file.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
@@ -16,14 +13,17 @@ using nlohmann::ordered_json;
 
 namespace {
 
-std::string last_error_text() { return std::generic_category().message(errno); }
-
-// Values that should be text but are something else (a number, null, ...) read as the
-// empty text rather than failing the whole file.
+// A text member. A number or a boolean typed where a text belongs is kept as its JSON text
+// ("123", "3.5", "true"), so the next write stores it as a text instead of erasing it; null
+// reads as the empty text. An object or an array cannot pass for a text: the file is refused.
 std::string text_member(const ordered_json& object, const char* key, const std::string& missing) {
   const auto it = object.find(key);
   if (it == object.end()) return missing;
-  return it->is_string() ? it->get<std::string>() : std::string();
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_null()) return std::string();
+  if (it->is_structured())
+    throw std::runtime_error("\"" + std::string(key) + "\" の値がテキストではありません: " + it->type_name());
+  return it->dump();
 }
 
 }  // namespace
@@ -46,26 +46,12 @@ std::string json_file_text(const ordered_json& object) {
 
 void write_json_file(const fs::path& path, const ordered_json& object) {
   const std::string text = json_file_text(object);
-  fs::path temporary = path;
-  temporary += ".tmp";
-  const TemporaryFileGuard removed_if_the_program_ends(temporary);
-  std::error_code ignored;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot write " + utf8_of(path) + ": " + last_error_text());
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      const std::string reason = last_error_text();
-      fs::remove(temporary, ignored);
-      throw std::runtime_error("cannot write " + utf8_of(path) + ": " + reason);
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    fs::remove(temporary, ignored);
-    throw std::runtime_error("cannot write " + utf8_of(path) + ": " + ec.message());
+  try {
+    TemporaryFile temporary(path.parent_path());
+    temporary.write(text);
+    temporary.move_onto(path);
+  } catch (const std::system_error& e) {
+    throw std::runtime_error("cannot write " + utf8_of(path) + ": " + e.code().message());
   }
 }
 

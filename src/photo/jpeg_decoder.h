@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "photo/signboard.h"
+#include "photo/rgb_image.h"
 #include "photo/yuv_image.h"
 
 class JpegDecoder {

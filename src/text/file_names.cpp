@@ -10,3 +10,9 @@ std::string safe_file_name_part(std::string_view utf8) {
   }
   return out;
 }
+
+bool is_plain_folder_name(std::string_view utf8, bool windows) {
+  if (utf8.empty() || utf8 == "." || utf8 == "..") return false;
+  if (windows && utf8.find(':') != std::string_view::npos) return false;
+  return utf8.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}

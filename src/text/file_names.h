@@ -5,3 +5,12 @@
 // A file name part built from user text never leaves its folder: path separators, NUL and
 // the other characters a Windows file name cannot hold become "_".
 std::string safe_file_name_part(std::string_view utf8);
+
+// A name that can only mean one entry of its folder: not empty, not "." or "..", without "/",
+// "\\" or NUL, and on Windows (`windows`) without the colon of a drive; so joining it to a
+// folder cannot lead anywhere else.
+#ifdef _WIN32
+bool is_plain_folder_name(std::string_view utf8, bool windows = true);
+#else
+bool is_plain_folder_name(std::string_view utf8, bool windows = false);
+#endif

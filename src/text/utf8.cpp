@@ -62,3 +62,5 @@ std::string u32_to_utf8(std::u32string_view text) {
   for (char32_t c : text) out += u32_to_utf8(c);
   return out;
 }
+
+std::string valid_utf8(std::string_view text) { return u32_to_utf8(utf8_to_u32(text)); }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/temporary_file.h"
 #include "text/file_names.h"
 #include "text/path_text.h"
 #include "tools/folder_walk.h"
@@ -42,24 +43,41 @@ fs::path backup_archive_path(const fs::path& project_folder, const std::string& 
   return folder.parent_path() / path_of_utf8(name);
 }
 
-void write_backup_archive(const fs::path& project_folder, const fs::path& archive,
-                          const std::function<void(std::size_t, std::size_t)>& stored) {
+std::vector<fs::path> write_backup_archive(const fs::path& project_folder, const fs::path& archive,
+                                           const std::function<void(std::size_t, std::size_t)>& stored,
+                                           const std::function<bool()>& cancelled) {
   const fs::path folder = normalised_folder(project_folder);
-  std::vector<fs::path> files = collect_files(folder, [](const fs::directory_entry& entry) {
-    std::error_code ec;
-    return entry.is_regular_file(ec);
-  });
+  const fs::path base = folder.parent_path();
+  // A backup that silently misses part of the project would be trusted all the same.
+  auto unreadable = [](const fs::path& path, const std::error_code& ec) {
+    throw std::runtime_error(unreadable_file_text(path, ec.message()));
+  };
+  std::vector<fs::path> left_out;
+  std::vector<fs::path> files = collect_files(
+      folder,
+      [&](const fs::directory_entry& entry) {
+        // Files that another run of ours is still writing are not part of the project.
+        if (is_temporary_file_name(entry.path().filename())) return false;
+        // Asked anew, not from the listing: a file that cannot be examined cannot be stored.
+        std::error_code ec;
+        const fs::file_status status = fs::status(entry.path(), ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) unreadable(entry.path(), ec);
+        if (fs::is_regular_file(status)) return true;
+        left_out.push_back(entry.path().lexically_relative(base));
+        return false;
+      },
+      unreadable);
   if (files.empty()) throw std::runtime_error("圧縮するファイルがフォルダ内にありません。");
 
-  const fs::path base = folder.parent_path();
   const std::size_t n = files.size();
-  ZipWriter writer(archive);
+  ZipWriter writer(archive, cancelled);
   for (std::size_t i = 1; i <= n; ++i) {
     const fs::path& file = files[i - 1];
     const std::string member = generic_utf8_of(file.lexically_relative(base));
     writer.add_file(file, member, modification_time(file), [&stored, i, n] { stored(i, n); });
   }
   writer.commit();
+  return left_out;
 }
 
 BackupReport create_zip_and_open_folder(const fs::path& project_folder,
@@ -74,12 +92,25 @@ BackupReport create_zip_and_open_folder(const fs::path& project_folder,
 
   try {
     host.status("ファイルをスキャン中...");
-    write_backup_archive(project_folder, report.archive, [&host](std::size_t i, std::size_t n) {
-      host.progress(i, n);
-      host.status(compress_progress_text(i, n));
-    });
+    report.left_out = write_backup_archive(
+        project_folder, report.archive,
+        [&host](std::size_t i, std::size_t n) {
+          host.progress(i, n);
+          host.status(compress_progress_text(i, n));
+        },
+        [&host] { return host.interrupted(); });
     report.end = BackupReport::End::finished;
     report.result_text = "圧縮完了: " + utf8_of(report.archive);
+    for (const fs::path& entry : report.left_out) {
+      const std::u8string name = entry.generic_u8string();
+      report.result_text += "\n除外（通常のファイルではありません）: " + std::string(name.begin(), name.end());
+    }
+  } catch (const ZipCancelled&) {
+    // The interrupt ends the command at once; the archive in the making is gone and an
+    // earlier one stays.
+    report.end = BackupReport::End::interrupted;
+    host.status("[中断] ユーザーによって処理が中断されました。");
+    return report;
   } catch (const std::exception& e) {
     report.end = BackupReport::End::failed;
     report.result_text = std::string("エラーが発生しました: ") + e.what();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tools/tool_host.h"
 
@@ -12,22 +13,27 @@
 std::filesystem::path backup_archive_path(const std::filesystem::path& project_folder,
                                           const std::string& title_name);
 
-// Stores every file under the project folder (walk order, no folder members) in a new archive
-// at `archive`, named relative to the folder's parent with "/"; `stored(i, n)` follows each
-// file. Throws std::runtime_error with the failure's text; an earlier archive of that name is
-// then left as it was.
-void write_backup_archive(const std::filesystem::path& project_folder,
-                          const std::filesystem::path& archive,
-                          const std::function<void(std::size_t i, std::size_t n)>& stored);
+// Stores every regular file under the project folder (walk order, no folder members) in a new
+// archive at `archive`, named relative to the folder's parent with "/"; `stored(i, n)` follows
+// each file. FIFOs, sockets, devices and dangling links hold no data: they are left out and
+// returned, relative to the folder's parent. A folder or file that cannot be read fails the
+// backup. Throws std::runtime_error with the failure's text (ZipCancelled once `cancelled`
+// returned true); an earlier archive of that name is then left as it was.
+std::vector<std::filesystem::path> write_backup_archive(
+    const std::filesystem::path& project_folder, const std::filesystem::path& archive,
+    const std::function<void(std::size_t i, std::size_t n)>& stored,
+    const std::function<bool()>& cancelled = {});
 
 struct BackupReport {
-  enum class End { no_folder, finished, failed } end = End::finished;
+  enum class End { no_folder, finished, failed, interrupted } end = End::finished;
   std::filesystem::path archive;
   std::string result_text;
+  std::vector<std::filesystem::path> left_out;  // entries that are no regular files
 };
 
 // The menu command: scans, compresses with progress texts, reports the result in the status
 // bar and a dialog, then shows the archive (or the earlier one after a failure) in the file
-// manager. A project folder that is not there ends it silently.
+// manager. A project folder that is not there ends it silently; so does the host's interrupt,
+// which leaves the earlier archive and nothing else.
 BackupReport create_zip_and_open_folder(const std::filesystem::path& project_folder,
                                         const std::string& title_name, ToolHost& host);

@@ -4,29 +4,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void walk(const fs::path& folder, const std::function<bool(const fs::directory_entry&)>& take,
-          std::vector<fs::path>& files) {
+using Take = std::function<bool(const fs::directory_entry&)>;
+using Unreadable = std::function<void(const fs::path&, const std::error_code&)>;
+
+void walk(const fs::path& folder, const Take& take, const Unreadable& unreadable, std::vector<fs::path>& files) {
+  auto report = [&](const fs::path& path, const std::error_code& ec) {
+    if (unreadable) unreadable(path, ec);
+  };
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
-  if (ec) return;
+  if (ec) return report(folder, ec);
   std::vector<fs::path> subfolders;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     const fs::directory_entry& entry = *it;
     std::error_code type_ec;
-    if (entry.is_directory(type_ec)) {
+    const bool folder_entry = entry.is_directory(type_ec);
+    if (type_ec && type_ec != std::errc::no_such_file_or_directory) {
+      report(entry.path(), type_ec);
+    } else if (folder_entry) {
       if (!entry.is_symlink(type_ec)) subfolders.push_back(entry.path());
     } else if (take(entry)) {
       files.push_back(entry.path());
     }
   }
-  for (const fs::path& subfolder : subfolders) walk(subfolder, take, files);
+  if (ec) report(folder, ec);
+  for (const fs::path& subfolder : subfolders) walk(subfolder, take, unreadable, files);
 }
 
 }  // namespace
 
-std::vector<fs::path> collect_files(const fs::path& root,
-                                    const std::function<bool(const fs::directory_entry&)>& take) {
+std::vector<fs::path> collect_files(const fs::path& root, const Take& take, const Unreadable& unreadable) {
   std::vector<fs::path> files;
-  walk(root, take, files);
+  walk(root, take, unreadable, files);
   return files;
 }

@@ -1,15 +1,17 @@
 #include "tools/restore_archive.h"
 
-#include <cerrno>
-#include <fstream>
+#include <cstdint>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/temporary_file.h"
 #include "text/path_text.h"
 #include "tools/member_path.h"
 #include "tools/progress_text.h"
 #include "tools/zip_archive.h"
+#include "tools/zip_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -38,18 +40,11 @@ fs::path make_folders(const fs::path& dest, const std::vector<std::string>& comp
   return current;
 }
 
-// A free name beside `target` for the member's data until it is complete; short, so that a
-// member whose name is as long as a name can be still fits.
-fs::path partial_path_for(const fs::path& target) {
-  for (int k = 0;; ++k) {
-    fs::path candidate = target;
-    candidate.replace_filename(".restoring" + (k > 0 ? std::to_string(k) : ""));
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
-  }
-}
+// The user's interrupt, met between two members or two chunks of one.
+struct Stopped {};
 
-void write_member(const ZipReader& reader, std::uint64_t index, const fs::path& target) {
+void write_member(const ZipReader& reader, std::uint64_t index, std::uint64_t declared_size,
+                  const fs::path& target, const std::function<bool()>& cancelled) {
   std::error_code ec;
   fs::file_status status = fs::symlink_status(target, ec);
   if (fs::is_symlink(status))
@@ -61,27 +56,49 @@ void write_member(const ZipReader& reader, std::uint64_t index, const fs::path& 
   ZipReader::Member member = reader.open_member(index);
   // Written beside the target and moved onto it once complete: a damaged member neither leaves
   // a truncated file that could pass for the real one nor destroys the file that was there.
-  const fs::path partial = partial_path_for(target);
-  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-  if (!out)
-    throw std::runtime_error("cannot write " + quoted(target) + ": " +
-                             std::error_code(errno, std::generic_category()).message());
   try {
+    TemporaryFile partial(target.parent_path());
     std::vector<char> buffer(1 << 16);
+    std::uint64_t written = 0;
     while (std::size_t got = member.read(buffer.data(), buffer.size())) {
-      if (!out.write(buffer.data(), static_cast<std::streamsize>(got)))
-        throw std::runtime_error("cannot write " + quoted(target));
+      if (cancelled && cancelled()) throw Stopped{};
+      written += got;
+      // The free space was checked against the declared sizes: no member may grow past its own.
+      if (written > declared_size)
+        throw std::runtime_error("展開後のサイズが宣言されたサイズ (" + std::to_string(declared_size) +
+                                 " バイト) を超えています");
+      partial.write(std::string_view(buffer.data(), got));
     }
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + quoted(target));
-    fs::rename(partial, target, ec);
-    if (ec) throw std::runtime_error("cannot write " + quoted(target) + ": " + ec.message());
-  } catch (...) {
-    out.close();
-    fs::remove(partial, ec);
-    throw;
+    partial.move_onto(target);
+  } catch (const std::system_error& e) {
+    throw std::runtime_error("cannot write " + quoted(target) + ": " + e.code().message());
   }
 }
+
+// Refuses, before anything is written, an archive whose members share their data (a few
+// kilobytes that would unpack to gigabytes) or whose declared contents do not fit the folder.
+void check_archive_limits(const std::vector<MemberSpan>& spans, const fs::path& dest_folder) {
+  if (auto overlap = overlapping_members(spans))
+    throw std::runtime_error("ZIPファイルのエントリが重なり合っています: " + overlap->first.name + ", " +
+                             overlap->second.name);
+  std::uint64_t total = 0;
+  for (const MemberSpan& span : spans)
+    total = span.size > UINT64_MAX - total ? UINT64_MAX : total + span.size;
+  std::error_code ec;
+  const fs::space_info space = fs::space(dest_folder, ec);
+  if (ec) throw std::runtime_error("空き容量を確認できません: " + quoted(dest_folder) + ": " + ec.message());
+  if (total > space.available)
+    throw std::runtime_error("空き容量が足りません: 展開後の合計 " + std::to_string(total) + " バイト、空き " +
+                             std::to_string(space.available) + " バイト");
+}
+
+}  // namespace
+
+ExtractionInterrupted::ExtractionInterrupted(std::uint64_t i, std::uint64_t n)
+    : std::runtime_error("[中断] ユーザーによって処理が中断されました。(" + std::to_string(i) + "/" +
+                         std::to_string(n) + " 件目で停止しました。)") {}
+
+namespace {
 
 std::string extract_progress_text(std::uint64_t i, std::uint64_t n) {
   return "解凍中: " + std::to_string(whole_percent(i, n)) + "% (" + std::to_string(i) + "/" +
@@ -91,10 +108,20 @@ std::string extract_progress_text(std::uint64_t i, std::uint64_t n) {
 }  // namespace
 
 std::uint64_t extract_archive(const fs::path& zip_path, const fs::path& dest_folder,
-                              const std::function<void(std::uint64_t, std::uint64_t)>& extracted) {
+                              const std::function<void(std::uint64_t, std::uint64_t)>& extracted,
+                              const std::function<bool()>& cancelled) {
+  // A FIFO or a device would block the reading or never end it.
+  std::error_code ec;
+  const fs::file_status status = fs::status(zip_path, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    throw std::runtime_error("ZIPファイルを開けません: 通常のファイルではありません: " + quoted(zip_path));
   ZipReader reader(zip_path);
   const std::uint64_t n = reader.member_count();
+  const std::vector<MemberSpan> spans = member_spans(zip_path);
+  if (spans.size() != n) throw std::runtime_error("ZIPファイルの目次を読めません: member count");
+  check_archive_limits(spans, dest_folder);
   for (std::uint64_t i = 0; i < n; ++i) {
+    if (cancelled && cancelled()) throw ExtractionInterrupted(i + 1, n);
     const std::string name = reader.member_name(i);
     const std::vector<std::string> components = member_path_components(name);
     try {
@@ -102,8 +129,10 @@ std::uint64_t extract_archive(const fs::path& zip_path, const fs::path& dest_fol
         make_folders(dest_folder, components, components.size());
       } else if (!components.empty()) {
         fs::path folder = make_folders(dest_folder, components, components.size() - 1);
-        write_member(reader, i, folder / path_of_utf8(components.back()));
+        write_member(reader, i, spans[i].size, folder / path_of_utf8(components.back()), cancelled);
       }
+    } catch (const Stopped&) {
+      throw ExtractionInterrupted(i + 1, n);
     } catch (const std::exception& e) {
       throw std::runtime_error(name + ": " + e.what());
     }
@@ -124,12 +153,13 @@ RestoreReport unzip_with_gui_status(ToolHost& host) {
 
   try {
     const fs::path archive = fs::absolute(*chosen);
-    std::uint64_t count = extract_archive(archive, archive.parent_path(),
-                                          [&host](std::uint64_t i, std::uint64_t n) {
-                                            host.progress(static_cast<std::size_t>(i),
-                                                          static_cast<std::size_t>(n));
-                                            host.status(extract_progress_text(i, n));
-                                          });
+    std::uint64_t count = extract_archive(
+        archive, archive.parent_path(),
+        [&host](std::uint64_t i, std::uint64_t n) {
+          host.progress(static_cast<std::size_t>(i), static_cast<std::size_t>(n));
+          host.status(extract_progress_text(i, n));
+        },
+        [&host] { return host.interrupted(); });
     if (count == 0) {
       host.status("完了（空のZIPファイル）");
       report.end = RestoreReport::End::empty;
@@ -137,6 +167,10 @@ RestoreReport unzip_with_gui_status(ToolHost& host) {
       host.status("解凍が正常に完了しました！");
       report.end = RestoreReport::End::finished;
     }
+  } catch (const ExtractionInterrupted& e) {
+    // The member being written is gone; the members before it stay.
+    report.end = RestoreReport::End::interrupted;
+    host.status(e.what());
   } catch (const std::exception& e) {
     report.end = RestoreReport::End::failed;
     report.error = e.what();

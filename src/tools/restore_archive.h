@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "tools/tool_host.h"
@@ -12,15 +13,23 @@
 // names are cut down by member_path_components, missing folders are created, existing files
 // are overwritten, and no path is ever written through a symbolic link found in the folder.
 // Link members become plain files holding their link text. `extracted(i, n)` follows each
-// member. Returns the number of members; throws std::runtime_error with the failure's text
-// (not a ZIP archive, damaged or encrypted member, unwritable file), leaving what was
-// extracted before it.
+// member. Before anything is written, an archive whose members share their data or declare
+// more than the folder's free space is refused. Returns the number of members; throws
+// std::runtime_error with the failure's text (not a ZIP archive, damaged or encrypted member,
+// unwritable file), leaving what was extracted before it, and ExtractionInterrupted once
+// `cancelled` returns true.
 std::uint64_t extract_archive(const std::filesystem::path& zip_path,
                               const std::filesystem::path& dest_folder,
-                              const std::function<void(std::uint64_t i, std::uint64_t n)>& extracted);
+                              const std::function<void(std::uint64_t i, std::uint64_t n)>& extracted,
+                              const std::function<bool()>& cancelled = {});
+
+// The interrupt met at member i of n; the text is the status line that says so.
+struct ExtractionInterrupted : std::runtime_error {
+  ExtractionInterrupted(std::uint64_t i, std::uint64_t n);
+};
 
 struct RestoreReport {
-  enum class End { cancelled, empty, finished, failed } end = End::finished;
+  enum class End { cancelled, empty, finished, failed, interrupted } end = End::finished;
   std::string error;  // the failure's own text
 };
 

@@ -5,10 +5,13 @@
 #include <cerrno>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "platform/local_time.h"
+#include "platform/temporary_file.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
@@ -72,7 +75,7 @@ zip_int64_t file_source(void* state, void* data, zip_uint64_t length, zip_source
         source->at_end = false;
         source->in.open(source->path, std::ios::binary);
         if (!source->in)
-          return source->fail(ZIP_ER_OPEN, "cannot open " + utf8_of(source->path) + ": " + errno_text());
+          return source->fail(ZIP_ER_OPEN, unreadable_file_text(source->path, errno_text()));
         return 0;
       case ZIP_SOURCE_READ: {
         source->in.read(static_cast<char*>(data), static_cast<std::streamsize>(length));
@@ -113,7 +116,85 @@ zip_int64_t file_source(void* state, void* data, zip_uint64_t length, zip_source
   }
 }
 
+// Where libzip writes the archive: a temporary file of ours beside the archive's name, moved
+// onto it at the commit. So the archive in the making is unique, locked and removed on every
+// failure or interrupt like every other file we write.
+struct ArchiveTarget {
+  fs::path archive;
+  std::string* failure = nullptr;
+  std::optional<TemporaryFile> file;
+  zip_error_t error{};
+
+  zip_int64_t fail(int code, const std::exception& e) {
+    const auto* system = dynamic_cast<const std::system_error*>(&e);
+    zip_error_set(&error, code, system ? system->code().value() : 0);
+    if (failure->empty()) *failure = e.what();
+    return -1;
+  }
+};
+
+zip_int64_t archive_target(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* target = static_cast<ArchiveTarget*>(state);
+  try {
+    switch (command) {
+      case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+      case ZIP_SOURCE_STAT:
+        // A new archive: there is nothing to read.
+        zip_error_set(&target->error, ZIP_ER_READ, ENOENT);
+        return -1;
+      case ZIP_SOURCE_BEGIN_WRITE:
+        target->file.emplace(target->archive.parent_path());
+        return 0;
+      case ZIP_SOURCE_WRITE:
+        target->file->write(std::string_view(static_cast<const char*>(data), length));
+        return static_cast<zip_int64_t>(length);
+      case ZIP_SOURCE_SEEK_WRITE: {
+        auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &target->error);
+        if (args == nullptr) return -1;
+        target->file->seek(args->offset, args->whence);
+        return 0;
+      }
+      case ZIP_SOURCE_TELL_WRITE:
+        return target->file->tell();
+      case ZIP_SOURCE_COMMIT_WRITE:
+        target->file->move_onto(target->archive);
+        target->file.reset();
+        return 0;
+      case ZIP_SOURCE_ROLLBACK_WRITE:
+        target->file.reset();
+        return 0;
+      case ZIP_SOURCE_REMOVE:
+        return 0;  // nothing of ours lies under the name before a commit
+      case ZIP_SOURCE_CLOSE:
+        return 0;
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&target->error, data, length);
+      case ZIP_SOURCE_FREE:
+        zip_error_fini(&target->error);
+        delete target;
+        return 0;
+      default:
+        zip_error_set(&target->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  } catch (const std::exception& e) {
+    // Nothing may unwind through libzip's C frames.
+    target->file.reset();
+    return target->fail(ZIP_ER_WRITE, e);
+  }
+}
+
+int cancel_requested(zip_t*, void* state) {
+  const auto* cancelled = static_cast<const std::function<bool()>*>(state);
+  return (*cancelled && (*cancelled)()) ? 1 : 0;
+}
+
 }  // namespace
+
+std::string unreadable_file_text(const fs::path& path, const std::string& reason) {
+  return "読み込めないフォルダまたはファイルがあります: " + utf8_of(path) + ": " + reason;
+}
 
 std::time_t clamp_to_zip_time(std::time_t t) {
   const std::time_t earliest = local_time_of(1980, 1, 1, 0, 0, 0);
@@ -123,10 +204,30 @@ std::time_t clamp_to_zip_time(std::time_t t) {
   return t;
 }
 
-ZipWriter::ZipWriter(const fs::path& archive) {
-  int code = 0;
-  archive_ = zip_open(utf8_of(archive).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  if (archive_ == nullptr) throw ZipError(zip_code_text(code));
+ZipWriter::ZipWriter(const fs::path& archive, std::function<bool()> cancelled)
+    : cancelled_(std::move(cancelled)) {
+  auto* target = new ArchiveTarget{};
+  target->archive = archive;
+  target->failure = &failure_;
+  zip_error_init(&target->error);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_function_create(archive_target, target, &error);
+  if (source == nullptr) {
+    delete target;
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw ZipError(text);
+  }
+  archive_ = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (archive_ == nullptr) {
+    zip_source_free(source);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw ZipError(text);
+  }
+  zip_error_fini(&error);
+  zip_register_cancel_callback_with_state(archive_, cancel_requested, nullptr, &cancelled_);
 }
 
 ZipWriter::~ZipWriter() {
@@ -163,10 +264,12 @@ void ZipWriter::commit() {
     archive_ = nullptr;
     return;
   }
+  const bool cancelled = zip_error_code_zip(zip_get_error(archive_)) == ZIP_ER_CANCELLED;
   std::string text = failure_.empty() ? std::string(zip_strerror(archive_)) : failure_;
-  // zip_close has already removed its temporary file; the archive stays as it was.
+  // zip_close has already removed the archive in the making; an earlier one stays as it was.
   zip_discard(archive_);
   archive_ = nullptr;
+  if (cancelled) throw ZipCancelled(text);
   throw ZipError(text);
 }
 

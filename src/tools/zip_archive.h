@@ -15,12 +15,18 @@ struct ZipError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A new archive. Nothing appears under its name before commit(): libzip writes a temporary
-// file beside it and renames that onto the name, so an earlier archive of the same name
-// survives every failure.
+// The commit was stopped by the caller's cancel request.
+struct ZipCancelled : ZipError {
+  using ZipError::ZipError;
+};
+
+// A new archive. Nothing appears under its name before commit(): the archive is written into a
+// temporary file beside it and renamed onto the name, so an earlier archive of the same name
+// survives every failure and every interrupt.
 class ZipWriter {
  public:
-  explicit ZipWriter(const std::filesystem::path& archive);
+  // `cancelled` is asked while commit() writes; once it returns true the commit stops.
+  explicit ZipWriter(const std::filesystem::path& archive, std::function<bool()> cancelled = {});
   ~ZipWriter();  // discards an archive that was not committed
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
@@ -30,12 +36,14 @@ class ZipWriter {
   // commit(), which then calls `on_stored` once its data is in the archive.
   void add_file(const std::filesystem::path& file, const std::string& member_name,
                 std::time_t mtime, std::function<void()> on_stored);
-  // Writes every member; throws ZipError and leaves no partial file behind on failure.
+  // Writes every member; throws ZipError (ZipCancelled when cancelled) and leaves no partial
+  // file behind.
   void commit();
 
  private:
   zip* archive_ = nullptr;
-  std::string failure_;  // the first failure of a file read during commit()
+  std::string failure_;  // the first failure of a file read or write during commit()
+  std::function<bool()> cancelled_;
 };
 
 class ZipReader {
@@ -68,6 +76,9 @@ class ZipReader {
  private:
   zip* archive_ = nullptr;
 };
+
+// The failure text for a file or folder of a backup that cannot be read.
+std::string unreadable_file_text(const std::filesystem::path& path, const std::string& reason);
 
 // The earliest and latest times the ZIP date fields can hold, in local time, as time_t.
 std::time_t clamp_to_zip_time(std::time_t t);

@@ -195,3 +195,35 @@ TEST_F(WindowTest, TypedWorkTypeStartsNoCountRunAndTheCreateRunTakesItAsTyped) {
   EXPECT_EQ(job->work_type, "0");
   EXPECT_EQ(job->end, JobOutcome::End::finished);
 }
+
+// A typed work type that is a path starts no job: photos from outside would enter the ledger.
+TEST_F(WindowTest, TypedWorkTypeWithASeparatorOrDotsStartsNoJobAndSaysWhy) {
+  const fs::path project = dir.mkdir("現場");
+  dir.mkdir("現場/01_基礎");
+  dir.mkdir("外");
+  auto job = std::make_shared<GatedJob>();
+  job->photos = 1;
+  MainWindow& w = window(job);
+  choose(project);
+  pick(ui().dropdown, 0);
+  job->gate.release();
+  wait_for_jobs(1);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ui().dropdown->setFocus();
+
+  for (const char* typed : {"../外", "..", ".", "01_基礎/..", "/tmp"}) {
+    SCOPED_TRACE(typed);
+    platform.dialogs.clear();
+    type_and_return(ui().dropdown, qs(typed));
+    ui().btn_create->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.state().is_running);
+    ASSERT_EQ(platform.dialogs.size(), 1u);
+    EXPECT_EQ(platform.dialogs[0].kind, "error");
+    EXPECT_EQ(platform.dialogs[0].title, "エラー");
+    EXPECT_EQ(platform.dialogs[0].text, std::string("工種にはフォルダの名前だけを入力してください: ") + typed);
+  }
+  EXPECT_EQ(jobs_ended, 1);
+  EXPECT_TRUE(ui().btn_create->isEnabled());
+}

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ledger/temporary_files.h"
 #include "support/special_files.h"
 #include "window_fixture.h"
 
@@ -87,15 +86,21 @@ TEST_F(WindowTest, SettingsFileThatIsAFifoDoesNotKeepTheWindowFromAppearing) {
   EXPECT_EQ(w.state().current_init_dir, "");
 }
 
-// Closes the registry for the rest of the process, as the program end does.
-TEST(TemporaryFiles, RemovedAtExitAndNoNewOnesAfterwards) {
-  TempDir dir;
-  const fs::path half_drawn = dir.write("現場/台帳.pdf.part", "%PDF");
-  const fs::path finished = dir.write("現場/済み.part", "%PDF");
-  register_temporary_file(half_drawn);
-  { TemporaryFileGuard guard(finished); }
-  remove_temporary_files_at_exit();
-  EXPECT_FALSE(fs::exists(half_drawn));
-  EXPECT_TRUE(fs::exists(finished));
-  EXPECT_THROW(register_temporary_file(dir.path() / "later.part"), std::runtime_error);
+// A settings file that is a link is replaced by a file of its own, never written through.
+TEST_F(WindowTest, SettingsFileThatIsALinkIsReplacedNotWrittenThrough) {
+  const fs::path project = dir.mkdir("現場");
+  const std::string content = "{\"current_init_dir\": \"\", \"sekousya_entry\": \"外\"}";
+  const fs::path outside = dir.write("外/victim.txt", content);
+  fs::create_symlink(outside, settings_path());
+  auto job = std::make_shared<GatedJob>();
+  job->photos = 0;
+  MainWindow& w = window(job);
+  w.load_data();  // reading through it is harmless
+  EXPECT_EQ(text(ui().sekousya_entry->text()), "外");
+  choose(project);
+  w.on_button_click(RunKind::create);
+  wait_for_jobs(1);
+  EXPECT_EQ(read_file(outside), content);
+  EXPECT_FALSE(fs::is_symlink(settings_path()));
+  EXPECT_NE(read_file(settings_path()).find("\"current_init_dir\""), std::string::npos);
 }

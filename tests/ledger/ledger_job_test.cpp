@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ledger/ledger_job.h"
 #include "ledger/project_file.h"
+#include "support/file_size_limit.h"
 #include "support/jpeg_fixtures.h"
 #include "support/pdf_info.h"
 #include "support/recording_host.h"
@@ -220,6 +223,53 @@ TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheCreateRunWithTheErrorDialog
   // A count run opens no photo and counts it like any other.
   RecordingHost counting;
   EXPECT_EQ(create_file_list(request(RunKind::count), counting).photo_count, 3);
+}
+
+// A ledger that could not be saved is no finished job: the error dialog, no completion text.
+TEST_F(LedgerJobTest, SaveThatFailsIsAJobFailureWithoutCompletionText) {
+  for (int i = 0; i < 3; ++i) photo("A/" + std::to_string(i) + ".jpg", 320, 240);
+  const fs::path pdf = project / u8("工事写真台帳(市道1号線).pdf");
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* cause;
+    rlim_t size_limit = RLIM_INFINITY;
+  } cases[] = {
+      {"the ledger's name is taken by a folder", [&] { fs::create_directory(pdf); }, "Is a directory"},
+      {"the disk is full", [&] { tmp.write("市道1号線/工事写真台帳(市道1号線).pdf", "earlier ledger"); },
+       "File too large", 8192},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(pdf);
+    c.arrange();
+    RecordingHost host;
+    host.entries.kouji_mei = "市道1号線";
+    JobOutcome out;
+    {
+      FileSizeLimit limit(c.size_limit);
+      out = create_file_list(request(RunKind::create), host);
+    }
+    EXPECT_EQ(out.end, JobOutcome::End::failed);
+    EXPECT_TRUE(out.pdf_path.empty());
+    ASSERT_EQ(host.dialogs.size(), 1u);
+    EXPECT_EQ(host.dialogs[0].kind, "error");
+    const std::string& text = host.dialogs[0].text;
+    EXPECT_EQ(text.rfind("リストの作成に失敗しました:\nPDFの作成に失敗しました\u3000(" + utf8_of(pdf) + "): ", 0), 0u)
+        << text;
+    EXPECT_NE(text.find(c.cause), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), utf8_of(project) + "/A/2.jpg");  // the last photo
+    EXPECT_TRUE(std::any_of(host.statuses.begin(), host.statuses.end(), [](const std::string& s) {
+      return s.starts_with("エラー : PDFの作成に失敗しました\u3000(");
+    }));
+    EXPECT_EQ(host.finished_calls, 1);
+    if (fs::is_regular_file(pdf)) {
+      EXPECT_EQ(read_file(pdf), "earlier ledger");
+    }
+    EXPECT_TRUE(fs::is_directory(pdf) || fs::is_regular_file(pdf));
+  }
+  // Nothing of the runs is left beside the ledger.
+  EXPECT_EQ(other_files(), std::vector<std::string>{"工事写真台帳(市道1号線).pdf"});
 }
 
 TEST_F(LedgerJobTest, FifoNamedLikeAPhotoFailsTheCreateRunWithItsPathAndReason) {

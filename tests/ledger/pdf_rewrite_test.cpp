@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/jpeg_fixtures.h"
 #include "support/temp_dir.h"
 #include "text/path_text.h"
@@ -155,9 +156,19 @@ class PdfRewrite : public ::testing::Test {
     loosen_content_streams(ledger);
   }
 
+  // The files beside the ledger but the ledger itself.
+  std::vector<std::string> others() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path() != ledger) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
   TempDir dir;
   fs::path ledger = dir.path() / u8("工事写真台帳(現場A).pdf");
-  fs::path temporary = dir.path() / u8("工事写真台帳(現場A)_temp.pdf");
+  // The name an older version used for its temporary PDF: a file or link there is not ours.
+  fs::path old_temporary = dir.path() / u8("工事写真台帳(現場A)_temp.pdf");
   std::vector<std::vector<unsigned char>> photos;
   StatusLog status;
 };
@@ -218,14 +229,16 @@ TEST_F(PdfRewrite, RewritesPagesDeflatesContentKeepsPhotosAndInformation) {
   EXPECT_EQ(before.content_filters[0][0], "null");
   EXPECT_EQ(before.content_filters[2][0], "/RunLengthDecode");
   std::uint64_t size_before = fs::file_size(ledger);
-  dir.write("工事写真台帳(現場A)_temp.pdf", "stale");  // left by an earlier run: overwritten
+  dir.write("工事写真台帳(現場A)_temp.pdf", "stale");  // not ours: neither used nor removed
+  fs::create_directory(dir.path() / "folder");
 
   std::string summary = compress_pdf_metadata_only(utf8_of(ledger), status.callback());
 
   ASSERT_EQ(summary.rfind("圧縮前 ", 0), 0u) << summary;
   EXPECT_EQ(summary, compression_summary(size_before, fs::file_size(ledger)));
   EXPECT_EQ(status.lines, (std::vector<std::string>{"圧縮中: " + utf8_of(ledger) + " ...", "圧縮完了: " + summary}));
-  EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_EQ(others(), (std::vector<std::string>{"folder", "工事写真台帳(現場A)_temp.pdf"}));
+  EXPECT_EQ(read_file(old_temporary), "stale");
   EXPECT_EQ(std::system(("qpdf --check '" + ledger.string() + "' > /dev/null").c_str()), 0);
 
   PdfFacts after = read_facts(ledger);
@@ -252,11 +265,12 @@ TEST_F(PdfRewrite, RewritesPagesDeflatesContentKeepsPhotosAndInformation) {
 }
 
 TEST_F(PdfRewrite, FailuresKeepTheLedgerAndLeaveNoTemporaryFile) {
+  const fs::path outside = dir.write("outside/victim.pdf", "not yours");
   struct Case {
     const char* name;
     std::function<void()> arrange;
     const char* cause;  // part of the failure's own text
-    bool folder_in_the_way = false;
+    rlim_t size_limit = RLIM_INFINITY;
   } cases[] = {
       {"damaged PDF, stale temporary file",
        [&] {
@@ -264,30 +278,38 @@ TEST_F(PdfRewrite, FailuresKeepTheLedgerAndLeaveNoTemporaryFile) {
          dir.write("工事写真台帳(現場A)_temp.pdf", "stale");
        },
        "(現場A).pdf"},
-      {"temporary path taken by a folder", [&] { fs::create_directory(temporary); }, "_temp.pdf", true},
+      // a link planted where the older version put its temporary PDF receives nothing
+      {"planted link, damaged PDF",
+       [&] {
+         dir.write("工事写真台帳(現場A).pdf", "%PDF-1.4\nthis is not a PDF body\n");
+         fs::create_symlink(outside, old_temporary);
+       },
+       "(現場A).pdf"},
       // the disk fills up while the temporary PDF is written
-      {"full disk", [&] { fs::create_symlink("/dev/full", temporary); }, "No space left"},
+      {"full disk", [] {}, "File too large", 4096},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (std::string(c.name) == "full disk" && !fs::exists("/dev/full")) continue;
     make_ledger();
     c.arrange();
     std::string saved = read_file(ledger);
+    std::vector<std::string> before = others();
     status.lines.clear();
 
-    std::string summary = compress_pdf_metadata_only(utf8_of(ledger), status.callback());
+    std::string summary;
+    {
+      FileSizeLimit limit(c.size_limit);
+      summary = compress_pdf_metadata_only(utf8_of(ledger), status.callback());
+    }
 
     ASSERT_EQ(summary.rfind(kept_lead, 0), 0u) << summary;
     EXPECT_NE(summary.find(c.cause, kept_lead.size()), std::string::npos) << summary;
     EXPECT_EQ(status.lines, (std::vector<std::string>{"圧縮中: " + utf8_of(ledger) + " ...", summary}));
     EXPECT_EQ(read_file(ledger), saved);
-    if (c.folder_in_the_way)
-      EXPECT_TRUE(fs::is_directory(temporary));  // not ours to remove
-    else
-      EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+    EXPECT_EQ(others(), before);
+    EXPECT_EQ(read_file(outside), "not yours");
     std::error_code ignored;
-    fs::remove(temporary, ignored);
+    fs::remove(old_temporary, ignored);
   }
 }
 
@@ -296,5 +318,5 @@ TEST_F(PdfRewrite, MissingLedgerIsReportedWithoutStatus) {
   EXPECT_EQ(compress_pdf_metadata_only(utf8_of(ledger), status.callback()),
             "エラー: 指定されたファイルが見つかりません。");
   EXPECT_TRUE(status.lines.empty());
-  EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_TRUE(others().empty());
 }

@@ -109,7 +109,7 @@ TEST(ProjectFile, RoundTripKeepsEverythingButTheConstructionName) {
   }
 }
 
-TEST(ProjectFile, MissingKeysTakeDefaultsAndOtherTypesReadAsEmptyText) {
+TEST(ProjectFile, MissingKeysTakeDefaultsAndNullReadsAsEmptyText) {
   TempDir dir;
   const fs::path path = dir.write("p.txt", R"({"タイトル名工期": "期間", "工事名称": "旧名", "工事番号": 12,
     "タイトル名": null, "余分": [1], "工期": "R6"})");
@@ -121,10 +121,32 @@ TEST(ProjectFile, MissingKeysTakeDefaultsAndOtherTypesReadAsEmptyText) {
   EXPECT_EQ(data.labels.title_sekousya, defaults.title_sekousya);
   EXPECT_EQ(data.labels.title_koujibasyo, defaults.title_koujibasyo);
   EXPECT_EQ(data.entries.kouji_mei, "旧名");
-  EXPECT_EQ(data.entries.kouji_number, "");
+  EXPECT_EQ(data.entries.kouji_number, "12");
   EXPECT_EQ(data.entries.kouki, "R6");
   EXPECT_EQ(data.entries.sekousya, "");
   EXPECT_FALSE(data.shoot_date);
+}
+
+// Numbers typed into the file by hand must survive the rewrite that every job makes.
+TEST(ProjectFile, NumbersAndBooleansInTextFieldsReadAsTheirJsonTextAndAreWrittenBackAsText) {
+  TempDir dir;
+  const fs::path path = dir.write("p.txt", R"({"タイトル名":123,"工事番号":4567,"工期":3.5,"施工者":false,
+    "工事箇所":-0.25e2,"撮影日時":true})");
+  const ProjectData data = read_project_file(path);
+  EXPECT_EQ(data.labels.title_name, "123");
+  EXPECT_EQ(data.entries.kouji_number, "4567");
+  EXPECT_EQ(data.entries.kouki, "3.5");
+  EXPECT_EQ(data.entries.sekousya, "false");
+  EXPECT_EQ(data.entries.kouji_kasyo, "-25.0");
+  EXPECT_TRUE(data.shoot_date);
+
+  write_project_file(path, data.labels, data.entries, data.shoot_date);
+  const ordered_json written = ordered_json::parse(read_file(path));
+  EXPECT_EQ(written["タイトル名"], "123");
+  EXPECT_EQ(written["工事番号"], "4567");
+  EXPECT_EQ(written["工期"], "3.5");
+  EXPECT_EQ(written["施工者"], "false");
+  EXPECT_EQ(written["撮影日時"], true);
 }
 
 TEST(ProjectFile, UnusableFilesFailWithTheirReason) {
@@ -142,6 +164,9 @@ TEST(ProjectFile, UnusableFilesFailWithTheirReason) {
       {"{\"撮影日時\": 1}", "撮影日時"},
       {"{\"撮影日時\": null}", "撮影日時"},
       {"{\"撮影日時\": \"true\"}", "撮影日時"},
+      // an object or an array cannot pass for a text
+      {"{\"工期\": [\"R6\", \"R7\"]}", "\"工期\" の値がテキストではありません: array"},
+      {"{\"タイトル名工種\": {\"a\": 1}}", "\"タイトル名工種\" の値がテキストではありません: object"},
   };
   for (const auto& c : cases) {
     const fs::path path = dir.write("p.txt", c.content);

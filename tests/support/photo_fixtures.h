@@ -16,8 +16,8 @@ struct ExifSpec {
   int orientation = 0;                // IFD0 Orientation (0x0112) when not 0, after `ifd0`
   std::string date_time_original;     // in an Exif sub-directory when not empty
 
-  ExifSpec(std::vector<ExifAsciiEntry> ifd0 = {}, int orientation = 0, std::string date_time_original = {})
-      : ifd0(std::move(ifd0)), orientation(orientation), date_time_original(std::move(date_time_original)) {}
+  ExifSpec(std::vector<ExifAsciiEntry> entries = {}, int orientation_tag = 0, std::string original = {})
+      : ifd0(std::move(entries)), orientation(orientation_tag), date_time_original(std::move(original)) {}
 };
 
 inline constexpr std::uint16_t tag_date_time = 0x0132;
@@ -33,8 +33,8 @@ struct HeicOptions {
   int bit_depth = 8;    // 8 or 10
   bool alpha = false;
 
-  HeicOptions(std::string exif = {}, int orientation = 1, int bit_depth = 8, bool alpha = false)
-      : exif(std::move(exif)), orientation(orientation), bit_depth(bit_depth), alpha(alpha) {}
+  HeicOptions(std::string exif_block = {}, int exif_orientation = 1, int depth = 8, bool with_alpha = false)
+      : exif(std::move(exif_block)), orientation(exif_orientation), bit_depth(depth), alpha(with_alpha) {}
 };
 
 // Encodes a width x height gradient with libheif's x265 encoder: red rises left to right, green

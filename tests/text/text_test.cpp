@@ -81,3 +81,12 @@ TEST(SafeFileNamePart, SeparatorsAndReservedCharactersBecomeUnderscore) {
   EXPECT_EQ(safe_file_name_part(std::string("x\0y", 3)), "x_y");
   EXPECT_EQ(safe_file_name_part("工事写真台帳"), "工事写真台帳");
 }
+
+TEST(PlainFolderName, OnlyANameOfOneEntryOfItsFolder) {
+  for (const char* name : {"01_基礎", "_写真", "a.b", "...", " ", "工種 1"}) EXPECT_TRUE(is_plain_folder_name(name)) << name;
+  for (const char* name : {"", ".", "..", "../外", "a/b", "/abs", "a\\b", "01_基礎/"})
+    EXPECT_FALSE(is_plain_folder_name(name)) << name;
+  EXPECT_TRUE(is_plain_folder_name("a:b", false));
+  EXPECT_FALSE(is_plain_folder_name("C:x", true));  // a drive-relative path on Windows
+  EXPECT_FALSE(is_plain_folder_name(std::string("a\0b", 3)));
+}

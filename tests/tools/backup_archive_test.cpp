@@ -2,8 +2,16 @@
 // texts and what a failure leaves behind.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <random>
+#include <sstream>
 
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
@@ -178,4 +186,117 @@ TEST(BackupArchive, MissingProjectFolderEndsSilently) {
     EXPECT_TRUE(host.statuses.empty());
     EXPECT_TRUE(host.infos.empty());
   }
+}
+
+// FIFOs, sockets and devices hold no data to keep: they are left out, and the result says so.
+TEST(BackupArchive, EntriesThatAreNoFilesAreLeftOutAndNamed) {
+  TempDir dir;
+  dir.write("P/a.txt", "a");
+  dir.write("P/s/b.txt", "b");
+  ASSERT_EQ(mkfifo((dir.path() / "P/s/pipe.jpg").c_str(), 0644), 0);
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = (dir.path() / "P/sock").string();
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  fs::create_symlink("/dev/null", dir.path() / "P/device");
+
+  RecordingToolHost host;
+  BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+  close(sock);
+  ASSERT_EQ(report.end, BackupReport::End::finished) << report.result_text;
+  std::vector<std::string> lines;
+  std::istringstream text(report.result_text);
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u) << report.result_text;
+  EXPECT_EQ(lines[0], "圧縮完了: " + utf8_of(report.archive));
+  std::sort(lines.begin() + 1, lines.end());
+  EXPECT_EQ(lines[1], "除外（通常のファイルではありません）: P/device");
+  EXPECT_EQ(lines[2], "除外（通常のファイルではありません）: P/s/pipe.jpg");
+  EXPECT_EQ(lines[3], "除外（通常のファイルではありません）: P/sock");
+  EXPECT_EQ(host.statuses.back(), report.result_text);
+  EXPECT_EQ(host.infos.at(0).second, report.result_text);
+  EXPECT_EQ(list_with_python(report.archive).size(), 2u);
+}
+
+// Permissions do not stop root, so the backup runs in a child that has given up root.
+TEST(BackupArchive, FolderOrFileThatCannotBeReadFailsTheBackupAndKeepsTheEarlierArchive) {
+  struct Case {
+    const char* name;
+    const char* locked;  // a folder or file made unreadable by its mode
+    fs::perms mode;
+    const char* named;   // the path the failure names
+  } cases[] = {
+      {"folder that cannot be listed", "P/s", fs::perms::none, "P/s"},
+      {"folder whose entries cannot be examined", "P/s", fs::perms::owner_read | fs::perms::others_read,
+       "P/s/c.txt"},
+      {"file that cannot be opened", "P/s/c.txt", fs::perms::none, "P/s/c.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("P/a.txt", "a");
+    dir.write("P/s/c.txt", "c");
+    for (const char* path : {"", "P", "P/s"}) fs::permissions(dir.path() / path, fs::perms::all);
+    RecordingToolHost first;
+    const fs::path archive = create_zip_and_open_folder(dir.path() / "P", title, first).archive;
+    fs::permissions(archive, fs::perms::all);
+    const std::string earlier = read_file(archive);
+    fs::permissions(dir.path() / c.locked, c.mode);
+
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(channel[0]);
+      const gid_t nobody = 65534;
+      if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
+      RecordingToolHost host;
+      BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+      const std::string text = std::to_string(static_cast<int>(report.end)) + "\n" + report.result_text;
+      if (write(channel[1], text.data(), text.size()) < 0) _exit(4);
+      _exit(0);
+    }
+    close(channel[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    EXPECT_EQ(text.substr(0, 2), std::to_string(static_cast<int>(BackupReport::End::failed)) + "\n");
+    const std::string expected = "エラーが発生しました: 読み込めないフォルダまたはファイルがあります: " +
+                                 utf8_of(dir.path() / c.named) + ": Permission denied";
+    EXPECT_EQ(text.substr(2), expected);
+    EXPECT_EQ(read_file(archive), earlier);
+    EXPECT_EQ(entries_of(dir.path()), (std::vector<std::string>{"P", utf8_of(archive.filename())}));
+  }
+}
+
+TEST(BackupArchive, InterruptKeepsTheEarlierArchiveAndLeavesNothingElse) {
+  TempDir dir;
+  for (int i = 0; i < 3; ++i) dir.write("P/f" + std::to_string(i) + ".bin", random_bytes(200000, i));
+  RecordingToolHost first;
+  const fs::path archive = create_zip_and_open_folder(dir.path() / "P", title, first).archive;
+  const std::string earlier = read_file(archive);
+  dir.write("P/new.txt", "new");
+
+  RecordingToolHost host;
+  bool stop = false;
+  host.interrupt = [&] { return stop; };
+  host.on_status = [&](const std::string& text) {
+    if (text.starts_with("圧縮中: 25%")) stop = true;  // Ctrl+C once the first of four is stored
+  };
+  BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+  EXPECT_EQ(report.end, BackupReport::End::interrupted);
+  EXPECT_EQ(host.statuses.back(), "[中断] ユーザーによって処理が中断されました。");
+  EXPECT_TRUE(host.infos.empty());
+  EXPECT_TRUE(host.shown.empty());
+  EXPECT_TRUE(read_file(archive) == earlier);  // not printed: megabytes
+  EXPECT_EQ(entries_of(dir.path()), (std::vector<std::string>{"P", utf8_of(archive.filename())}));
 }

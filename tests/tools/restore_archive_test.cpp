@@ -2,16 +2,20 @@
 // the extraction folder, and a backup that comes back byte for byte.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
 #include "tools/backup_archive.h"
 #include "text/path_text.h"
 #include "tools/restore_archive.h"
+#include "tools/zip_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -152,6 +156,15 @@ TEST(Restore, FailuresAreReportedWithTheirOwnText) {
   unzip_with_gui_status(missing);
   EXPECT_TRUE(missing.statuses.back().starts_with("エラーが発生しました: ")) << missing.statuses.back();
 
+  // A FIFO would block the reading for ever.
+  RecordingToolHost fifo;
+  ASSERT_EQ(mkfifo((box.dest / "pipe.zip").c_str(), 0644), 0);
+  fifo.chosen = box.dest / "pipe.zip";
+  EXPECT_EQ(unzip_with_gui_status(fifo).end, RestoreReport::End::failed);
+  EXPECT_TRUE(fifo.statuses.back().starts_with("エラーが発生しました: ZIPファイルを開けません: 通常のファイルではありません"))
+      << fifo.statuses.back();
+  fs::remove(box.dest / "pipe.zip");
+
   // A file in the way of a folder.
   RecordingToolHost blocked;
   box.dir.write("dest/P", "a file named like the folder");
@@ -282,4 +295,118 @@ TEST(Restore, BackupRestoredBesideItsProjectGivesBackEveryFileByteForByte) {
   std::erase_if(restored, [](const auto& f) { return f.first == "new.txt"; });
   EXPECT_EQ(restored, original);
   EXPECT_EQ(read_file(project / "new.txt"), "not in the archive");
+}
+
+namespace {
+
+// Every central-directory header of `archive`: offsets of its size fields and its local-header
+// offset, so a test can forge what a hostile archive declares.
+std::vector<std::size_t> central_headers(const std::string& bytes) {
+  std::vector<std::size_t> headers;
+  for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 1))
+    headers.push_back(at);
+  return headers;
+}
+
+void put32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// `count` stored members of the same bytes, forged after writing by `forge(bytes, header)`.
+fs::path forged_zip(const fs::path& path, int count, const std::function<void(std::string&, std::size_t)>& forge) {
+  std::vector<Member> members;
+  for (int i = 0; i < count; ++i)
+    members.push_back({"P/m" + std::to_string(100 + i) + ".bin", std::string(1000, 'z'), false, nullptr, true});
+  build_zip(path, members);
+  std::string bytes = read_file(path);
+  for (std::size_t header : central_headers(bytes)) forge(bytes, header);
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+}  // namespace
+
+TEST(MemberSpans, OverlapIsFoundWhateverTheDirectoryOrder) {
+  auto span = [](const char* name, std::uint64_t begin, std::uint64_t end) { return MemberSpan{name, begin, end, 0}; };
+  EXPECT_FALSE(overlapping_members({span("a", 0, 10), span("b", 10, 20), span("c", 20, 30)}));
+  EXPECT_FALSE(overlapping_members({span("c", 20, 30), span("a", 0, 10)}));
+  EXPECT_FALSE(overlapping_members({}));
+  auto same = overlapping_members({span("b", 40, 50), span("a", 0, 40), span("c", 0, 40)});
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same->first.begin, 0u);
+  EXPECT_EQ(same->second.begin, 0u);
+  auto inside = overlapping_members({span("a", 0, 100), span("b", 99, 120)});
+  ASSERT_TRUE(inside);
+  EXPECT_EQ(inside->second.name, "b");
+}
+
+TEST(MemberSpans, ReadFromTheCentralDirectoryAndTheLocalHeaders) {
+  Sandbox box;
+  fs::path archive = build_zip(box.dest / "a.zip", {{"P/a.txt", "aaaa", false, nullptr, true},
+                                                    {"P/写真.jpg", std::string(3000, 'b'), false, nullptr, true}});
+  std::vector<MemberSpan> spans = member_spans(archive);
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_EQ(spans[0].name, "P/a.txt");
+  EXPECT_EQ(spans[0].begin, 0u);
+  EXPECT_EQ(spans[0].size, 4u);
+  EXPECT_EQ(spans[1].name, "P/写真.jpg");
+  EXPECT_EQ(spans[1].size, 3000u);
+  EXPECT_GE(spans[1].begin, spans[0].end);
+  EXPECT_LT(spans[1].end, fs::file_size(archive));
+}
+
+// A few kilobytes whose hundred entries all point at one member would write a hundred copies.
+TEST(Restore, EntriesThatShareTheirDataAreRefusedBeforeAnythingIsWritten) {
+  Sandbox box;
+  RecordingToolHost host;
+  host.chosen = forged_zip(box.dest / "a.zip", 100, [](std::string& bytes, std::size_t header) {
+    put32(bytes, header + 42, 0);  // every entry's local header is the first one
+  });
+  RestoreReport report = unzip_with_gui_status(host);
+  EXPECT_EQ(report.end, RestoreReport::End::failed);
+  EXPECT_EQ(host.statuses, std::vector<std::string>{"エラーが発生しました: " + report.error});
+  EXPECT_TRUE(report.error.starts_with("ZIPファイルのエントリが重なり合っています: P/m1")) << report.error;
+  EXPECT_TRUE(box.extracted().empty());
+}
+
+TEST(Restore, ArchiveDeclaringMoreThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten) {
+  Sandbox box;
+  RecordingToolHost host;
+  // A hundred members of nearly 4 GiB each, as their headers claim.
+  host.chosen = forged_zip(box.dest / "a.zip", 100, [](std::string& bytes, std::size_t header) {
+    put32(bytes, header + 24, 0xFFFFFFF0u);
+  });
+  if (fs::space(box.dest).available >= 100 * std::uint64_t{0xFFFFFFF0u}) GTEST_SKIP() << "more free space than declared";
+  RestoreReport report = unzip_with_gui_status(host);
+  EXPECT_EQ(report.end, RestoreReport::End::failed);
+  EXPECT_TRUE(report.error.starts_with("空き容量が足りません: 展開後の合計 429496728000 バイト、空き "))
+      << report.error;
+  EXPECT_TRUE(box.extracted().empty());
+}
+
+TEST(Restore, MemberThatUnpacksPastItsDeclaredSizeFails) {
+  Sandbox box;
+  RecordingToolHost host;
+  host.chosen = forged_zip(box.dest / "a.zip", 1, [](std::string& bytes, std::size_t header) {
+    put32(bytes, header + 24, 10);  // 1000 bytes stored, 10 declared
+  });
+  RestoreReport report = unzip_with_gui_status(host);
+  EXPECT_EQ(report.end, RestoreReport::End::failed);
+  EXPECT_NE(report.error.find("宣言されたサイズ (10 バイト) を超えています"), std::string::npos) << report.error;
+  EXPECT_TRUE(box.extracted().empty());
+}
+
+TEST(Restore, InterruptStopsBeforeTheNextMemberAndLeavesNoPartialFile) {
+  Sandbox box;
+  RecordingToolHost host;
+  bool stop = false;
+  host.interrupt = [&] { return stop; };
+  host.on_status = [&](const std::string& text) {
+    if (text.starts_with("解凍中: 33%")) stop = true;
+  };
+  RestoreReport report = box.restore({{"P/a.txt", "a"}, {"P/b.txt", std::string(300000, 'b')}, {"P/c.txt", "c"}}, host);
+  EXPECT_EQ(report.end, RestoreReport::End::interrupted);
+  EXPECT_EQ(host.statuses.back(), "[中断] ユーザーによって処理が中断されました。(2/3 件目で停止しました。)");
+  EXPECT_EQ(box.extracted(), (std::vector<std::pair<std::string, std::string>>{{"P/a.txt", "a"}}));
+  EXPECT_TRUE(host.infos.empty());
 }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <csignal>
 
+#include "platform/interrupt_signal.h"
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
-#include "tools/interrupt_signal.h"
 #include "tools/shoot_date_rename.h"
 
 namespace fs = std::filesystem;

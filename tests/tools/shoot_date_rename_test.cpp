@@ -5,11 +5,11 @@
 #include <clocale>
 #include <csignal>
 
+#include "platform/interrupt_signal.h"
 #include "support/special_files.h"
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
 #include "tools/folder_walk.h"
-#include "tools/interrupt_signal.h"
 #include "tools/shoot_date_rename.h"
 
 namespace fs = std::filesystem;
@@ -187,17 +187,6 @@ TEST(ShootDateRename, InterruptBeforeAPhotoStopsThereAndTouchesNothingAfter) {
   EXPECT_TRUE(fs::exists(b));
   EXPECT_TRUE(fs::exists(c));
   EXPECT_EQ(tree_contents(tree.project).size(), 3u);
-}
-
-TEST(InterruptCatcher, SignalRaisesTheFlagInsteadOfEndingTheProcess) {
-  {
-    InterruptCatcher catcher;
-    EXPECT_FALSE(InterruptCatcher::raised());
-    std::raise(SIGINT);
-    EXPECT_TRUE(InterruptCatcher::raised());
-  }
-  InterruptCatcher again;  // a new catcher starts with the flag down
-  EXPECT_FALSE(InterruptCatcher::raised());
 }
 
 TEST(FolderWalk, FilesOfAFolderComeBeforeItsSubfoldersDepthFirstUnderscoreFoldersIncluded) {
