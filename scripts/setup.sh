@@ -20,8 +20,8 @@ packages=(
   dpkg-dev file g++-mingw-w64-x86-64-posix
   # PDF rewrite, archives, JSON, Unicode
   libqpdf-dev libzip-dev nlohmann-json3-dev libicu-dev
-  # tests (python3 reads the backup archives back)
-  libgtest-dev libpoppler-cpp-dev python3
+  # tests (python3 reads the backup archives back, qpdf checks the ledgers)
+  libgtest-dev libpoppler-cpp-dev python3 qpdf
   # benchmark
   libvips-tools python3-pil time
 )
