@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "support/special_files.h"
+#include "support/fifo_fixtures.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include "support/jpeg_fixtures.h"
 #include "support/pdf_info.h"
 #include "support/recording_host.h"
-#include "support/special_files.h"
+#include "support/fifo_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include "photo/prepared_photo.h"
 #include "support/jpeg_fixtures.h"
 #include "support/photo_fixtures.h"
-#include "support/special_files.h"
+#include "support/fifo_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;

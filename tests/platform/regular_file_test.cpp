@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/special_files.h"
+#include "support/fifo_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <csignal>
 
 #include "platform/interrupt_signal.h"
-#include "support/special_files.h"
+#include "support/fifo_fixtures.h"
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
 #include "tools/folder_walk.h"

@@ -1,4 +1,4 @@
-#include "support/special_files.h"
+#include "support/fifo_fixtures.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
