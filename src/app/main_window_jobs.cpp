@@ -130,7 +130,7 @@ void MainWindow::on_button_click(RunKind calcflag) {
     try {
       outcome = job(request, *host);
     } catch (const std::exception& e) {
-      std::cerr << "ledger job failed: " << e.what() << '\n';
+      std::cerr << "台帳の作成に失敗しました: " << e.what() << '\n';
       outcome.end = JobOutcome::End::failed;
     }
     if (!host->has_finished()) host->finished();

@@ -61,7 +61,7 @@ DeliveryRequest request_for(const Options& options, const Project& project) {
   request.work_type = options.work_type;
   request.dir = options.out ? folder_path(*options.out) : default_delivery_dir(project.folder);
   if (lies_in_project(request.dir, project.folder))
-    throw CommandError(exit_usage, "photo-ledger-cli: the delivery folder must lie outside the project folder: " +
+    throw CommandError(exit_usage, "photo-ledger-cli: 電子納品の出力先は工事名称フォルダの外にしてください: " +
                                        utf8_of(request.dir));
   request.check_only = options.check;
   request.project_data.place = project.data.entries.kouji_kasyo;

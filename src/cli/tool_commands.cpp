@@ -31,8 +31,7 @@ int rename_command(const Arguments& args) {
     case RenameReport::End::declined:
       if (InterruptCatcher::raised()) return stopped_exit_code();  // at the question
       if (host.question_unanswered())
-        std::cerr << "photo-ledger-cli: standard input is no terminal; pass --yes to answer the "
-                     "question\n";
+        std::cerr << "photo-ledger-cli: 標準入力が端末ではないため確認できません。--yes を付けると確認せずに実行します\n";
       return exit_failed;
     case RenameReport::End::interrupted:
       return stopped_exit_code();

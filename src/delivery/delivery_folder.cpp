@@ -29,7 +29,7 @@ std::string random_suffix() {
 }
 
 [[noreturn]] void fail(const std::string& what, const fs::path& path, const std::error_code& ec) {
-  throw std::runtime_error(what + " " + utf8_of(path) + ": " + ec.message());
+  throw std::runtime_error(what + ": " + utf8_of(path) + ": " + ec.message());
 }
 
 // A new folder of the given prefix in `dir`, created exclusively (never an existing one).
@@ -38,9 +38,9 @@ fs::path create_unique_folder(const fs::path& dir, std::string_view prefix) {
     const fs::path candidate = dir / path_of_utf8(std::string(prefix) + random_suffix());
     std::error_code ec;
     if (fs::create_directory(candidate, ec)) return candidate;
-    if (ec) fail("cannot create", candidate, ec);
+    if (ec) fail("フォルダを作成できません", candidate, ec);
   }
-  throw std::runtime_error("no free work folder name in " + utf8_of(dir));
+  throw std::runtime_error("作業フォルダに使える名前がありません: " + utf8_of(dir));
 }
 
 fs::path unused_name(const fs::path& dir, std::string_view prefix) {
@@ -54,7 +54,7 @@ fs::path unused_name(const fs::path& dir, std::string_view prefix) {
 void rename_or_throw(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::rename(from, to, ec);
-  if (ec) fail("cannot move", from, ec);
+  if (ec) fail("移動できません", from, ec);
 }
 
 bool starts_with(const fs::path& name, std::string_view prefix) {
@@ -89,10 +89,10 @@ void recover_delivery_leftovers(const fs::path& dir) {
     if (starts_with(name, aside_prefix)) asides.push_back(entry.path());
     if (starts_with(name, work_prefix)) works.push_back(entry.path());
   }
-  if (ec) fail("cannot read", dir, ec);
+  if (ec) fail("フォルダを読み込めません", dir, ec);
   for (const fs::path& work : works) {
     fs::remove_all(work, ec);
-    if (ec) fail("cannot remove", work, ec);
+    if (ec) fail("削除できません", work, ec);
   }
   const fs::path photo = dir / photo_folder_name;
   for (const fs::path& aside : asides) {
@@ -101,7 +101,7 @@ void recover_delivery_leftovers(const fs::path& dir) {
       continue;
     }
     fs::remove_all(aside, ec);
-    if (ec) fail("cannot remove", aside, ec);
+    if (ec) fail("削除できません", aside, ec);
   }
 }
 
@@ -122,22 +122,22 @@ bool same_file_bytes(const fs::path& a, const fs::path& b) {
 void copy_verified(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::copy_file(from, to, fs::copy_options::none, ec);
-  if (ec) fail("cannot copy", from, ec);
+  if (ec) fail("コピーできません", from, ec);
   bool same = false;
   try {
     same = same_file_bytes(from, to);
   } catch (const std::runtime_error& e) {
-    throw std::runtime_error("cannot verify the copy of " + utf8_of(from) + ": " + e.what());
+    throw std::runtime_error("コピーを照合できません: " + utf8_of(from) + ": " + e.what());
   }
-  if (!same) throw std::runtime_error("the copy differs from " + utf8_of(from));
+  if (!same) throw std::runtime_error("コピーが元のファイルと一致しません: " + utf8_of(from));
 }
 
 void write_new_file(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write " + utf8_of(path));
+  if (!out) throw std::runtime_error("ファイルに書き込めません: " + utf8_of(path));
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) throw std::runtime_error("cannot write " + utf8_of(path));
+  if (!out) throw std::runtime_error("ファイルに書き込めません: " + utf8_of(path));
 }
 
 DeliveryBuild::DeliveryBuild(const fs::path& dir) : dir_(dir), work_(create_unique_folder(dir, work_prefix)) {}
@@ -162,7 +162,7 @@ void DeliveryBuild::commit(std::string_view report) {
   if (ec) {
     std::error_code ignored;
     if (had_photo) fs::rename(aside, photo, ignored);
-    fail("cannot move the new delivery into", photo, ec);
+    fail("新しい納品データを置けません", photo, ec);
   }
   if (had_photo) fs::remove_all(aside, ec);  // a leftover is removed by the next run
   rename_or_throw(report_draft, dir_ / check_report_name);

@@ -80,7 +80,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
   std::error_code ec;
   const bool dir_existed = fs::is_directory(request.dir, ec);
   fs::create_directories(request.dir, ec);
-  if (ec) throw std::runtime_error("cannot create " + utf8_of(request.dir) + ": " + ec.message());
+  if (ec) throw std::runtime_error("フォルダを作成できません: " + utf8_of(request.dir) + ": " + ec.message());
   struct RemoveDirIfUnused {
     const fs::path& dir;
     bool keep;
@@ -94,7 +94,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
   DeliveryBuild build(request.dir);
   const fs::path pic = build.photo_dir() / pic_folder_name;
   fs::create_directories(pic, ec);
-  if (ec) throw std::runtime_error("cannot create " + utf8_of(pic) + ": " + ec.message());
+  if (ec) throw std::runtime_error("フォルダを作成できません: " + utf8_of(pic) + ": " + ec.message());
 
   const std::size_t n = checked.photos.size();
   for (std::size_t i = 0; i < n; ++i) {

@@ -20,9 +20,9 @@ using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 ConverterPtr open_cp932() {
   UErrorCode status = U_ZERO_ERROR;
   ConverterPtr converter(ucnv_open("windows-932", &status));
-  if (U_FAILURE(status)) throw std::runtime_error("ICU has no windows-932 converter");
+  if (U_FAILURE(status)) throw std::runtime_error("ICUにwindows-932の変換表がありません");
   ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  if (U_FAILURE(status)) throw std::runtime_error("ICU converter set-up failed");
+  if (U_FAILURE(status)) throw std::runtime_error("ICUの文字コード変換を準備できません");
   return converter;
 }
 
@@ -98,7 +98,7 @@ std::string encode_cp932(std::string_view utf8) {
       continue;
     }
     if (!allowed_with(converter.get(), c))
-      throw std::invalid_argument("character " + code_point_text(c) + " has no place in a delivery text");
+      throw std::invalid_argument("電子納品のテキストに使えない文字です: " + code_point_text(c));
     out += *cp932_with(converter.get(), c);
   }
   return out;

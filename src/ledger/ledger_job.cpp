@@ -97,7 +97,7 @@ std::string completion_text(const JobRequest& request, const std::string& kousyu
 }
 
 void report_failure(JobHost& host, const std::string& what, const std::string& photo_path) {
-  host.failure_traced("ledger job failed: " + what + (photo_path.empty() ? "" : " (" + photo_path + ")"));
+  host.failure_traced("台帳の作成に失敗しました: " + what + (photo_path.empty() ? "" : " (" + photo_path + ")"));
   host.show_error("エラー", "リストの作成に失敗しました:\n" + what + "\n" + photo_path);
 }
 

@@ -31,7 +31,7 @@ constexpr std::uint64_t mebibyte = 1048576;
 std::string fixed(double value, int decimals) {
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (result.ec != std::errc()) throw std::runtime_error("cannot format number");
+  if (result.ec != std::errc()) throw std::runtime_error("数値を文字にできません");
   return std::string(buffer, result.ptr);
 }
 

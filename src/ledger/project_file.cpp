@@ -51,7 +51,7 @@ void write_json_file(const fs::path& path, const ordered_json& object) {
     temporary.write(text);
     temporary.move_onto(path);
   } catch (const std::system_error& e) {
-    throw std::runtime_error("cannot write " + utf8_of(path) + ": " + e.code().message());
+    throw std::runtime_error("ファイルに書き込めません: " + utf8_of(path) + ": " + e.code().message());
   }
 }
 
@@ -61,11 +61,11 @@ ordered_json read_json_object(const fs::path& path) {
   try {
     read_regular_file(path, bytes);
   } catch (const std::runtime_error& e) {
-    throw std::runtime_error(std::string("the file cannot be read: ") + e.what());
+    throw std::runtime_error(std::string("ファイルを読み込めません: ") + e.what());
   }
   const std::string text(bytes.begin(), bytes.end());
   // The parser would skip a byte-order mark silently; the file format has none.
-  if (text.starts_with("\xEF\xBB\xBF")) throw std::runtime_error("the file begins with a byte-order mark");
+  if (text.starts_with("\xEF\xBB\xBF")) throw std::runtime_error("ファイルの先頭にBOM（バイトオーダーマーク）があります");
   ordered_json object;
   try {
     object = ordered_json::parse(text);
@@ -73,9 +73,9 @@ ordered_json read_json_object(const fs::path& path) {
     // Drop the library's "[json.exception.parse_error.101] " prefix; keep the reason.
     std::string reason = e.what();
     if (reason.starts_with("[json.exception.")) reason.erase(0, reason.find("] ") + 2);
-    throw std::runtime_error("the file is not valid JSON: " + reason);
+    throw std::runtime_error("ファイルがJSONとして読めません: " + reason);
   }
-  if (!object.is_object()) throw std::runtime_error("the file's top level is not a JSON object");
+  if (!object.is_object()) throw std::runtime_error("ファイルの最上位がJSONのオブジェクトではありません");
   return object;
 }
 
@@ -122,7 +122,7 @@ ProjectData read_project_file(const fs::path& path) {
   ProjectData data;
   const auto shoot_date = object.find("撮影日時");
   if (shoot_date != object.end()) {
-    if (!shoot_date->is_boolean()) throw std::runtime_error("\"撮影日時\" is neither true nor false");
+    if (!shoot_date->is_boolean()) throw std::runtime_error("\"撮影日時\" の値が true でも false でもありません");
     data.shoot_date = shoot_date->get<bool>();
   }
 

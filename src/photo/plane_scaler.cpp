@@ -40,7 +40,7 @@ PlaneScaler::PlaneScaler(ScaledSize from, ScaledSize to) : from_(from), to_(to) 
   quiet_library_log();
   context_.reset(sws_getContext(from.width, from.height, AV_PIX_FMT_GRAY8, to.width, to.height, AV_PIX_FMT_GRAY8,
                                 scale_flags, nullptr, nullptr, catmull_rom));
-  if (!context_) throw std::runtime_error("cannot scale " + size_text(from) + " to " + size_text(to));
+  if (!context_) throw std::runtime_error("画像を縮小できません: " + size_text(from) + " → " + size_text(to));
 }
 
 void PlaneScaler::scale(const unsigned char* src, int src_stride, unsigned char* dst, int dst_stride) const {
@@ -69,8 +69,8 @@ void PlaneScaler::scale(const unsigned char* src, int src_stride, unsigned char*
   const int dst_strides[4] = {out_stride, 0, 0, 0};
   int rows = sws_scale(context_.get(), src_planes, src_strides, 0, from_.height, dst_planes, dst_strides);
   if (rows != to_.height)
-    throw std::runtime_error("scaling " + size_text(from_) + " to " + size_text(to_) + " gave " +
-                             std::to_string(rows) + " rows");
+    throw std::runtime_error("画像を縮小できません: " + size_text(from_) + " → " + size_text(to_) + " で " +
+                             std::to_string(rows) + " 行しか得られませんでした");
   if (out != dst)
     for (int y = 0; y < to_.height; ++y)
       std::memcpy(dst + static_cast<size_t>(y) * dst_stride, &out[static_cast<size_t>(y) * out_stride],

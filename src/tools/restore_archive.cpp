@@ -29,12 +29,12 @@ fs::path make_folders(const fs::path& dest, const std::vector<std::string>& comp
     std::error_code ec;
     fs::file_status status = fs::symlink_status(current, ec);
     if (fs::is_symlink(status))
-      throw std::runtime_error(quoted(current) + " is a symbolic link; nothing is written through it");
+      throw std::runtime_error(quoted(current) + " はシンボリックリンクです。リンク先には書き込みません");
     if (!fs::exists(status)) {
       if (!fs::create_directory(current, ec) && ec)
-        throw std::runtime_error("cannot create folder " + quoted(current) + ": " + ec.message());
+        throw std::runtime_error("フォルダを作成できません: " + quoted(current) + ": " + ec.message());
     } else if (!fs::is_directory(status)) {
-      throw std::runtime_error("cannot create folder " + quoted(current) + ": a file of that name exists");
+      throw std::runtime_error("フォルダを作成できません: " + quoted(current) + ": 同じ名前のファイルがあります");
     }
   }
   return current;
@@ -48,9 +48,9 @@ void write_member(const ZipReader& reader, std::uint64_t index, std::uint64_t de
   std::error_code ec;
   fs::file_status status = fs::symlink_status(target, ec);
   if (fs::is_symlink(status))
-    throw std::runtime_error(quoted(target) + " is a symbolic link; nothing is written through it");
+    throw std::runtime_error(quoted(target) + " はシンボリックリンクです。リンク先には書き込みません");
   if (fs::is_directory(status))
-    throw std::runtime_error("cannot write " + quoted(target) + ": a folder of that name exists");
+    throw std::runtime_error("ファイルに書き込めません: " + quoted(target) + ": 同じ名前のフォルダがあります");
 
   // Opened first, so an encrypted member leaves no empty file behind.
   ZipReader::Member member = reader.open_member(index);
@@ -71,7 +71,7 @@ void write_member(const ZipReader& reader, std::uint64_t index, std::uint64_t de
     }
     partial.move_onto(target);
   } catch (const std::system_error& e) {
-    throw std::runtime_error("cannot write " + quoted(target) + ": " + e.code().message());
+    throw std::runtime_error("ファイルに書き込めません: " + quoted(target) + ": " + e.code().message());
   }
 }
 
@@ -118,7 +118,7 @@ std::uint64_t extract_archive(const fs::path& zip_path, const fs::path& dest_fol
   ZipReader reader(zip_path);
   const std::uint64_t n = reader.member_count();
   const std::vector<MemberSpan> spans = member_spans(zip_path);
-  if (spans.size() != n) throw std::runtime_error("ZIPファイルの目次を読めません: member count");
+  if (spans.size() != n) throw std::runtime_error("ZIPファイルの目次を読めません: エントリの数が合いません");
   check_archive_limits(spans, dest_folder);
   for (std::uint64_t i = 0; i < n; ++i) {
     if (cancelled && cancelled()) throw ExtractionInterrupted(i + 1, n);

@@ -81,7 +81,7 @@ zip_int64_t file_source(void* state, void* data, zip_uint64_t length, zip_source
         source->in.read(static_cast<char*>(data), static_cast<std::streamsize>(length));
         std::streamsize got = source->in.gcount();
         if (source->in.bad() || (got == 0 && length > 0 && !source->in.eof()))
-          return source->fail(ZIP_ER_READ, "cannot read " + utf8_of(source->path) + ": " + errno_text());
+          return source->fail(ZIP_ER_READ, unreadable_file_text(source->path, errno_text()));
         if (got == 0) source->at_end = true;
         return got;
       }
@@ -112,7 +112,7 @@ zip_int64_t file_source(void* state, void* data, zip_uint64_t length, zip_source
     // Nothing may unwind through libzip's C frames.
     return source->fail(ZIP_ER_INTERNAL, e.what());
   } catch (...) {
-    return source->fail(ZIP_ER_INTERNAL, "unknown failure");
+    return source->fail(ZIP_ER_INTERNAL, "原因のわからないエラーです");
   }
 }
 
@@ -243,7 +243,7 @@ void ZipWriter::add_file(const fs::path& file, const std::string& member_name, s
   zip_error_init(&state->error);
   std::error_code ec;
   state->size = fs::file_size(file, ec);
-  if (ec) throw ZipError("cannot read " + utf8_of(file) + ": " + ec.message());
+  if (ec) throw ZipError(unreadable_file_text(file, ec.message()));
 
   ZipSourcePtr source(zip_source_function(archive_, file_source, state.get()));
   if (!source) throw ZipError(zip_strerror(archive_));

@@ -23,7 +23,7 @@ std::runtime_error damaged(const std::string& what) {
 }
 
 std::uint64_t little_endian(const std::string& bytes, std::size_t at, std::size_t width) {
-  if (at + width > bytes.size()) throw damaged("truncated record");
+  if (at + width > bytes.size()) throw damaged("レコードが途中で切れています");
   std::uint64_t value = 0;
   for (std::size_t i = width; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
   return value;
@@ -32,17 +32,17 @@ std::uint64_t little_endian(const std::string& bytes, std::size_t at, std::size_
 class ArchiveFile {
  public:
   explicit ArchiveFile(const fs::path& path) : in_(path, std::ios::binary) {
-    if (!in_) throw damaged("cannot open the file");
+    if (!in_) throw damaged("ファイルを開けません");
     in_.seekg(0, std::ios::end);
     size_ = static_cast<std::uint64_t>(in_.tellg());
   }
   std::uint64_t size() const { return size_; }
   std::string read(std::uint64_t at, std::uint64_t length) {
-    if (at > size_ || length > size_ - at) throw damaged("record past the end of the file");
+    if (at > size_ || length > size_ - at) throw damaged("レコードがファイルの終わりを越えています");
     std::string bytes(length, '\0');
     in_.seekg(static_cast<std::streamoff>(at));
     in_.read(bytes.data(), static_cast<std::streamsize>(length));
-    if (!in_) throw damaged("read error");
+    if (!in_) throw damaged("読み込みに失敗しました");
     return bytes;
   }
 
@@ -57,7 +57,7 @@ struct Directory {
 };
 
 Directory find_directory(ArchiveFile& file) {
-  if (file.size() < end_size) throw damaged("no end record");
+  if (file.size() < end_size) throw damaged("終端レコードがありません");
   const std::uint64_t tail_length = std::min<std::uint64_t>(file.size(), end_size + max_comment);
   const std::uint64_t tail_start = file.size() - tail_length;
   const std::string tail = file.read(tail_start, tail_length);
@@ -69,13 +69,13 @@ Directory find_directory(ArchiveFile& file) {
       const std::string locator = file.read(end_offset - 20, 20);
       if (little_endian(locator, 0, 4) == zip64_locator_signature) {
         const std::string end64 = file.read(little_endian(locator, 8, 8), 56);
-        if (little_endian(end64, 0, 4) != zip64_end_signature) throw damaged("ZIP64 end record");
+        if (little_endian(end64, 0, 4) != zip64_end_signature) throw damaged("ZIP64の終端レコードが壊れています");
         d = {little_endian(end64, 48, 8), little_endian(end64, 40, 8)};
       }
     }
     return d;
   }
-  throw damaged("no end record");
+  throw damaged("終端レコードがありません");
 }
 
 // The 64-bit values that a central header leaves to its ZIP64 extra field, in their order.
@@ -93,7 +93,7 @@ void read_zip64_extra(const std::string& extra, bool need_size, bool need_compre
     }
     at += 4 + length;
   }
-  if (need_size || need_compressed || need_offset) throw damaged("ZIP64 field missing");
+  if (need_size || need_compressed || need_offset) throw damaged("ZIP64の拡張フィールドがありません");
 }
 
 }  // namespace
@@ -106,20 +106,20 @@ std::vector<MemberSpan> member_spans(const fs::path& archive) {
   // The directory's bytes decide how many members there are, as for libzip: the count of the
   // end record is cut to 16 bits by some writers.
   for (std::size_t at = 0; at < central.size();) {
-    if (little_endian(central, at, 4) != central_signature) throw damaged("central header");
+    if (little_endian(central, at, 4) != central_signature) throw damaged("セントラルディレクトリが壊れています");
     std::uint64_t compressed = little_endian(central, at + 20, 4);
     std::uint64_t size = little_endian(central, at + 24, 4);
     const auto name_length = little_endian(central, at + 28, 2);
     const auto extra_length = little_endian(central, at + 30, 2);
     const auto comment_length = little_endian(central, at + 32, 2);
     std::uint64_t offset = little_endian(central, at + 42, 4);
-    if (at + 46 + name_length + extra_length > central.size()) throw damaged("central header");
+    if (at + 46 + name_length + extra_length > central.size()) throw damaged("セントラルディレクトリが壊れています");
     MemberSpan span;
     span.name = central.substr(at + 46, name_length);
     read_zip64_extra(central.substr(at + 46 + name_length, extra_length), size == 0xFFFFFFFF,
                      compressed == 0xFFFFFFFF, offset == 0xFFFFFFFF, size, compressed, offset);
     const std::string local = file.read(offset, 30);
-    if (little_endian(local, 0, 4) != local_signature) throw damaged("local header of " + span.name);
+    if (little_endian(local, 0, 4) != local_signature) throw damaged("ローカルヘッダが壊れています: " + span.name);
     span.begin = offset;
     span.end = offset + 30 + little_endian(local, 26, 2) + little_endian(local, 28, 2) + compressed;
     span.size = size;

@@ -170,6 +170,9 @@ TEST(DeliverCli, UsageErrors) {
     const CliResult r = run_cli(args);
     EXPECT_EQ(r.exit_code, 2) << args.size() << " " << args.back();
   }
+  const CliResult inside = run_cli({"deliver", project, "--out", (p.project / "01_準備工/納品").string()});
+  EXPECT_EQ(inside.err.rfind("photo-ledger-cli: 電子納品の出力先は工事名称フォルダの外にしてください: ", 0), 0u)
+      << inside.err;
   EXPECT_FALSE(fs::exists(p.project / u8("01_準備工/納品")));
   EXPECT_FALSE(fs::exists(p.dir));
 }

@@ -214,7 +214,7 @@ TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheCreateRunWithTheErrorDialog
   EXPECT_EQ(text.substr(text.rfind('\n') + 1), utf8_of(project) + "/A/b.jpg");
   // The trace for the error output names the photo too; the core prints nothing itself.
   ASSERT_EQ(host.traces.size(), 1u);
-  EXPECT_EQ(host.traces[0].rfind("ledger job failed: ", 0), 0u);
+  EXPECT_EQ(host.traces[0].rfind("台帳の作成に失敗しました: ", 0), 0u);
   EXPECT_NE(host.traces[0].find(utf8_of(project) + "/A/b.jpg"), std::string::npos);
   EXPECT_EQ(read_file(project / u8("工事写真台帳(市道1号線).pdf")), "earlier ledger");
   EXPECT_EQ(other_files(), std::vector<std::string>{"工事写真台帳(市道1号線).pdf"});

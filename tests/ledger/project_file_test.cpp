@@ -181,12 +181,12 @@ TEST(ProjectFile, UnusableFilesFailWithTheirReason) {
     const char* content;
     const char* reason;
   } cases[] = {
-      {"\xEF\xBB\xBF{}", "byte-order mark"},
-      {"[]", "not a JSON object"},
-      {"\"text\"", "not a JSON object"},
-      {"{\"工事番号\": \"1\",}", "not valid JSON"},
-      {"", "not valid JSON"},
-      {"{\"撮影日時\": \"\"}", "撮影日時"},
+      {"\xEF\xBB\xBF{}", "ファイルの先頭にBOM（バイトオーダーマーク）があります"},
+      {"[]", "ファイルの最上位がJSONのオブジェクトではありません"},
+      {"\"text\"", "ファイルの最上位がJSONのオブジェクトではありません"},
+      {"{\"工事番号\": \"1\",}", "ファイルがJSONとして読めません: "},
+      {"", "ファイルがJSONとして読めません: "},
+      {"{\"撮影日時\": \"\"}", "\"撮影日時\" の値が true でも false でもありません"},
       {"{\"撮影日時\": 1}", "撮影日時"},
       {"{\"撮影日時\": null}", "撮影日時"},
       {"{\"撮影日時\": \"true\"}", "撮影日時"},
@@ -207,7 +207,7 @@ TEST(ProjectFile, FifoInPlaceOfTheFileIsRefusedWithoutBlocking) {
   const fs::path fifo = dir.path() / "工事写真台帳情報.txt";
   if (!make_fifo(fifo)) GTEST_SKIP() << "no FIFOs here";
   // Before, reading it waited for a writer forever.
-  EXPECT_EQ(read_failure(fifo), "the file cannot be read: 通常のファイルではありません (FIFO)");
+  EXPECT_EQ(read_failure(fifo), "ファイルを読み込めません: 通常のファイルではありません (FIFO)");
 }
 
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporary) {

@@ -244,7 +244,7 @@ TEST(Restore, NeverWritesThroughALinkAlreadyInTheFolder) {
   box.restore({{"ok.txt", "fine"}, {"escape/pwned.txt", "x"}}, through_folder);
   EXPECT_EQ(through_folder.statuses.back(),
             "エラーが発生しました: escape/pwned.txt: '" + utf8_of(box.dest / "escape") +
-                "' is a symbolic link; nothing is written through it");
+                "' はシンボリックリンクです。リンク先には書き込みません");
   EXPECT_EQ(read_file(box.dest / "ok.txt"), "fine");
 
   RecordingToolHost onto_link;
