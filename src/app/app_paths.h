@@ -12,7 +12,3 @@ std::string settings_file_beside(const std::string& executable_dir);
 // component ("" for a root).
 std::string parent_folder(const std::string& folder);
 std::string last_component(const std::string& folder);
-
-// UTF-8 text and paths, both ways.
-std::filesystem::path path_of(const std::string& utf8);
-std::string text_of(const std::filesystem::path& path);

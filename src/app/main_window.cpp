@@ -18,6 +18,7 @@
 #include "app/icon_data.h"
 #include "app/settings_file.h"
 #include "app/window_look.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -134,10 +135,10 @@ void MainWindow::reset_button_state(bool normalflag) {
 }
 
 void MainWindow::load_data() {
-  const fs::path path = path_of(state_.config_file_name);
+  const fs::path path = path_of_utf8(state_.config_file_name);
   std::error_code ec;
   if (!fs::exists(path, ec)) return;
   if (auto settings = read_settings_file(path)) apply_settings(*settings, false);
 }
 
-void MainWindow::save_data() { write_settings_file(path_of(state_.config_file_name), state_.app_state); }
+void MainWindow::save_data() { write_settings_file(path_of_utf8(state_.config_file_name), state_.app_state); }

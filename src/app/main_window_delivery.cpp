@@ -12,6 +12,7 @@
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
 #include "platform/interrupt_signal.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +57,7 @@ class StopsWhenTheWindowCloses final : public ToolHost, private QObject {
 std::string chosen_work_type(const std::string& list_text, const fs::path& project) {
   if (list_text.empty() || list_text == all_work_types) return "";
   std::error_code ec;
-  return fs::is_directory(project / path_of(list_text), ec) ? list_text : "";
+  return fs::is_directory(project / path_of_utf8(list_text), ec) ? list_text : "";
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ void MainWindow::deliver_photos() {
     return;
   }
   run_folder_tool([this](ToolHost& tool_host) {
-    const fs::path project = path_of(state_.selected_parent_dir);
+    const fs::path project = path_of_utf8(state_.selected_parent_dir);
     DeliveryRequest request;
     request.project = project;
     request.work_type = chosen_work_type(dropdown_text(), project);
@@ -93,8 +94,8 @@ void MainWindow::deliver_photos() {
     const fs::path photo = request.dir / photo_folder_name;
     switch (report.end) {
       case DeliveryReport::End::delivered:
-        set_status_message("電子納品データを作成しました: " + text_of(photo));
-        platform_.show_report(this, delivery_title, q("電子納品データを作成しました。\n" + text_of(photo) + "\n\n" + summary),
+        set_status_message("電子納品データを作成しました: " + utf8_of(photo));
+        platform_.show_report(this, delivery_title, q("電子納品データを作成しました。\n" + utf8_of(photo) + "\n\n" + summary),
                               q(details));
         host.show_in_file_manager(photo);
         return;

@@ -17,7 +17,9 @@
 #include "app/settings_file.h"
 #include "app/window_look.h"
 #include "app/work_types.h"
+#include "ledger/ledger_job.h"
 #include "ledger/project_file.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -64,9 +66,9 @@ void MainWindow::use_project_folder(const QString& chosen) {
   // project file never leaves half-cleared fields that the next job would store.
   std::optional<ProjectData> project;
   std::error_code ec;
-  if (fs::is_regular_file(path_of(memory_file_name), ec)) {
+  if (fs::is_regular_file(path_of_utf8(memory_file_name), ec)) {
     try {
-      project = read_project_file(path_of(memory_file_name));
+      project = read_project_file(path_of_utf8(memory_file_name));
     } catch (const std::exception& e) {
       platform_.show_error(this, "エラー",
                            q("工事写真台帳情報ファイルを読み込めませんでした。\n" + memory_file_name +
@@ -75,7 +77,7 @@ void MainWindow::use_project_folder(const QString& chosen) {
       return;
     }
   }
-  fs::current_path(path_of(parent), ec);
+  fs::current_path(path_of_utf8(parent), ec);
   if (ec) {
     platform_.show_error(this, "エラー",
                          q("フォルダに移動できませんでした。\n" + parent + "\n" + ec.message()));
@@ -102,8 +104,8 @@ void MainWindow::use_project_folder(const QString& chosen) {
     sekousya_entry->setText(q(project->entries.sekousya));
     shoot_date_check->setChecked(project->shoot_date);
     show_captions();
-  } else if (fs::exists(path_of(state_.config_file_name), ec)) {
-    if (auto settings = read_settings_file(path_of(state_.config_file_name)))
+  } else if (fs::exists(path_of_utf8(state_.config_file_name), ec)) {
+    if (auto settings = read_settings_file(path_of_utf8(state_.config_file_name)))
       apply_settings(*settings, true);
   }
 
@@ -118,9 +120,9 @@ void MainWindow::use_project_folder(const QString& chosen) {
 
 void MainWindow::fill_work_type_list() {
   try {
-    const auto names = work_type_folders(path_of(state_.selected_parent_dir));
+    const auto names = work_type_folders(path_of_utf8(state_.selected_parent_dir));
     dropdown->clear();
-    dropdown->addItem(all_work_types_entry);
+    dropdown->addItem(all_work_types);
     for (const auto& name : names) dropdown->addItem(q(name));
     set_dropdown_text(work_type_prompt);
   } catch (const std::exception& e) {

@@ -20,6 +20,7 @@
 #include "ledger/page_plan.h"
 #include "platform/interrupt_signal.h"
 #include "text/file_names.h"
+#include "text/path_text.h"
 #include "tools/backup_archive.h"
 #include "tools/restore_archive.h"
 #include "tools/shoot_date_rename.h"
@@ -71,7 +72,7 @@ class MainWindow::JobView final : public JobHost {
   bool stop_requested() override { return w_.state_.abort_requested.exchange(false); }
 
   bool open_ledger(const std::filesystem::path& pdf) override {
-    w_.platform_.open_file(q(text_of(pdf)));
+    w_.platform_.open_file(q(utf8_of(pdf)));
     return true;
   }
 
@@ -116,8 +117,8 @@ void MainWindow::on_button_click(RunKind calcflag) {
 
   JobRequest request;
   request.kind = calcflag;
-  request.project_folder = path_of(state_.selected_parent_dir);
-  request.memory_file_name = path_of(state_.memory_file_name);
+  request.project_folder = path_of_utf8(state_.selected_parent_dir);
+  request.memory_file_name = path_of_utf8(state_.memory_file_name);
   request.kouji_mei = state_.kouji_mei;
   request.labels = state_.labels;
   request.apptitle = state_.apptitle;
@@ -168,7 +169,7 @@ void MainWindow::run_folder_tool(const std::function<void(ToolHost&)>& tool) {
 
 void MainWindow::create_zip_and_open_folder() {
   run_folder_tool([this](ToolHost& host) {
-    ::create_zip_and_open_folder(path_of(state_.selected_parent_dir), state_.labels.title_name, host);
+    ::create_zip_and_open_folder(path_of_utf8(state_.selected_parent_dir), state_.labels.title_name, host);
   });
 }
 
@@ -180,6 +181,6 @@ void MainWindow::rename_images_with_progress() {
   run_folder_tool([this](ToolHost& host) {
     // The window has no console, but a terminal that started it can still stop the renaming.
     InterruptCatcher catcher;
-    ::rename_images_with_progress(path_of(state_.selected_parent_dir), host);
+    ::rename_images_with_progress(path_of_utf8(state_.selected_parent_dir), host);
   });
 }

@@ -8,6 +8,7 @@
 
 #include "app/app_paths.h"
 #include "app/settings_file.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr const char* folder_name = "photo-ledger";
 
-fs::path environment_path(const char* name) { return path_of(qEnvironmentVariable(name).toStdString()); }
+fs::path environment_path(const char* name) { return path_of_utf8(qEnvironmentVariable(name).toStdString()); }
 
 }  // namespace
 
@@ -48,10 +49,10 @@ fs::path user_settings_folder() {
 }
 
 std::string settings_file_location(const std::string& executable_dir) {
-  if (folder_takes_new_files(path_of(executable_dir))) return settings_file_beside(executable_dir);
+  if (folder_takes_new_files(path_of_utf8(executable_dir))) return settings_file_beside(executable_dir);
   const fs::path folder = user_settings_folder();
   if (folder.empty()) return settings_file_beside(executable_dir);
   std::error_code ec;
   fs::create_directories(folder, ec);  // a failure shows later as a silent failed write
-  return text_of((folder / path_of(settings_file_name)).make_preferred());
+  return utf8_of((folder / path_of_utf8(settings_file_name)).make_preferred());
 }

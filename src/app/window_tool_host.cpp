@@ -5,6 +5,7 @@
 #include "app/app_paths.h"
 #include "app/platform.h"
 #include "platform/interrupt_signal.h"
+#include "text/path_text.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void WindowToolHost::show_error(const std::string& title, const std::string& tex
 bool WindowToolHost::interrupted() { return InterruptCatcher::raised(); }
 
 void WindowToolHost::show_in_file_manager(const std::filesystem::path& file) {
-  platform_.show_in_file_manager(q(text_of(file)));
+  platform_.show_in_file_manager(q(utf8_of(file)));
 }
 
 std::optional<std::filesystem::path> WindowToolHost::choose_zip_file(
@@ -41,7 +42,7 @@ std::optional<std::filesystem::path> WindowToolHost::choose_zip_file(
   // An empty start folder: the chooser opens at its own default.
   const QString chosen = platform_.choose_file(&window_, q(title), QString(), q(file_dialog_filter(filters)));
   if (chosen.isEmpty()) return std::nullopt;
-  return path_of(chosen.toStdString());
+  return path_of_utf8(chosen.toStdString());
 }
 
 std::string file_dialog_filter(const std::vector<FileFilter>& filters) {

@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-// The first entry of the list: every work type at once.
-inline constexpr const char* all_work_types_entry = "[一括作成]";
-
 // Names of the folder's direct subfolders in the order the file system lists them, without
 // plain files and without names beginning with "_". Throws std::filesystem::filesystem_error
 // when the folder cannot be listed.

@@ -8,6 +8,7 @@
 #include "ledger/job_host.h"
 #include "ledger/labels.h"
 
+// The work-type list's first entry, and the work type meaning every work type at once.
 inline constexpr const char* all_work_types = "[一括作成]";
 
 struct JobRequest {

@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "text/path_text.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -31,11 +33,6 @@ namespace {
 constexpr std::string_view name_lead = ".photo-ledger-";
 constexpr std::string_view name_tail = ".tmp";
 constexpr std::size_t name_digits = 16;
-
-std::string text_of(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 [[noreturn]] void throw_errno(int code, const std::string& what) {
   throw std::system_error(code, std::generic_category(), what);
@@ -193,7 +190,7 @@ void remove_if_abandoned(const fs::path& path) {
 }  // namespace
 
 bool is_temporary_file_name(const fs::path& file_name) {
-  const std::string name = text_of(file_name);
+  const std::string name = utf8_of(file_name);
   if (name.size() != name_lead.size() + name_digits + name_tail.size()) return false;
   if (!name.starts_with(name_lead) || !name.ends_with(name_tail)) return false;
   for (std::size_t i = name_lead.size(); i < name_lead.size() + name_digits; ++i) {
@@ -229,7 +226,7 @@ TemporaryFile::TemporaryFile(const fs::path& folder) {
     lock_ = create_locked(path_, error);
     if (lock_ != -1) break;
     leave(path_);
-    if (error != EEXIST) throw_errno(error, "一時ファイルを作成できません (" + text_of(path_) + ")");
+    if (error != EEXIST) throw_errno(error, "一時ファイルを作成できません (" + utf8_of(path_) + ")");
   }
   stream_ = open_stream(lock_);
   if (stream_ == nullptr) {
@@ -238,7 +235,7 @@ TemporaryFile::TemporaryFile(const fs::path& folder) {
     fs::remove(path_, ignored);
     release(lock_);
     leave(path_);
-    throw_errno(error, "一時ファイルを作成できません (" + text_of(path_) + ")");
+    throw_errno(error, "一時ファイルを作成できません (" + utf8_of(path_) + ")");
   }
   if (stream_takes_lock) lock_ = -1;
 }
@@ -255,17 +252,17 @@ TemporaryFile::~TemporaryFile() {
 
 void TemporaryFile::write(std::string_view bytes) {
   if (stream_ == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
-    throw_errno(errno, "書き込みに失敗しました (" + text_of(path_) + ")");
+    throw_errno(errno, "書き込みに失敗しました (" + utf8_of(path_) + ")");
 }
 
 void TemporaryFile::seek(std::int64_t offset, int whence) {
   if (stream_ == nullptr || seek_stream(stream_, offset, whence) != 0)
-    throw_errno(errno, "書き込みに失敗しました (" + text_of(path_) + ")");
+    throw_errno(errno, "書き込みに失敗しました (" + utf8_of(path_) + ")");
 }
 
 std::int64_t TemporaryFile::tell() const {
   std::int64_t position = stream_ == nullptr ? -1 : tell_stream(stream_);
-  if (position < 0) throw_errno(errno, "書き込みに失敗しました (" + text_of(path_) + ")");
+  if (position < 0) throw_errno(errno, "書き込みに失敗しました (" + utf8_of(path_) + ")");
   return position;
 }
 
@@ -276,13 +273,13 @@ void TemporaryFile::close_stream() {
   const int error = errno;
   const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;
-  if (!flushed || !closed) throw_errno(flushed ? errno : error, "書き込みに失敗しました (" + text_of(path_) + ")");
+  if (!flushed || !closed) throw_errno(flushed ? errno : error, "書き込みに失敗しました (" + utf8_of(path_) + ")");
 }
 
 void TemporaryFile::move_onto(const fs::path& target) {
-  if (stream_ == nullptr) throw_errno(EBADF, "書き込みに失敗しました (" + text_of(path_) + ")");
+  if (stream_ == nullptr) throw_errno(EBADF, "書き込みに失敗しました (" + utf8_of(path_) + ")");
   close_stream();
   int error = 0;
-  if (!replace(path_, target, error)) throw_errno(error, "保存できません (" + text_of(target) + ")");
+  if (!replace(path_, target, error)) throw_errno(error, "保存できません (" + utf8_of(target) + ")");
   moved_ = true;
 }

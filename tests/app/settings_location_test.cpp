@@ -4,6 +4,7 @@
 
 #include "app/app_paths.h"
 #include "app/settings_location.h"
+#include "text/path_text.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -42,7 +43,7 @@ TEST_F(WindowTest, SettingsStayBesideAWritableProgramFolder) {
 TEST_F(WindowTest, SettingsOfAProgramInAFolderThatTakesNoFilesGoToTheUserConfiguration) {
   // Below a plain file no file can be made, whoever runs the test.
   const std::string program = text(dir.write("usr/bin") / "sub");
-  EXPECT_FALSE(folder_takes_new_files(path_of(program)));
+  EXPECT_FALSE(folder_takes_new_files(path_of_utf8(program)));
 
   const fs::path config = dir.path() / "config";
   {

@@ -16,6 +16,7 @@
 
 #include "app/app_paths.h"
 #include "ledger/project_file.h"
+#include "text/path_text.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void ensure_application() {
 
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::string text(const QString& q) { return q.toStdString(); }
-std::string text(const std::filesystem::path& path) { return text_of(path); }
+std::string text(const std::filesystem::path& path) { return utf8_of(path); }
 
 QString ScriptedPlatform::choose_folder(QWidget*, const QString& start_dir) {
   chooser_starts.push_back(start_dir);
