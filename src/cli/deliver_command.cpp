@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_code.h"
+#include "cli/options.h"
 #include "cli/project.h"
 #include "cli/tool_terminal_host.h"
 #include "delivery/delivery_folder.h"
@@ -24,24 +25,12 @@ struct Options {
 };
 
 Options parse(const Arguments& args) {
+  const ParsedOptions parsed = parse_options(args, {{"--work-type", "--out"}, {"--check"}});
   Options o;
-  bool have_project = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--work-type" && i + 1 < args.size()) {
-      o.work_type = args[++i];
-    } else if (a == "--out" && i + 1 < args.size()) {
-      o.out = args[++i];
-    } else if (a == "--check") {
-      o.check = true;
-    } else if (!a.empty() && a[0] != '-' && !have_project) {
-      o.project = a;
-      have_project = true;
-    } else {
-      throw UsageError();
-    }
-  }
-  if (!have_project) throw UsageError();
+  o.project = parsed.operand;
+  if (const std::string* work_type = parsed.value("--work-type")) o.work_type = *work_type;
+  if (const std::string* out = parsed.value("--out")) o.out = *out;
+  o.check = parsed.has("--check");
   return o;
 }
 

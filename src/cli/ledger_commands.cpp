@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_code.h"
+#include "cli/options.h"
 #include "cli/project.h"
 #include "cli/terminal.h"
 #include "ledger/ledger_job.h"
@@ -24,31 +25,22 @@ struct LedgerOptions {
   std::map<std::string, std::string> fields;  // option name -> text
 };
 
+constexpr const char* field_options[] = {"--kouji-number", "--kouji-kasyo", "--kouki", "--sekousya"};
+
 // A build takes the check box and the four fields as options; a count only the work type.
 LedgerOptions parse(const Arguments& args, RunKind kind) {
-  LedgerOptions o;
-  bool have_project = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&] {
-      if (i + 1 >= args.size()) throw UsageError();
-      return args[++i];
-    };
-    if (a == "--work-type") {
-      o.work_type = value();
-    } else if (kind == RunKind::create && (a == "--shoot-date" || a == "--no-shoot-date")) {
-      o.shoot_date = a == "--shoot-date";
-    } else if (kind == RunKind::create &&
-               (a == "--kouji-number" || a == "--kouji-kasyo" || a == "--kouki" || a == "--sekousya")) {
-      o.fields[a] = value();
-    } else if (!a.empty() && a[0] != '-' && !have_project) {
-      o.project = a;
-      have_project = true;
-    } else {
-      throw UsageError();
-    }
+  OptionTable table{{"--work-type"}, {}};
+  if (kind == RunKind::create) {
+    table.with_value.insert(table.with_value.end(), std::begin(field_options), std::end(field_options));
+    table.flags = {"--shoot-date", "--no-shoot-date"};
   }
-  if (!have_project) throw UsageError();
+  const ParsedOptions parsed = parse_options(args, table);
+  LedgerOptions o;
+  o.project = parsed.operand;
+  if (const std::string* work_type = parsed.value("--work-type")) o.work_type = *work_type;
+  if (!parsed.flags.empty()) o.shoot_date = parsed.flags.back() == "--shoot-date";
+  for (const char* field : field_options)
+    if (const std::string* text = parsed.value(field)) o.fields[field] = *text;
   return o;
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_code.h"
+#include "cli/options.h"
 #include "cli/project.h"
 #include "cli/tool_terminal_host.h"
 #include "platform/interrupt_signal.h"
@@ -13,16 +14,9 @@
 #include "tools/shoot_date_rename.h"
 
 int rename_command(const Arguments& args) {
-  bool yes = false;
-  std::vector<std::string> operands;
-  for (const std::string& arg : args) {
-    if (arg == "--yes")
-      yes = true;
-    else
-      operands.push_back(arg);
-  }
-  if (operands.size() != 1) throw UsageError();
-  const Project project = open_project(operands[0]);
+  const ParsedOptions parsed = parse_options(args, {{}, {"--yes"}});
+  const bool yes = parsed.has("--yes");
+  const Project project = open_project(parsed.operand);
 
   InterruptCatcher catcher;
   TerminalToolHost host(yes, std::nullopt);

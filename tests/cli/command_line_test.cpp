@@ -17,7 +17,10 @@ TEST(CommandLine, EveryMisuseShowsTheOneUsageText) {
   EXPECT_EQ(none.exit_code, 2);
   EXPECT_EQ(none.err.rfind("usage: photo-ledger-cli count PROJECT", 0), 0u) << none.err;
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"frobnicate"}, {"count"}, {"build", "a", "b"}, {"rename"}, {"backup", "a", "b"}, {"restore"}}) {
+           {"frobnicate"}, {"count"}, {"build", "a", "b"}, {"rename"}, {"backup", "a", "b"}, {"restore"},
+           // options the command does not take, or without their value
+           {"count", "a", "--kouki", "x"}, {"count", "a", "--shoot-date"}, {"build", "a", "--sekousya"},
+           {"rename", "a", "--check"}, {"rename", "--yes"}, {"deliver", "a", "--yes"}}) {
     const CliResult r = run_cli(args);
     EXPECT_EQ(r.exit_code, 2) << args[0];
     EXPECT_EQ(r.err, none.err) << args[0];

@@ -54,6 +54,11 @@ TEST_F(LedgerCli, BuildWritesTheLedgerFromTheProjectFileAndOptions) {
   EXPECT_EQ(data.entries.sekousya, "鈴木組");
   EXPECT_EQ(data.labels.title_name, "写真帳");
   EXPECT_TRUE(data.shoot_date);
+
+  // Of the check box's two options, the later one counts.
+  r = run_cli({"build", project_arg, "--work-type", "01_基礎", "--shoot-date", "--no-shoot-date"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_FALSE(read_project_file(project / u8(project_file_name)).shoot_date);
 }
 
 TEST_F(LedgerCli, EmptySelectionIsNoFailure) {

@@ -1,0 +1,25 @@
+#pragma once
+// The arguments after a command's verb: one operand and the options that command takes.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+struct OptionTable {
+  std::vector<std::string> with_value;  // such as "--work-type NAME"
+  std::vector<std::string> flags;       // such as "--check"
+};
+
+struct ParsedOptions {
+  std::string operand;
+  std::map<std::string, std::string> values;  // the last value given for each option
+  std::vector<std::string> flags;             // in the order given, so the last one can win
+
+  bool has(const std::string& flag) const;
+  const std::string* value(const std::string& option) const;  // null when not given
+};
+
+// Throws UsageError for an option the table does not name, an option without its value, and
+// unless there is exactly one operand (a word not beginning with "-").
+ParsedOptions parse_options(const Arguments& args, const OptionTable& table);
