@@ -18,7 +18,7 @@
 #include "app/window_look.h"
 #include "app/work_types.h"
 #include "ledger/ledger_job.h"
-#include "ledger/project_file.h"
+#include "project/project_file.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;

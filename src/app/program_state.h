@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/settings_file.h"
-#include "ledger/labels.h"
+#include "project/labels.h"
 
 struct ProgramState {
   std::string selected_parent_dir;  // the project folder as the chooser spelled it

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "ledger/project_file.h"
+#include "project/project_file.h"
 
 using nlohmann::ordered_json;
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ledger/project_file.h"
+#include "project/project_file.h"
 
 struct Project {
   std::filesystem::path folder;  // absolute, without a trailing separator

@@ -13,7 +13,7 @@
 #include "delivery/delivery_text.h"
 #include "delivery/photo_facts.h"
 #include "delivery/photo_xml.h"
-#include "ledger/project_file.h"
+#include "project/project_file.h"
 #include "tree/photo_collection.h"
 #include "text/path_text.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/host.h"
-#include "ledger/labels.h"
+#include "project/labels.h"
 
 // A count run tallies the pages; a create run draws them into the ledger.
 enum class RunKind { count, create };

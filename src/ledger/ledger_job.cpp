@@ -8,7 +8,7 @@
 #include "ledger/pdf_rewrite.h"
 #include "ledger/photo_box.h"
 #include "ledger/photo_pipeline.h"
-#include "ledger/project_file.h"
+#include "project/project_file.h"
 #include "text/file_names.h"
 #include "text/path_text.h"
 #include "text/unicode.h"

@@ -6,7 +6,7 @@
 
 #include "graphics/ledger_font.h"
 #include "ledger/job_host.h"
-#include "ledger/labels.h"
+#include "project/labels.h"
 
 // The work-type list's first entry, and the work type meaning every work type at once.
 inline constexpr const char* all_work_types = "[一括作成]";

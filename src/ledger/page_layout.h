@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ledger/drawing.h"
-#include "ledger/labels.h"
+#include "project/labels.h"
 
 struct PreparedPhoto;
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "app/app_paths.h"
-#include "ledger/project_file.h"
+#include "project/project_file.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;

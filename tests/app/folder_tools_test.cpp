@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "ledger/project_file.h"
+#include "project/project_file.h"
 #include "support/jpeg_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "window_fixture.h"

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ledger/project_file.h"
+#include "project/project_file.h"
 #include "rendered_pixels.h"
 #include "window_fixture.h"
 

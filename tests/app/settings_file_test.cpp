@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ledger/project_file.h"
+#include "project/project_file.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 #include <QThread>
 
 #include "app/app_paths.h"
-#include "ledger/project_file.h"
+#include "project/project_file.h"
 #include "text/path_text.h"
 
 namespace {

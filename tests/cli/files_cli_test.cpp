@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "ledger/project_file.h"
+#include "project/project_file.h"
 #include "platform/temporary_file.h"
 #include "support/jpeg_fixtures.h"
 #include "support/pdf_info.h"

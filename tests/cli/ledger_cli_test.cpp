@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "ledger/project_file.h"
+#include "project/project_file.h"
 #include "support/jpeg_fixtures.h"
 #include "support/pdf_info.h"
 #include "support/run_cli.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ledger/ledger_job.h"
-#include "ledger/project_file.h"
+#include "project/project_file.h"
 #include "support/file_size_limit.h"
 #include "support/jpeg_fixtures.h"
 #include "support/pdf_info.h"

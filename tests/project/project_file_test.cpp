@@ -1,4 +1,4 @@
-#include "ledger/project_file.h"
+#include "project/project_file.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ledger/labels.h"
+#include "project/labels.h"
 
 inline constexpr const char* project_file_name = "工事写真台帳情報.txt";
 
