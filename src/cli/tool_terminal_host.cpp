@@ -19,10 +19,10 @@ bool TerminalToolHost::ask_yes_no(const std::string& title, const std::string& t
   }
   lines_.clear_bar();
   std::cerr << title << ": " << text << " [y/N] " << std::flush;
-  // Ctrl+C ends the wait for the answer: the read returns at the signal, or is not begun.
-  std::string answer;
-  if (InterruptCatcher::raised() || !std::getline(std::cin, answer) || InterruptCatcher::raised()) return false;
-  return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes";
+  // Ctrl+C ends the wait for the answer.
+  const std::optional<std::string> answer = InterruptCatcher::read_line();
+  if (!answer || InterruptCatcher::raised()) return false;
+  return *answer == "y" || *answer == "Y" || *answer == "yes" || *answer == "Yes";
 }
 
 void TerminalToolHost::show_info(const std::string& title, const std::string& text) {

@@ -201,7 +201,8 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
     }
     write_delivery(request, checked, report_text(findings, n, result.blackboard_count), host, result);
   } catch (const std::exception& e) {
-    result.end = DeliveryReport::End::failed;
+    // A failure after Ctrl+C, such as a copy that the signal broke off, is the stop.
+    result.end = host.interrupted() ? DeliveryReport::End::interrupted : DeliveryReport::End::failed;
     result.failure = e.what();
   }
   return result;

@@ -2,7 +2,9 @@
 // The console's interrupt key (Ctrl+C, SIGINT) and the request to end (SIGTERM). While an
 // InterruptCatcher lives, either signal raises a flag instead of ending the process, so a long
 // run can stop between two steps and remove what it was writing; a blocking read of the
-// terminal returns at once instead of waiting for the next line.
+// terminal through read_line returns at once instead of waiting for the next line.
+#include <optional>
+#include <string>
 
 class InterruptCatcher {
  public:
@@ -16,4 +18,7 @@ class InterruptCatcher {
   // The exit status a shell reports for the signal that arrived (130 for SIGINT, 143 for
   // SIGTERM); 0 when none arrived.
   static int exit_status();
+  // One line of standard input without its line break; nothing when a signal arrives first or
+  // the input ends before a line.
+  static std::optional<std::string> read_line();
 };
