@@ -8,35 +8,20 @@
 #include <vector>
 
 #include "project/project_file.h"
+#include "support/file_lines.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
-namespace {
-
-#ifdef _WIN32
-const std::string eol = "\r\n";
-#else
-const std::string eol = "\n";
-#endif
-
-std::string lines(const std::vector<std::string>& parts) {
-  std::string text;
-  for (size_t i = 0; i < parts.size(); ++i) text += (i ? eol : "") + parts[i];
-  return text;
-}
-
-}  // namespace
-
 TEST(SettingsFile, DefaultRecordTextForm) {
-  EXPECT_EQ(json_file_text(default_app_state()), lines({
-                                                     "{",
-                                                     "    \"current_init_dir\": \"\",",
-                                                     "    \"sekousya_entry\": \"\",",
-                                                     "    \"shoot_date_check\": \"\"",
-                                                     "}",
-                                                 }));
+  EXPECT_EQ(json_file_text(default_app_state()), file_lines({
+                                                          "{",
+                                                          "    \"current_init_dir\": \"\",",
+                                                          "    \"sekousya_entry\": \"\",",
+                                                          "    \"shoot_date_check\": \"\"",
+                                                          "}",
+                                                      }));
 }
 
 TEST(SettingsFile, ExtraKeysAndTheirOrderSurviveARewrite) {
@@ -48,18 +33,18 @@ TEST(SettingsFile, ExtraKeysAndTheirOrderSurviveARewrite) {
   (*state)["sekousya_entry"] = "鈴木";
   (*state)["shoot_date_check"] = false;  // missing before: goes to the end
   write_settings_file(path, *state);
-  EXPECT_EQ(read_file(path), lines({
-                                 "{",
-                                 "    \"z\": 1.5,",
-                                 "    \"current_init_dir\": \"C:/現場\",",
-                                 "    \"extra\": [",
-                                 "        1,",
-                                 "        \"二\"",
-                                 "    ],",
-                                 "    \"sekousya_entry\": \"鈴木\",",
-                                 "    \"shoot_date_check\": false",
-                                 "}",
-                             }));
+  EXPECT_EQ(read_file(path), file_lines({
+                                      "{",
+                                      "    \"z\": 1.5,",
+                                      "    \"current_init_dir\": \"C:/現場\",",
+                                      "    \"extra\": [",
+                                      "        1,",
+                                      "        \"二\"",
+                                      "    ],",
+                                      "    \"sekousya_entry\": \"鈴木\",",
+                                      "    \"shoot_date_check\": false",
+                                      "}",
+                                  }));
 }
 
 TEST(SettingsFile, AnyUnusableFileReadsAsNothing) {

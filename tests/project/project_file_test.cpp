@@ -7,24 +7,13 @@
 #include <vector>
 
 #include "support/fifo_fixtures.h"
+#include "support/file_lines.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
 namespace {
-
-#ifdef _WIN32
-const std::string eol = "\r\n";
-#else
-const std::string eol = "\n";
-#endif
-
-std::string lines(const std::vector<std::string>& parts) {
-  std::string text;
-  for (size_t i = 0; i < parts.size(); ++i) text += (i ? eol : "") + parts[i];
-  return text;
-}
 
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;
@@ -64,7 +53,7 @@ TEST(ProjectFile, ExactBytesWithJapaneseAndEscapes) {
   labels.title_koujibasyo = "場所";
   const fs::path path = dir.path() / u8(project_file_name);
   write_project_file(path, labels, sample_entries(), true);
-  const std::string expected = lines({
+  const std::string expected = file_lines({
       "{",
       "    \"タイトル名\": \"工事写真台帳\",",
       "    \"タイトル名工事番号\": \"工事番号\",",
@@ -115,7 +104,7 @@ TEST(ProjectFile, KeysAddedByHandFollowTheFifteenInTheirOrder) {
     "メモ": [1, {"a": null}], "撮影日時": false, "順": 2})");
   write_project_file(path, {}, sample_entries(), true);
   const std::string text = read_file(path);
-  const std::string tail = lines({
+  const std::string tail = file_lines({
       "    \"撮影日時\": true,",
       "    \"写真区分\": \"品質管理\",",
       "    \"メモ\": [",
@@ -214,7 +203,7 @@ TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporary) {
   TempDir dir;
   const fs::path path = dir.write("工事写真台帳設定.txt", "old content that is longer than the new one");
   write_json_file(path, ordered_json{{"a", "b"}});
-  EXPECT_EQ(read_file(path), lines({"{", "    \"a\": \"b\"", "}"}));
+  EXPECT_EQ(read_file(path), file_lines({"{", "    \"a\": \"b\"", "}"}));
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"工事写真台帳設定.txt"});
 }
 
