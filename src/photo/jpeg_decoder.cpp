@@ -54,18 +54,6 @@ int file_subsampling(const jpeg_decompress_struct& info) {
   return -1;
 }
 
-// Repeats the last column and row of the width x height picture in the top-left corner of a
-// plane out to the plane's whole stride x rows.
-void repeat_edges(std::vector<unsigned char>& plane, int stride, int rows, int width, int height) {
-  for (int y = 0; y < height && width < stride; ++y) {
-    unsigned char* row = &plane[static_cast<size_t>(y) * stride];
-    std::memset(row + width, row[width - 1], static_cast<size_t>(stride - width));
-  }
-  for (int y = height; y < rows; ++y)
-    std::memcpy(&plane[static_cast<size_t>(y) * stride], &plane[static_cast<size_t>(height - 1) * stride],
-                static_cast<size_t>(stride));
-}
-
 // One row of CMYK samples to RGB. Adobe's files store the inks inverted (255 is no ink).
 void inks_to_rgb(const unsigned char* cmyk, int width, bool inverted, unsigned char* rgb) {
   for (int x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
@@ -137,7 +125,7 @@ JpegDecoder::~JpegDecoder() = default;
 int JpegDecoder::width() const { return static_cast<int>(state_->info.image_width); }
 int JpegDecoder::height() const { return static_cast<int>(state_->info.image_height); }
 
-bool JpegDecoder::read_planes(int denominator, YuvImage& out) {
+bool JpegDecoder::read_plane_bands(int denominator, YuvImage& layout, const PlaneBand& band) {
   jpeg_decompress_struct& info = state_->info;
   const bool grey = info.jpeg_color_space == JCS_GRAYSCALE && info.num_components == 1;
   const bool colour = info.jpeg_color_space == JCS_YCbCr && info.num_components == 3;
@@ -163,64 +151,97 @@ bool JpegDecoder::read_planes(int denominator, YuvImage& out) {
     info.raw_data_out = FALSE;
     return false;
   }
-  out.width = static_cast<int>(info.output_width);
-  out.height = static_cast<int>(info.output_height);
+  layout.width = static_cast<int>(info.output_width);
+  layout.height = static_cast<int>(info.output_height);
   // Greyscale goes on like colour, at 4:2:0 with neutral chroma.
-  out.subsamp = grey ? TJSAMP_420 : subsamp;
+  layout.subsamp = grey ? TJSAMP_420 : subsamp;
 
-  // libjpeg writes one row of whole blocks per component at a time into these strips.
+  // libjpeg writes one row of whole blocks per component at a time into these strips; their
+  // rows are merged into bands of plane rows, handed over once the strip is done.
   const int count = info.num_components;
-  std::vector<unsigned char> strips[3];
+  std::vector<unsigned char> strips[3], bands[3];
   std::vector<JSAMPROW> strip_rows[3];
   JSAMPARRAY strip_arrays[3] = {};
   int strides[3] = {}, rows[3] = {}, widths[3] = {}, heights[3] = {}, raw_widths[3] = {}, raw_heights[3] = {};
   for (int i = 0; i < count; ++i) {
     const jpeg_component_info& c = info.comp_info[i];
     const size_t strip_width = static_cast<size_t>(c.width_in_blocks) * c.DCT_scaled_size;
-    strips[i].resize(strip_width * c.v_samp_factor * c.DCT_scaled_size);
-    for (int y = 0; y < c.v_samp_factor * c.DCT_scaled_size; ++y) strip_rows[i].push_back(&strips[i][y * strip_width]);
+    const int strip_height = c.v_samp_factor * c.DCT_scaled_size;
+    strips[i].resize(strip_width * strip_height);
+    for (int y = 0; y < strip_height; ++y) strip_rows[i].push_back(&strips[i][y * strip_width]);
     strip_arrays[i] = strip_rows[i].data();
-    strides[i] = tjPlaneWidth(i, out.width, out.subsamp);
-    rows[i] = tjPlaneHeight(i, out.height, out.subsamp);
+    strides[i] = tjPlaneWidth(i, layout.width, layout.subsamp);
+    rows[i] = tjPlaneHeight(i, layout.height, layout.subsamp);
     raw_widths[i] = static_cast<int>(c.downsampled_width);
     raw_heights[i] = static_cast<int>(c.downsampled_height);
     widths[i] = std::min(strides[i], (raw_widths[i] + merge[i].across - 1) / merge[i].across);
     heights[i] = std::min(rows[i], (raw_heights[i] + merge[i].down - 1) / merge[i].down);
-    out.planes[i].resize(static_cast<size_t>(strides[i]) * rows[i]);
+    // A band holds a strip's rows, or the bottom rows that repeat the last, whichever is more;
+    // the spare bytes are for readers that overrun a row's end (libswscale's vector code).
+    const int band_rows = std::max(strip_height, rows[i] - heights[i] + 1);
+    bands[i].resize(static_cast<size_t>(strides[i]) * band_rows + band_spare_bytes);
   }
 
+  int filled[3] = {}, last_band_first[3] = {};
   state_->run([&] {
     jpeg_start_decompress(&info);
-    int filled[3] = {};
     while (info.output_scanline < info.output_height) {
       jpeg_read_raw_data(&info, strip_arrays, static_cast<JDIMENSION>(info.max_v_samp_factor * info.min_DCT_scaled_size));
       for (int i = 0; i < count; ++i) {
         const int strip_height = info.comp_info[i].v_samp_factor * info.comp_info[i].DCT_scaled_size;
         const int fx = merge[i].across, fy = merge[i].down;
+        const int first = filled[i];
         for (int y = 0; y < strip_height && filled[i] < heights[i]; y += fy, ++filled[i]) {
-          unsigned char* plane_row = &out.planes[i][static_cast<size_t>(filled[i]) * strides[i]];
+          unsigned char* plane_row = &bands[i][static_cast<size_t>(filled[i] - first) * strides[i]];
           const unsigned char* top = strip_arrays[i][y];
           if (fx == 1 && fy == 1) {
             std::memcpy(plane_row, top, static_cast<size_t>(widths[i]));
-            continue;
+          } else {
+            // The pair's second row and column, unless they lie beyond the picture.
+            const unsigned char* bottom =
+                (filled[i] + 1) * fy <= raw_heights[i] ? strip_arrays[i][y + fy - 1] : top;
+            for (int x = 0; x < widths[i]; ++x) {
+              const int left = x * fx, right = std::min(left + fx - 1, raw_widths[i] - 1);
+              plane_row[x] =
+                  static_cast<unsigned char>((top[left] + top[right] + bottom[left] + bottom[right] + 2) / 4);
+            }
           }
-          // The pair's second row and column, unless they lie beyond the picture.
-          const unsigned char* bottom = (filled[i] + 1) * fy <= raw_heights[i] ? strip_arrays[i][y + fy - 1] : top;
-          for (int x = 0; x < widths[i]; ++x) {
-            const int left = x * fx, right = std::min(left + fx - 1, raw_widths[i] - 1);
-            plane_row[x] = static_cast<unsigned char>((top[left] + top[right] + bottom[left] + bottom[right] + 2) / 4);
-          }
+          std::memset(plane_row + widths[i], plane_row[widths[i] - 1], static_cast<size_t>(strides[i] - widths[i]));
         }
+        if (filled[i] == first) continue;
+        band(i, first, filled[i] - first, bands[i].data(), strides[i]);
+        last_band_first[i] = first;
       }
     }
     jpeg_finish_decompress(&info);
   });
 
-  for (int i = 0; i < count; ++i) repeat_edges(out.planes[i], strides[i], rows[i], widths[i], heights[i]);
-  for (int i = count; i < 3; ++i)
-    out.planes[i].assign(static_cast<size_t>(tjPlaneWidth(i, out.width, out.subsamp)) *
-                             tjPlaneHeight(i, out.height, out.subsamp),
-                         128);
+  // The rows below the picture repeat its last row, which the last band still holds.
+  for (int i = 0; i < count; ++i) {
+    const int extra = rows[i] - heights[i];
+    if (extra == 0) continue;
+    unsigned char* base = bands[i].data();
+    const size_t stride = static_cast<size_t>(strides[i]);
+    std::memmove(base, base + static_cast<size_t>(heights[i] - 1 - last_band_first[i]) * stride, stride);
+    for (int y = 1; y <= extra; ++y) std::memcpy(base + y * stride, base, stride);
+    band(i, heights[i], extra, base + stride, strides[i]);
+  }
+  return true;
+}
+
+bool JpegDecoder::read_planes(int denominator, YuvImage& out) {
+  const bool decoded = read_plane_bands(denominator, out, [&out](int plane, int first_row, int row_count,
+                                                                 const unsigned char* band, int stride) {
+    std::vector<unsigned char>& whole = out.planes[plane];
+    whole.resize(static_cast<size_t>(stride) * tjPlaneHeight(plane, out.height, out.subsamp));
+    std::memcpy(&whole[static_cast<size_t>(first_row) * stride], band, static_cast<size_t>(row_count) * stride);
+  });
+  if (!decoded) return false;
+  if (state_->info.num_components == 1)
+    for (int i = 1; i < 3; ++i)
+      out.planes[i].assign(static_cast<size_t>(tjPlaneWidth(i, out.width, out.subsamp)) *
+                               tjPlaneHeight(i, out.height, out.subsamp),
+                           128);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // lost data (cut short, damaged) fails instead of coming out partly grey, while the harmless
 // warnings common in camera files pass. It also keeps to the limits of photo_limits.h.
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "photo/rgb_image.h"
@@ -28,6 +29,20 @@ class JpegDecoder {
   // Greyscale gets neutral chroma planes at 4:2:0. Returns false, having decoded nothing, for
   // other colour spaces and sample layouts. Throws like the constructor.
   bool read_planes(int denominator, YuvImage& out);
+
+  // Receives a plane's rows `first_row` to `first_row + row_count - 1`, `stride` (the plane's
+  // width) bytes apart, with band_spare_bytes readable after the last. The rows are valid only
+  // during the call.
+  using PlaneBand = std::function<void(int plane, int first_row, int row_count, const unsigned char* rows,
+                                       int stride)>;
+  static constexpr std::size_t band_spare_bytes = 64;
+
+  // Decodes like read_planes, but hands each plane over in bands of rows as they are decoded,
+  // in order, the rows below the picture (repeating its last) last of all, instead of holding
+  // whole planes. `layout` gets the width, height and subsampling before the first band; a
+  // greyscale JPEG gives plane 0 only. Returns false, having decoded nothing, where
+  // read_planes does. Throws like the constructor, and passes on what `band` throws.
+  bool read_plane_bands(int denominator, YuvImage& layout, const PlaneBand& band);
 
   // Decodes at 1/`denominator` to 8-bit RGB; CMYK and YCCK (Adobe's inverted form when the
   // APP14 marker says so) are converted. Call once, instead of read_planes. Throws like the

@@ -18,8 +18,8 @@ namespace {
 constexpr double catmull_rom[2] = {0.0, 0.5};
 // Integer arithmetic rounded exactly, with no CPU-specific shortcuts.
 constexpr int scale_flags = SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT;
-// Luma and chroma of landscape and portrait photos, with room to spare.
-constexpr size_t kept_scalers = 8;
+// Luma and both chromas of landscape and portrait photos, with room to spare.
+constexpr size_t kept_scalers = 12;
 // Rows narrower than this are copied into rows this wide (see PlaneScaler::scale).
 constexpr int wide_row = 64;
 
@@ -77,18 +77,36 @@ void PlaneScaler::scale(const unsigned char* src, int src_stride, unsigned char*
                   static_cast<size_t>(to_.width));
 }
 
-const PlaneScaler& thread_scaler(ScaledSize from, ScaledSize to) {
-  thread_local std::vector<std::unique_ptr<PlaneScaler>> kept;  // most recently used first
-  auto same_pair = [&](const std::unique_ptr<PlaneScaler>& s) {
-    return s->from().width == from.width && s->from().height == from.height && s->to().width == to.width &&
-           s->to().height == to.height;
+bool PlaneScaler::takes_bands() const { return from_.width >= wide_row && to_.width >= wide_row; }
+
+int PlaneScaler::scale_band(const unsigned char* src, int src_stride, int first_row, int row_count,
+                            unsigned char* dst, int dst_stride) const {
+  const uint8_t* const src_planes[4] = {src, nullptr, nullptr, nullptr};
+  const int src_strides[4] = {src_stride, 0, 0, 0};
+  uint8_t* const dst_planes[4] = {dst, nullptr, nullptr, nullptr};
+  const int dst_strides[4] = {dst_stride, 0, 0, 0};
+  const int rows = sws_scale(context_.get(), src_planes, src_strides, first_row, row_count, dst_planes, dst_strides);
+  if (rows < 0) throw std::runtime_error("画像を縮小できません: " + size_text(from_) + " → " + size_text(to_));
+  return rows;
+}
+
+const PlaneScaler& thread_scaler(ScaledSize from, ScaledSize to, int slot) {
+  struct Kept {
+    int slot;
+    std::unique_ptr<PlaneScaler> scaler;
   };
-  auto found = std::find_if(kept.begin(), kept.end(), same_pair);
+  thread_local std::vector<Kept> kept;  // most recently used first
+  auto same = [&](const Kept& k) {
+    const PlaneScaler& s = *k.scaler;
+    return k.slot == slot && s.from().width == from.width && s.from().height == from.height &&
+           s.to().width == to.width && s.to().height == to.height;
+  };
+  auto found = std::find_if(kept.begin(), kept.end(), same);
   if (found == kept.end()) {
     if (kept.size() == kept_scalers) kept.pop_back();
-    kept.insert(kept.begin(), std::make_unique<PlaneScaler>(from, to));
+    kept.insert(kept.begin(), Kept{slot, std::make_unique<PlaneScaler>(from, to)});
   } else {
     std::rotate(kept.begin(), found, found + 1);
   }
-  return *kept.front();
+  return *kept.front().scaler;
 }

@@ -22,6 +22,17 @@ class PlaneScaler {
   // `dst`, rows `dst_stride` bytes apart. Throws std::runtime_error when libswscale fails.
   void scale(const unsigned char* src, int src_stride, unsigned char* dst, int dst_stride) const;
 
+  // Whether this scaler takes its source in bands: both sides at least wide_row pixels wide
+  // (narrower planes need the padded copies of scale).
+  bool takes_bands() const;
+  // One band of the source, rows `first_row` to `first_row + row_count - 1`, `src_stride`
+  // bytes apart, with at least 16 bytes readable after the last row. Bands come in order from
+  // row 0; they may be gone after the call. Writes the output rows the band completes into
+  // `dst`, the whole output plane, and returns how many. The result of all bands is that of
+  // scale. Throws std::runtime_error when libswscale fails.
+  int scale_band(const unsigned char* src, int src_stride, int first_row, int row_count, unsigned char* dst,
+                 int dst_stride) const;
+
  private:
   struct FreeContext {
     void operator()(SwsContext* context) const;
@@ -33,5 +44,6 @@ class PlaneScaler {
 
 // The calling thread's scaler for a size pair, made on first use and kept: a context costs
 // more than a small scale, and a run's photos come in few sizes. Only the pairs used last are
-// kept, so memory stays bounded.
-const PlaneScaler& thread_scaler(ScaledSize from, ScaledSize to);
+// kept, so memory stays bounded. A scaler fed in bands holds state between them: the planes
+// of one photo that are fed at the same time take different slots.
+const PlaneScaler& thread_scaler(ScaledSize from, ScaledSize to, int slot = 0);

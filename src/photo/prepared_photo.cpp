@@ -39,7 +39,6 @@ struct Workspace {
   std::vector<unsigned char> file;
   RgbImage decoded;
   RgbImage scaled;
-  YuvImage decoded_planes;
   YuvImage scaled_planes;
 };
 
@@ -69,10 +68,8 @@ PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font)
   photo.width = target.width;
   photo.height = target.height;
   // Colour and greyscale JPEGs are scaled as their planes; others (CMYK) as RGB pixels.
-  bool in_planes = decode_jpeg_planes(jpeg->data(), jpeg->size(), denominator, ws.decoded_planes);
-  if (in_planes) {
-    resample_planes(ws.decoded_planes, target, ws.scaled_planes);
-  } else {
+  bool in_planes = decode_resampled_planes(jpeg->data(), jpeg->size(), denominator, target, ws.scaled_planes);
+  if (!in_planes) {
     decode_jpeg(jpeg->data(), jpeg->size(), denominator, ws.decoded);
     resample_cubic(ws.decoded, target, ws.scaled);
   }

@@ -2,8 +2,13 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
+#include "photo/jpeg_decoder.h"
 #include "photo/plane_scaler.h"
 
 namespace {
@@ -19,6 +24,106 @@ void extend_edges(std::vector<unsigned char>& plane, ScaledSize filled, ScaledSi
   for (int y = filled.height; y < whole.height; ++y)
     std::memcpy(&plane[y * stride], &plane[(filled.height - 1) * stride], stride);
 }
+
+// How plane `i` of a photo laid out as `in` becomes plane `i` of a 4:2:0 photo of `target`.
+struct PlaneScaling {
+  ScaledSize from;     // the plane as decoded
+  ScaledSize to;       // the plane of the result
+  ScaledSize content;  // the part of `from` that is scaled...
+  ScaledSize scaled;   // ...into this part of `to`; the rest of `to` repeats its edges
+};
+
+PlaneScaling plane_scaling(const YuvImage& in, ScaledSize target, int i) {
+  PlaneScaling p;
+  p.from = {tjPlaneWidth(i, in.width, in.subsamp), tjPlaneHeight(i, in.height, in.subsamp)};
+  p.to = {tjPlaneWidth(i, target.width, TJSAMP_420), tjPlaneHeight(i, target.height, TJSAMP_420)};
+  // A luma plane is padded to whole chroma samples: only the photo's own pixels are scaled to
+  // the target, or an odd side would be stretched by its padding. Chroma planes go whole.
+  p.content = i == 0 ? ScaledSize{in.width, in.height} : p.from;
+  p.scaled = i == 0 ? target : p.to;
+  return p;
+}
+
+void start_result(ScaledSize target, YuvImage& out) {
+  out.width = target.width;
+  out.height = target.height;
+  out.subsamp = TJSAMP_420;
+}
+
+// The neutral chroma of a greyscale photo, as read_planes gives it.
+void fill_neutral(const PlaneScaling& p, std::vector<unsigned char>& plane) {
+  plane.assign(static_cast<size_t>(p.from.width) * p.from.height, 128);
+}
+
+// Scales a photo's planes band by band as the decoder hands them over. Planes too narrow for
+// bands are gathered whole instead and resampled at the end.
+class BandResampler {
+ public:
+  BandResampler(ScaledSize target, YuvImage& out) : target_(target), out_(out) {}
+
+  YuvImage& layout() { return layout_; }
+
+  void take(int plane, int first_row, int row_count, const unsigned char* rows, int stride) {
+    if (!started_) start();
+    got_[plane] = true;
+    if (whole_) {
+      std::vector<unsigned char>& p = whole_->planes[plane];
+      p.resize(static_cast<size_t>(stride) * scaling_[plane].from.height);
+      std::memcpy(&p[static_cast<size_t>(first_row) * stride], rows, static_cast<size_t>(row_count) * stride);
+      return;
+    }
+    // The luma's rows below the photo's own are padding, which is not scaled.
+    row_count = std::min(row_count, scaling_[plane].content.height - first_row);
+    if (row_count <= 0) return;
+    rows_out_[plane] += scalers_[plane]->scale_band(rows, stride, first_row, row_count, out_.planes[plane].data(),
+                                                    scaling_[plane].to.width);
+  }
+
+  void finish() {
+    if (whole_) {
+      for (int i = 0; i < 3; ++i)
+        if (!got_[i]) fill_neutral(scaling_[i], whole_->planes[i]);
+      resample_planes(*whole_, target_, out_);
+      return;
+    }
+    for (int i = 0; i < 3; ++i) {
+      const PlaneScaling& p = scaling_[i];
+      if (!got_[i]) {
+        std::vector<unsigned char> neutral;
+        fill_neutral(p, neutral);
+        scalers_[i]->scale(neutral.data(), p.from.width, out_.planes[i].data(), p.to.width);
+      } else if (rows_out_[i] != p.scaled.height) {
+        throw std::runtime_error("画像を縮小できません: " + std::to_string(rows_out_[i]) + " 行しか得られませんでした");
+      }
+      extend_edges(out_.planes[i], p.scaled, p.to);
+    }
+  }
+
+ private:
+  void start() {
+    started_ = true;
+    start_result(target_, out_);
+    bool in_bands = true;
+    for (int i = 0; i < 3; ++i) {
+      scaling_[i] = plane_scaling(layout_, target_, i);
+      // Each plane has its own scaler, as the planes' bands come interleaved.
+      scalers_[i] = &thread_scaler(scaling_[i].content, scaling_[i].scaled, i);
+      in_bands = in_bands && scalers_[i]->takes_bands();
+      out_.planes[i].resize(static_cast<size_t>(scaling_[i].to.width) * scaling_[i].to.height);
+    }
+    if (!in_bands) whole_ = std::make_unique<YuvImage>(layout_);
+  }
+
+  ScaledSize target_;
+  YuvImage& out_;
+  YuvImage layout_;
+  bool started_ = false;
+  bool got_[3] = {};
+  PlaneScaling scaling_[3];
+  const PlaneScaler* scalers_[3] = {};
+  int rows_out_[3] = {};
+  std::unique_ptr<YuvImage> whole_;
+};
 
 }  // namespace
 
@@ -42,19 +147,25 @@ void resample_cubic(const RgbImage& in, ScaledSize target, RgbImage& out) {
 }
 
 void resample_planes(const YuvImage& in, ScaledSize target, YuvImage& out) {
-  out.width = target.width;
-  out.height = target.height;
-  out.subsamp = TJSAMP_420;
+  start_result(target, out);
   for (int i = 0; i < 3; ++i) {
-    ScaledSize from{tjPlaneWidth(i, in.width, in.subsamp), tjPlaneHeight(i, in.height, in.subsamp)};
-    ScaledSize to{tjPlaneWidth(i, target.width, TJSAMP_420), tjPlaneHeight(i, target.height, TJSAMP_420)};
-    // A luma plane is padded to whole chroma samples: only the photo's own pixels are scaled
-    // to the target, or an odd side would be stretched by its padding; the padding of the
-    // result repeats the edge. Chroma planes go whole.
-    ScaledSize content = i == 0 ? ScaledSize{in.width, in.height} : from;
-    ScaledSize scaled = i == 0 ? target : to;
-    out.planes[i].resize(static_cast<size_t>(to.width) * to.height);
-    thread_scaler(content, scaled).scale(in.planes[i].data(), from.width, out.planes[i].data(), to.width);
-    extend_edges(out.planes[i], scaled, to);
+    const PlaneScaling p = plane_scaling(in, target, i);
+    out.planes[i].resize(static_cast<size_t>(p.to.width) * p.to.height);
+    thread_scaler(p.content, p.scaled).scale(in.planes[i].data(), p.from.width, out.planes[i].data(), p.to.width);
+    extend_edges(out.planes[i], p.scaled, p.to);
   }
+}
+
+bool decode_resampled_planes(const unsigned char* data, size_t size, int denominator, ScaledSize target,
+                             YuvImage& out) {
+  JpegDecoder decoder(data, size);
+  BandResampler resampler(target, out);
+  const bool decoded = decoder.read_plane_bands(
+      denominator, resampler.layout(),
+      [&resampler](int plane, int first_row, int row_count, const unsigned char* rows, int stride) {
+        resampler.take(plane, first_row, row_count, rows, stride);
+      });
+  if (!decoded) return false;
+  resampler.finish();
+  return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Bicubic resampling of photos to an exact size, plane by plane (see plane_scaler.h).
+#include <cstddef>
+
 #include "photo/rgb_image.h"
 #include "photo/scaled_size.h"
 #include "photo/yuv_image.h"
@@ -11,3 +13,11 @@ void resample_cubic(const RgbImage& in, ScaledSize target, RgbImage& out);
 // Resamples each plane of `in` so that the luma plane is exactly `target`, the chroma planes
 // their 4:2:0 sizes (centred chroma siting is kept). `out`'s buffers are reused. Thread-safe.
 void resample_planes(const YuvImage& in, ScaledSize target, YuvImage& out);
+
+// Decodes a colour or greyscale JPEG at 1/`denominator` and resamples its planes to `target`,
+// byte for byte as decode_jpeg_planes followed by resample_planes, but in one pass: each band
+// of decoded rows is scaled while it is still in the cache, and no whole decoded plane is
+// held. Returns false, like decode_jpeg_planes, for JPEGs that take the RGB road. Throws like
+// decode_jpeg_planes.
+bool decode_resampled_planes(const unsigned char* data, size_t size, int denominator, ScaledSize target,
+                             YuvImage& out);

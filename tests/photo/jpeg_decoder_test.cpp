@@ -86,20 +86,6 @@ YuvImage turbojpeg_planes(const Bytes& jpeg, int denominator = 1) {
   return out;
 }
 
-Bytes turbojpeg_bytes(int width, int height, int subsamp) {
-  std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
-  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<unsigned char>((i * 7) % 251);
-  tjhandle h = tjInitCompress();
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  const int status = tjCompress2(h, rgb.data(), width, 0, height, TJPF_RGB, &out, &size, subsamp, 90, 0);
-  tjDestroy(h);
-  if (status != 0) throw std::runtime_error("cannot encode the test photo");
-  Bytes jpeg(out, out + size);
-  tjFree(out);
-  return jpeg;
-}
-
 }  // namespace
 
 TEST(JpegLimits, HeaderClaimingMorePixelsThanTheLimitIsRefusedBeforeDecoding) {

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "photo/jpeg_codec.h"
 #include "photo/plane_scaler.h"
 #include "photo/resample.h"
+#include "support/jpeg_fixtures.h"
 
 namespace {
 
@@ -153,6 +156,45 @@ TEST(ResamplePlanes, ScalesOnlyThePhotosOwnPixelsAndRepeatsTheEdgeIntoThePadding
   ASSERT_EQ(out.planes[0].size(), 1440u * 960);
   EXPECT_TRUE(std::equal(out.planes[0].begin() + 1440 * 958, out.planes[0].begin() + 1440 * 959,
                          out.planes[0].begin() + 1440 * 959));
+}
+
+TEST(DecodeResampledPlanes, GivesByteForByteWhatAWholeDecodeAndResampleGive) {
+  using Bytes = std::vector<unsigned char>;
+  struct Case {
+    const char* what;
+    Bytes jpeg;
+    int denominator;
+    ScaledSize target;
+  } cases[] = {
+      {"4:2:0", turbojpeg_bytes(1000, 750, TJSAMP_420), 1, {400, 300}},
+      {"4:2:0, odd sides, DCT-scaled chroma merged", turbojpeg_bytes(1001, 751, TJSAMP_420), 2, {201, 151}},
+      {"4:2:0 at 1/8", turbojpeg_bytes(3000, 2000, TJSAMP_420), 8, {150, 100}},
+      {"4:2:2", turbojpeg_bytes(999, 700, TJSAMP_422), 1, {360, 253}},
+      {"4:4:4: all planes of one size", turbojpeg_bytes(640, 480, TJSAMP_444), 1, {320, 240}},
+      {"4:4:0 at 1/2", turbojpeg_bytes(700, 999, TJSAMP_440), 2, {140, 200}},
+      {"4:1:1", turbojpeg_bytes(1024, 768, TJSAMP_411), 1, {400, 300}},
+      {"greyscale", make_libjpeg_bytes({800, 600, LibjpegSpec::Form::grey}), 1, {320, 240}},
+      {"too narrow for bands", turbojpeg_bytes(100, 2000, TJSAMP_420), 1, {40, 800}},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      YuvImage whole, expected, got;
+      ASSERT_TRUE(decode_jpeg_planes(c.jpeg.data(), c.jpeg.size(), c.denominator, whole));
+      resample_planes(whole, c.target, expected);
+      ASSERT_TRUE(decode_resampled_planes(c.jpeg.data(), c.jpeg.size(), c.denominator, c.target, got));
+      EXPECT_EQ(got.width, expected.width);
+      EXPECT_EQ(got.height, expected.height);
+      EXPECT_EQ(got.subsamp, expected.subsamp);
+      for (int i = 0; i < 3; ++i) EXPECT_TRUE(got.planes[i] == expected.planes[i]) << "plane " << i;
+
+      // A photo that breaks off halfway leaves the scalers mid-photo; the next starts afresh.
+      if (round == 0) {
+        const Bytes cut(c.jpeg.begin(), c.jpeg.begin() + static_cast<std::ptrdiff_t>(c.jpeg.size() / 2));
+        EXPECT_THROW(decode_resampled_planes(cut.data(), cut.size(), c.denominator, c.target, got),
+                     std::runtime_error);
+      }
+    }
 }
 
 TEST(ResampleCubic, ScalesEachChannelOnItsOwn) {

@@ -130,3 +130,17 @@ void claim_jpeg_size(std::vector<unsigned char>& jpeg, int width, int height) {
   }
   throw std::runtime_error("no frame header in test JPEG");
 }
+
+std::vector<unsigned char> turbojpeg_bytes(int width, int height, int subsamp) {
+  std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<unsigned char>((i * 7) % 251);
+  tjhandle h = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  const int status = tjCompress2(h, rgb.data(), width, 0, height, TJPF_RGB, &out, &size, subsamp, 90, 0);
+  tjDestroy(h);
+  if (status != 0) throw std::runtime_error("cannot encode the test photo");
+  std::vector<unsigned char> jpeg(out, out + size);
+  tjFree(out);
+  return jpeg;
+}

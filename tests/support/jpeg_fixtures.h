@@ -30,5 +30,8 @@ struct LibjpegSpec {
 };
 std::vector<unsigned char> make_libjpeg_bytes(const LibjpegSpec& spec);
 
+// A busy pattern written by TurboJPEG in the given subsampling (a TJSAMP value).
+std::vector<unsigned char> turbojpeg_bytes(int width, int height, int subsamp);
+
 // Rewrites the width and height the frame header (SOF) claims; the data stays as it was.
 void claim_jpeg_size(std::vector<unsigned char>& jpeg, int width, int height);
