@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "support/delivery_fixtures.h"
+#include "support/temp_dir.h"
 #include "support/xml_reading.h"
 #include "window_fixture.h"
 

@@ -15,12 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-DeliveryPhotoSpec spec(int shade) {
-  DeliveryPhotoSpec s;
-  s.shade = shade;
-  return s;
-}
-
 std::string leaf(const std::vector<std::pair<std::string, std::string>>& photo, const std::string& name) {
   for (const auto& [n, text] : photo)
     if (n == name) return text;
@@ -33,9 +27,9 @@ TEST(DeliverCli, BlackboardsFillTheFieldsAndTheMisfiledPhotoIsReported) {
   TempDir root;
   const fs::path project = root.path() / u8("市道1号線舗装工事");
   const fs::path dir = root.path() / u8("市道1号線舗装工事_電子納品");
-  add_xmp_packet(make_delivery_photo(project / u8("01_舗装工/施工状況/a.jpg"), spec(1)), app_blackboard_packet);
-  make_delivery_photo(project / u8("01_舗装工/施工状況/b.jpg"), spec(2));
-  add_xmp_packet(make_delivery_photo(project / u8("02_区画線工/施工状況/c.jpg"), spec(3)),
+  add_xmp_packet(make_delivery_photo(project / u8("01_舗装工/施工状況/a.jpg"), shaded(1)), app_blackboard_packet);
+  make_delivery_photo(project / u8("01_舗装工/施工状況/b.jpg"), shaded(2));
+  add_xmp_packet(make_delivery_photo(project / u8("02_区画線工/施工状況/c.jpg"), shaded(3)),
                  blackboard_packet({{"ConstructionType", "舗装工"}, {"Title", "溶融式"}}));
   root.write("市道1号線舗装工事/工事写真台帳情報.txt", R"({"工事箇所": "本町1丁目地内", "工期": "2024/4/1～2024/9/30"})");
 

@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-DeliveryPhotoSpec spec(int shade) {
-  DeliveryPhotoSpec s;
-  s.shade = shade;
-  return s;
-}
-
 // Three work types, one project file with the place and the period.
 struct SampleProject {
   TempDir root;
@@ -37,7 +31,7 @@ struct SampleProject {
     for (const char* path : {"01_準備工/着手前/a.jpg", "02_基礎工/品質管理/配筋/d.jpg",
                              "02_基礎工/施工状況/01_掘削/b.jpg", "02_基礎工/施工状況/01_掘削/c.jpg",
                              "03_舗装工/完成/e.jpg"})
-      photos.push_back(make_delivery_photo(project / u8(path), spec(static_cast<int>(photos.size()) + 1)));
+      photos.push_back(make_delivery_photo(project / u8(path), shaded(static_cast<int>(photos.size()) + 1)));
     root.write("道路改良工事/工事写真台帳情報.txt",
                R"({"工事箇所": "本町1丁目地内", "工期": "令和6年4月1日～令和6年9月30日", "写真区分": "その他"})");
   }
@@ -121,19 +115,19 @@ TEST(DeliverCli, OneWorkTypeAndACheckOnlyRun) {
 
 TEST(DeliverCli, SeededProblemsAreReportedExactlyAndNothingIsDelivered) {
   SampleProject p;
-  DeliveryPhotoSpec undated = spec(10);
+  DeliveryPhotoSpec undated = shaded(10);
   undated.date_time_original.clear();
   make_delivery_photo(p.project / u8("01_準備工/日付なし.jpg"), undated);
-  make_delivery_photo(p.project / u8("04_付帯工①/f.jpg"), spec(11));
+  make_delivery_photo(p.project / u8("04_付帯工①/f.jpg"), shaded(11));
   write_heic(p.project / u8("01_準備工/g.HEIC"), 64, 64);
-  DeliveryPhotoSpec small = spec(12);
+  DeliveryPhotoSpec small = shaded(12);
   small.width = 640;
   small.height = 480;
   make_delivery_photo(p.project / u8("03_舗装工/h.jpg"), small);
-  DeliveryPhotoSpec early = spec(13);
+  DeliveryPhotoSpec early = shaded(13);
   early.date_time_original = "2024:03:31 17:00:00";
   make_delivery_photo(p.project / u8("03_舗装工/i.jpg"), early);
-  DeliveryPhotoSpec edited = spec(14);
+  DeliveryPhotoSpec edited = shaded(14);
   edited.software = "Adobe Photoshop 25.0";
   make_delivery_photo(p.project / u8("03_舗装工/j.jpg"), edited);
   fs::copy_file(p.photos[0], p.project / u8("03_舗装工/k.jpg"));

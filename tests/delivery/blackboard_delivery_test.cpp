@@ -19,12 +19,6 @@ namespace {
 
 using Leaves = std::vector<std::pair<std::string, std::string>>;
 
-DeliveryPhotoSpec shade(int n) {
-  DeliveryPhotoSpec spec;
-  spec.shade = n;
-  return spec;
-}
-
 // 舗装工 holds a photo with the app's blackboard and one without; 区画線工 a photo whose
 // blackboard says 舗装工 (filed under the wrong work type); one photo's packet is damaged.
 struct BlackboardProject {
@@ -32,11 +26,11 @@ struct BlackboardProject {
   fs::path project = root.path() / u8("現場");
   fs::path dir = default_delivery_dir(project);
   fs::path with_board = add_xmp_packet(
-      make_delivery_photo(project / u8("01_舗装工/施工状況/a.jpg"), shade(1)), app_blackboard_packet);
-  fs::path without_board = make_delivery_photo(project / u8("01_舗装工/施工状況/b.jpg"), shade(2));
-  fs::path misfiled = add_xmp_packet(make_delivery_photo(project / u8("02_区画線工/c.jpg"), shade(3)),
+      make_delivery_photo(project / u8("01_舗装工/施工状況/a.jpg"), shaded(1)), app_blackboard_packet);
+  fs::path without_board = make_delivery_photo(project / u8("01_舗装工/施工状況/b.jpg"), shaded(2));
+  fs::path misfiled = add_xmp_packet(make_delivery_photo(project / u8("02_区画線工/c.jpg"), shaded(3)),
                                      blackboard_packet({{"ConstructionType", "舗装工"}, {"Title", "溶融式"}}));
-  fs::path damaged = add_xmp_packet(make_delivery_photo(project / u8("02_区画線工/d.jpg"), shade(4)),
+  fs::path damaged = add_xmp_packet(make_delivery_photo(project / u8("02_区画線工/d.jpg"), shaded(4)),
                                     "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF");
 
   DeliveryRequest request() const {
@@ -122,7 +116,7 @@ TEST(BlackboardDelivery, TheDeliveredCopyKeepsThePacketByteForByte) {
 
 TEST(BlackboardDelivery, BlackboardTextsMeetTheCharacterRulesAndAnUnknownPhotoClassRefuses) {
   BlackboardProject p;
-  add_xmp_packet(make_delivery_photo(p.project / u8("01_舗装工/e.jpg"), shade(5)),
+  add_xmp_packet(make_delivery_photo(p.project / u8("01_舗装工/e.jpg"), shaded(5)),
                  blackboard_packet({{"PhotoClassification", "検査写真"}, {"Title", "出来形①"}}));
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(p.request(), host);

@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-DeliveryPhotoSpec shaded(int shade) {
-  DeliveryPhotoSpec spec;
-  spec.shade = shade;
-  return spec;
-}
-
 DeliveryPhotoSpec undated(int shade) {
   DeliveryPhotoSpec spec = shaded(shade);
   spec.date_time_original.clear();

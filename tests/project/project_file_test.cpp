@@ -15,15 +15,6 @@ using nlohmann::ordered_json;
 
 namespace {
 
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::u8string name = entry.path().filename().u8string();
-    names.emplace_back(name.begin(), name.end());
-  }
-  return names;
-}
-
 // The failure text of a read, or "" when it succeeded.
 std::string read_failure(const fs::path& path) {
   try {

@@ -1,6 +1,5 @@
 #include "support/delivery_fixtures.h"
 
-#include <algorithm>
 #include <fstream>
 
 #include "support/jpeg_fixtures.h"
@@ -35,11 +34,10 @@ std::map<std::string, TreeEntry> tree_snapshot(const fs::path& root) {
   return entries;
 }
 
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(utf8_of(e.path().filename()));
-  std::sort(names.begin(), names.end());
-  return names;
+DeliveryPhotoSpec shaded(int shade) {
+  DeliveryPhotoSpec spec;
+  spec.shade = shade;
+  return spec;
 }
 
 void write_file_at(const fs::path& path, const std::string& content) {

@@ -20,6 +20,8 @@ struct DeliveryPhotoSpec {
 };
 
 std::filesystem::path make_delivery_photo(const std::filesystem::path& path, const DeliveryPhotoSpec& spec = {});
+// The default photo in a shade of its own, so that no two share their bytes.
+DeliveryPhotoSpec shaded(int shade);
 
 struct DeliveryTestHost : ToolHost {
   std::vector<std::string> statuses;
@@ -51,5 +53,3 @@ struct TreeEntry {
 std::map<std::string, TreeEntry> tree_snapshot(const std::filesystem::path& root);
 // Writes the file, creating its folders.
 void write_file_at(const std::filesystem::path& path, const std::string& content);
-// The names directly in a folder, sorted.
-std::vector<std::string> names_in(const std::filesystem::path& folder);

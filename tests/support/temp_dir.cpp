@@ -1,5 +1,6 @@
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -49,3 +50,10 @@ std::string read_file(const fs::path& path) {
 }
 
 fs::path u8(const std::string& utf8) { return path_of_utf8(utf8); }
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(utf8_of(e.path().filename()));
+  std::sort(names.begin(), names.end());
+  return names;
+}

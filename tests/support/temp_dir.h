@@ -2,6 +2,7 @@
 // A fresh folder under the system's temporary folder, removed with the object.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class TempDir {
  public:
@@ -19,5 +20,7 @@ class TempDir {
 };
 
 std::string read_file(const std::filesystem::path& path);
+// The names directly in a folder, as UTF-8, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& folder);
 // UTF-8 text to a path, shorter to write in tests than path_of_utf8.
 std::filesystem::path u8(const std::string& utf8);

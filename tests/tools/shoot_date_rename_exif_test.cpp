@@ -17,7 +17,8 @@ namespace {
 const std::string date = "20240131091502";
 const std::string exif_date = "2024:01:31 09:15:02";
 
-std::vector<std::string> names_in(const fs::path& folder) {
+// The files directly in a folder, sorted; its subfolders left out.
+std::vector<std::string> file_names_in(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder))
     if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
@@ -35,7 +36,7 @@ TEST(ShootDateRenameWithDates, PrefixGoesInFrontAndTheExtensionKeepsItsCase) {
   EXPECT_EQ(report.renamed, 1u);
   EXPECT_EQ(host.statuses, (std::vector<std::string>{"[1/1] (100.0%) 変更成功: IMG_0001.JPG",
                                                      "撮影日時を付加しました"}));
-  EXPECT_EQ(names_in(dir.path() / "P"), std::vector<std::string>{date + "[]{}_IMG_0001.JPG"});
+  EXPECT_EQ(file_names_in(dir.path() / "P"), std::vector<std::string>{date + "[]{}_IMG_0001.JPG"});
 }
 
 TEST(ShootDateRenameWithDates, TakenNamesAreProbedWithK) {
@@ -67,7 +68,7 @@ TEST(ShootDateRenameWithDates, UnderscoreFoldersAreRenamedAndASecondRunSkipsEver
   make_dated_jpeg(dir.path() / "P/_old/b.jpg", "2023:12:01 08:00:00");
   RecordingToolHost first;
   EXPECT_EQ(rename_images_with_progress(dir.path() / "P", first).renamed, 2u);
-  EXPECT_EQ(names_in(dir.path() / "P/_old"), std::vector<std::string>{"20231201080000[]{}_b.jpg"});
+  EXPECT_EQ(file_names_in(dir.path() / "P/_old"), std::vector<std::string>{"20231201080000[]{}_b.jpg"});
 
   RecordingToolHost second;
   RenameReport again = rename_images_with_progress(dir.path() / "P", second);
@@ -100,7 +101,7 @@ TEST(ShootDateRenameWithDates, InterruptKeepsThePhotosBeforeAndTouchesNoneAfter)
   rename_images_with_progress(dir.path() / "P", host);
   EXPECT_EQ(host.statuses.back(),
             "[中断] ユーザーによって処理が中断されました。(2/3 件目で停止しました。)");
-  EXPECT_EQ(names_in(dir.path() / "P"), std::vector<std::string>{date + "[]{}_a.jpg"});
-  EXPECT_EQ(names_in(dir.path() / "P/s"), std::vector<std::string>{"b.jpg"});
-  EXPECT_EQ(names_in(dir.path() / "P/s/t"), std::vector<std::string>{"c.jpg"});
+  EXPECT_EQ(file_names_in(dir.path() / "P"), std::vector<std::string>{date + "[]{}_a.jpg"});
+  EXPECT_EQ(file_names_in(dir.path() / "P/s"), std::vector<std::string>{"b.jpg"});
+  EXPECT_EQ(file_names_in(dir.path() / "P/s/t"), std::vector<std::string>{"c.jpg"});
 }
