@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QThread>
 
-#include "app/app_paths.h"
 #include "app/button_colour.h"
 #include "app/folder_drop.h"
 #include "app/icon_data.h"

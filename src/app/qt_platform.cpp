@@ -76,7 +76,6 @@ class QtPlatform final : public Platform {
     QProcess::execute("explorer", {"/select,", QDir::toNativeSeparators(path)});
     return;
 #endif
-#include "app/message_boxes.h"
 
 #if PL_HAVE_QT_DBUS
     // The freedesktop file-manager interface selects the file; not every desktop offers it.

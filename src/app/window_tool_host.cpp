@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include "app/app_paths.h"
 #include "app/platform.h"
 #include "platform/interrupt_signal.h"
 #include "text/path_text.h"

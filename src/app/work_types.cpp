@@ -1,6 +1,5 @@
 #include "app/work_types.h"
 
-#include "app/app_paths.h"
 #include "text/path_text.h"
 #include "tree/photo_tree.h"
 

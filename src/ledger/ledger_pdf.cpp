@@ -37,7 +37,6 @@ LedgerPdf::LedgerPdf(const fs::path& pdf_path, const DocumentInfo& info, cairo_f
     throw std::runtime_error("PDFの一時ファイルを作成できません: " + utf8_of(pdf_path.parent_path()) + ": " +
                              e.code().message());
   }
-  temp_path_ = out_.file->path();
   surface_.reset(cairo_pdf_surface_create_for_stream(&write_chunk<Output>, &out_, a4_width_pt, a4_height_pt));
   cairo_surface_t* surface = surface_.get();
   // A folder name or option with bytes that are not UTF-8 would put the surface in an error

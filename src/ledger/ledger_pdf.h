@@ -28,11 +28,8 @@ class LedgerPdf {
   // Removes the temporary file without saving.
   void discard();
 
-  const std::filesystem::path& temporary_path() const { return temp_path_; }
-
  private:
   std::filesystem::path pdf_path_;
-  std::filesystem::path temp_path_;
   struct Output {
     std::optional<TemporaryFile> file;
     bool failed = false;

@@ -101,15 +101,13 @@ BackupReport create_zip_and_open_folder(const fs::path& project_folder,
         [&host] { return host.interrupted(); });
     report.end = BackupReport::End::finished;
     report.result_text = "圧縮完了: " + utf8_of(report.archive);
-    for (const fs::path& entry : report.left_out) {
-      const std::u8string name = entry.generic_u8string();
-      report.result_text += "\n除外（通常のファイルではありません）: " + std::string(name.begin(), name.end());
-    }
+    for (const fs::path& entry : report.left_out)
+      report.result_text += "\n除外（通常のファイルではありません）: " + generic_utf8_of(entry);
   } catch (const ZipCancelled&) {
     // The interrupt ends the command at once; the archive in the making is gone and an
     // earlier one stays.
     report.end = BackupReport::End::interrupted;
-    host.status("[中断] ユーザーによって処理が中断されました。");
+    host.status(interrupted_text);
     return report;
   } catch (const std::exception& e) {
     report.end = BackupReport::End::failed;

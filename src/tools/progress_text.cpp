@@ -13,3 +13,7 @@ std::string one_decimal_percent(std::size_t i, std::size_t n) {
 long long whole_percent(std::size_t i, std::size_t n) {
   return static_cast<long long>(static_cast<double>(i) / static_cast<double>(n) * 100.0);
 }
+
+std::string interruption_text(std::size_t i, std::size_t n) {
+  return std::string(interrupted_text) + "(" + std::to_string(i) + "/" + std::to_string(n) + " 件目で停止しました。)";
+}

@@ -95,8 +95,7 @@ void check_archive_limits(const std::vector<MemberSpan>& spans, const fs::path& 
 }  // namespace
 
 ExtractionInterrupted::ExtractionInterrupted(std::uint64_t i, std::uint64_t n)
-    : std::runtime_error("[中断] ユーザーによって処理が中断されました。(" + std::to_string(i) + "/" +
-                         std::to_string(n) + " 件目で停止しました。)") {}
+    : std::runtime_error(interruption_text(i, n)) {}
 
 namespace {
 

@@ -25,11 +25,6 @@ bool name_taken(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
-std::string interruption_text(std::size_t i, std::size_t n) {
-  return "[中断] ユーザーによって処理が中断されました。(" + std::to_string(i) + "/" +
-         std::to_string(n) + " 件目で停止しました。)";
-}
-
 }  // namespace
 
 bool has_shoot_date_prefix(std::string_view stem) {
