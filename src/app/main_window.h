@@ -91,6 +91,9 @@ class MainWindow : public QMainWindow {
   void run_folder_tool(const std::function<void(ToolHost&)>& tool);
 
   void set_dropdown_text(const QString& text);
+  // The list's text as the work type of a job: false, having said why, when the user typed a
+  // path, which would bring photos from outside the project in.
+  bool takes_typed_work_type(const std::string& work_type);
   void set_create_button(bool enabled, const QString& text, const char* colour);
   void set_inputs_enabled(bool enabled);
 

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QLineEdit>
 
-#include "app/app_paths.h"
 #include "app/platform.h"
 #include "app/window_look.h"
 #include "delivery/delivery_folder.h"
@@ -67,6 +66,7 @@ void MainWindow::deliver_photos() {
     set_status_message("台帳の作成中は電子納品データを作成できません。");
     return;
   }
+  if (!takes_typed_work_type(dropdown_text())) return;
   run_folder_tool([this](ToolHost& tool_host) {
     const fs::path project = path_of_utf8(state_.selected_parent_dir);
     DeliveryRequest request;

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/app_paths.h"
 #include "app/platform.h"
 #include "app/window_job_host.h"
 #include "app/window_look.h"
@@ -94,6 +93,12 @@ class MainWindow::JobView final : public JobHost {
   MainWindow& w_;
 };
 
+bool MainWindow::takes_typed_work_type(const std::string& work_type) {
+  if (work_type.empty() || is_plain_folder_name(work_type)) return true;
+  platform_.show_error(this, "エラー", q("工種にはフォルダの名前だけを入力してください: " + work_type));
+  return false;
+}
+
 void MainWindow::on_button_click(RunKind calcflag) {
   if (state_.is_running) {
     state_.abort_requested = true;
@@ -103,13 +108,8 @@ void MainWindow::on_button_click(RunKind calcflag) {
     platform_.show_warning(this, "警告", "最初にフォルダを選択してください。");
     return;
   }
-  // A typed work type that is a path would bring photos from outside the project into its
-  // ledger; a typed name that is no folder behaves as any other name.
-  const std::string work_type = dropdown_text();
-  if (!work_type.empty() && !is_plain_folder_name(work_type)) {
-    platform_.show_error(this, "エラー", q("工種にはフォルダの名前だけを入力してください: " + work_type));
-    return;
-  }
+  // A typed name that is no folder behaves as any other name.
+  if (!takes_typed_work_type(dropdown_text())) return;
   if (calcflag == RunKind::count) set_create_button(true, q(state_.create_button_text), create_blue);
   save_data();
   state_.is_running = true;

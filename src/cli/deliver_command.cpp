@@ -34,21 +34,12 @@ Options parse(const Arguments& args) {
   return o;
 }
 
-fs::path folder_path(const std::string& argument) {
-  std::error_code ec;
-  fs::path path = fs::absolute(path_of_utf8(argument), ec).lexically_normal();
-  if (!path.has_filename()) path = path.parent_path();
-  return path;
-}
-
 DeliveryRequest request_for(const Options& options, const Project& project) {
-  std::error_code ec;
-  if (!options.work_type.empty() && !fs::is_directory(project.folder / path_of_utf8(options.work_type), ec))
-    throw CommandError(exit_usage, "フォルダが見つかりません: " + options.work_type);
+  if (!options.work_type.empty()) check_work_type(project.folder, options.work_type);
   DeliveryRequest request;
   request.project = project.folder;
   request.work_type = options.work_type;
-  request.dir = options.out ? folder_path(*options.out) : default_delivery_dir(project.folder);
+  request.dir = options.out ? absolute_folder(*options.out) : default_delivery_dir(project.folder);
   if (lies_in_project(request.dir, project.folder))
     throw CommandError(exit_usage, "photo-ledger-cli: 電子納品の出力先は工事名称フォルダの外にしてください: " +
                                        utf8_of(request.dir));

@@ -1,7 +1,8 @@
 // "count" and "build": the ledger job on the terminal.
 #include <iostream>
-#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/exit_code.h"
@@ -11,27 +12,34 @@
 #include "ledger/ledger_job.h"
 #include "ledger/page_plan.h"
 #include "platform/interrupt_signal.h"
-#include "text/file_names.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The four editable fields, each with its option.
+struct FieldOption {
+  const char* name;
+  std::string EntrySnapshot::*field;
+};
+
 struct LedgerOptions {
   std::string project;
   std::string work_type = all_work_types;
   std::optional<bool> shoot_date;
-  std::map<std::string, std::string> fields;  // option name -> text
+  std::vector<std::pair<std::string EntrySnapshot::*, std::string>> fields;  // given on the command line
 };
-
-constexpr const char* field_options[] = {"--kouji-number", "--kouji-kasyo", "--kouki", "--sekousya"};
+constexpr FieldOption field_options[] = {{"--kouji-number", &EntrySnapshot::kouji_number},
+                                         {"--kouji-kasyo", &EntrySnapshot::kouji_kasyo},
+                                         {"--kouki", &EntrySnapshot::kouki},
+                                         {"--sekousya", &EntrySnapshot::sekousya}};
 
 // A build takes the check box and the four fields as options; a count only the work type.
 LedgerOptions parse(const Arguments& args, RunKind kind) {
   OptionTable table{{"--work-type"}, {}};
   if (kind == RunKind::create) {
-    table.with_value.insert(table.with_value.end(), std::begin(field_options), std::end(field_options));
+    for (const FieldOption& option : field_options) table.with_value.push_back(option.name);
     table.flags = {"--shoot-date", "--no-shoot-date"};
   }
   const ParsedOptions parsed = parse_options(args, table);
@@ -39,8 +47,8 @@ LedgerOptions parse(const Arguments& args, RunKind kind) {
   o.project = parsed.operand;
   if (const std::string* work_type = parsed.value("--work-type")) o.work_type = *work_type;
   if (!parsed.flags.empty()) o.shoot_date = parsed.flags.back() == "--shoot-date";
-  for (const char* field : field_options)
-    if (const std::string* text = parsed.value(field)) o.fields[field] = *text;
+  for (const FieldOption& option : field_options)
+    if (const std::string* text = parsed.value(option.name)) o.fields.emplace_back(option.field, *text);
   return o;
 }
 
@@ -82,22 +90,10 @@ class TerminalJobHost : public JobHost {
   StatusLines status_;
 };
 
-// The work type names one first-level folder of the project and nothing else: a path there
-// would put photos from outside the project into its ledger. A folder whose name begins with
-// "_" may be named on purpose.
-void check_work_type(const fs::path& project_folder, const std::string& work_type) {
-  if (work_type == all_work_types) return;
-  std::error_code ec;
-  if (!is_plain_folder_name(work_type) ||
-      !fs::is_directory(fs::symlink_status(project_folder / path_of_utf8(work_type), ec)))
-    throw CommandError(exit_usage, "--work-type には PROJECT 直下の工種フォルダの名前を指定してください: " +
-                                       work_type);
-}
-
 int run_ledger_job(RunKind kind, const Arguments& args) {
   const LedgerOptions options = parse(args, kind);
   const Project project = open_project(options.project);
-  check_work_type(project.folder, options.work_type);
+  if (options.work_type != all_work_types) check_work_type(project.folder, options.work_type);
 
   JobRequest request;
   request.kind = kind;
@@ -111,12 +107,7 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
   EntrySnapshot& entries = setup.entries;
   if (entries.kouji_mei.empty()) entries.kouji_mei = request.kouji_mei;
   entries.kousyu_mei.clear();
-  for (const auto& [name, text] : options.fields) {
-    if (name == "--kouji-number") entries.kouji_number = text;
-    if (name == "--kouji-kasyo") entries.kouji_kasyo = text;
-    if (name == "--kouki") entries.kouki = text;
-    if (name == "--sekousya") entries.sekousya = text;
-  }
+  for (const auto& [field, text] : options.fields) entries.*field = text;
 
   InterruptCatcher ctrl_c;
   TerminalJobHost host(std::move(setup));

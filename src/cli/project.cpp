@@ -1,15 +1,30 @@
 #include "cli/project.h"
 
 #include "cli/exit_code.h"
+#include "text/file_names.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
 
+fs::path absolute_folder(const std::string& argument) {
+  std::error_code ec;
+  fs::path folder = fs::absolute(path_of_utf8(argument), ec).lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();
+  return folder;
+}
+
+void check_work_type(const fs::path& project_folder, const std::string& work_type) {
+  std::error_code ec;
+  if (!is_plain_folder_name(work_type) ||
+      !fs::is_directory(fs::symlink_status(project_folder / path_of_utf8(work_type), ec)))
+    throw CommandError(exit_usage, "--work-type には PROJECT 直下の工種フォルダの名前を指定してください: " +
+                                       work_type);
+}
+
 Project open_project(const std::string& argument) {
   std::error_code ec;
   Project project;
-  project.folder = fs::absolute(path_of_utf8(argument), ec).lexically_normal();
-  if (!project.folder.has_filename()) project.folder = project.folder.parent_path();
+  project.folder = absolute_folder(argument);
   if (!fs::is_directory(project.folder, ec)) throw CommandError(exit_usage, "フォルダが見つかりません: " + argument);
   project.file = project.folder / path_of_utf8(project_file_name);
   if (fs::is_regular_file(project.file, ec)) {

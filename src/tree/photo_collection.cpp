@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "text/file_names.h"
 #include "text/path_text.h"
 #include "tree/photo_tree.h"
 
@@ -56,6 +57,7 @@ std::vector<std::string> components_of(const fs::path& relative) {
 
 PhotoList collect_photos(const fs::path& project_folder, const fs::path& subfolder) {
   PhotoList photos;
+  if (!subfolder.empty() && !is_plain_folder_name(utf8_of(subfolder))) return photos;
   // A folder that cannot be read (no right, removed meanwhile) is passed over alone; the
   // walk goes on with the others.
   std::vector<Folder> folders;

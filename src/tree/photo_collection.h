@@ -6,6 +6,7 @@
 // Photo files under `project_folder / subfolder` (the whole project when `subfolder` is empty)
 // at every depth, "_" folders dropped, sorted by the path text relative to the project folder
 // in code-point order. The separator sorts as a backslash on every system, so a tree gives the
-// same ledger on Windows and elsewhere. Unreadable folders are passed over.
+// same ledger on Windows and elsewhere. Unreadable folders are passed over. A `subfolder` that
+// is not one plain folder name (a path, "..") gives no photos: the walk never leaves the project.
 PhotoList collect_photos(const std::filesystem::path& project_folder,
                          const std::filesystem::path& subfolder = {});

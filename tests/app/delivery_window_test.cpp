@@ -111,6 +111,22 @@ TEST_F(DeliveryWindowTest, DeliversTheWorkTypeChosenInTheList) {
   EXPECT_TRUE(read_file(delivery / "PHOTO/PIC/P0000001.JPG") == read_file(project / u8("02_躯体/品質管理/b.jpg")));
 }
 
+TEST_F(DeliveryWindowTest, TypedPathAsTheWorkTypeDeliversNothingAndSaysWhy) {
+  DeliveryPhotoSpec spec;
+  make_delivery_photo(dir.path() / u8("外/c.jpg"), spec);
+  chosen_window();
+  emit ui().dropdown->activated(0);
+  wait_for_jobs(1);  // after a job the list takes typed text
+  ASSERT_TRUE(ui().dropdown->isEditable());
+  ui().dropdown->setEditText(qs("../外"));
+  platform.dialogs.clear();
+  deliver();
+  ASSERT_EQ(platform.dialogs.size(), 1u);
+  EXPECT_EQ(platform.dialogs[0].kind, "error");
+  EXPECT_EQ(platform.dialogs[0].text, "工種にはフォルダの名前だけを入力してください: ../外");
+  EXPECT_FALSE(fs::exists(delivery));
+}
+
 TEST_F(DeliveryWindowTest, RefusedWhileALedgerJobRuns) {
   MainWindow& w = chosen_window();
   w.state().is_running = true;

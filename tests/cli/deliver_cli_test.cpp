@@ -158,6 +158,9 @@ TEST(DeliverCli, UsageErrors) {
            {"deliver", project, project},
            {"deliver", (p.root.path() / "missing").string()},
            {"deliver", project, "--work-type", "99_なし"},
+           // a path would deliver photos from outside the project
+           {"deliver", project, "--work-type", "../" + p.project.filename().string()},
+           {"deliver", project, "--work-type", "01_準備工/.."},
            {"deliver", project, "--out", project},
            {"deliver", project, "--out", (p.project / "01_準備工/納品").string()},
        }) {

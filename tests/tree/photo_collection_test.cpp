@@ -52,6 +52,14 @@ TEST(CollectPhotos, ASubfolderIsWalkedAlone) {
             (std::vector<std::string>{"01_基礎/B/b.jpg", "01_基礎/a.jpg"}));
 }
 
+TEST(CollectPhotos, ASubfolderThatIsAPathGivesNoPhotosFromOutsideTheProject) {
+  TempDir tmp;
+  for (auto name : {"現場/01_基礎/a.jpg", "隣/b.jpg", "現場/01_基礎/c/d.jpg"}) tmp.write(name);
+  const fs::path project = tmp.path() / u8("現場");
+  for (const char* subfolder : {"../隣", "..", "01_基礎/c", "/tmp"})
+    EXPECT_TRUE(collect_photos(project, u8(subfolder)).empty()) << subfolder;
+}
+
 TEST(CollectPhotos, CodesInTheProjectFoldersOwnNameHaveNoEffect) {
   TempDir tmp;
   const fs::path coded = tmp.mkdir("[lt]{{工事");
