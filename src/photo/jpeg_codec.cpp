@@ -59,11 +59,6 @@ unsigned long reserve_encoded(tjhandle h, int width, int height) {
 
 }  // namespace
 
-JpegSize read_jpeg_size(const unsigned char* data, size_t size) {
-  JpegDecoder decoder(data, size);
-  return {decoder.width(), decoder.height()};
-}
-
 int dct_scale_denominator(int width, int height, ScaledSize target) {
   int chosen = 1;
   for (int d : {2, 4, 8}) {

@@ -9,15 +9,6 @@
 #include "photo/scaled_size.h"
 #include "photo/yuv_image.h"
 
-struct JpegSize {
-  int width = 0;  // as stored: no EXIF orientation is applied anywhere
-  int height = 0;
-};
-
-// Throws std::runtime_error when the data is no JPEG libjpeg can read or it claims more pixels
-// than max_photo_pixels.
-JpegSize read_jpeg_size(const unsigned char* data, size_t size);
-
 // The DCT scale 1/d (d = 1, 2, 4 or 8) to decode a width x height JPEG at on its way to
 // `target`: the smallest decode that still leaves the resampler a shrink of at least 2 on both
 // axes. Shrinking further inside the DCT aliases fine repeating patterns (rebar, scaffolding).

@@ -125,7 +125,14 @@ JpegDecoder::~JpegDecoder() = default;
 int JpegDecoder::width() const { return static_cast<int>(state_->info.image_width); }
 int JpegDecoder::height() const { return static_cast<int>(state_->info.image_height); }
 
-bool JpegDecoder::read_plane_bands(int denominator, YuvImage& layout, const PlaneBand& band) {
+// What libjpeg's raw output at 1/denominator becomes in the planes: their layout, and how
+// many raw chroma samples are averaged into one, across and down.
+struct JpegDecoder::PlaneGeometry {
+  YuvImage layout;
+  Ratio merge[3] = {{1, 1}, {1, 1}, {1, 1}};
+};
+
+bool JpegDecoder::plane_geometry(int denominator, PlaneGeometry& geometry) {
   jpeg_decompress_struct& info = state_->info;
   const bool grey = info.jpeg_color_space == JCS_GRAYSCALE && info.num_components == 1;
   const bool colour = info.jpeg_color_space == JCS_YCbCr && info.num_components == 3;
@@ -137,7 +144,7 @@ bool JpegDecoder::read_plane_bands(int denominator, YuvImage& layout, const Plan
   const int subsamp = grey ? TJSAMP_GRAY : file_subsampling(info);
   // libjpeg decodes the chroma of a DCT-scaled 4:2:0 photo at twice the chroma's scale; such
   // samples are averaged in pairs, across and down, back to the file's layout.
-  Ratio merge[3] = {{1, 1}, {1, 1}, {1, 1}};
+  Ratio* merge = geometry.merge;
   bool usable = subsamp >= 0 && sample_ratio(info, info.comp_info[0], true).across == 1 &&
                 sample_ratio(info, info.comp_info[0], true).down == 1;
   for (int i = 1; i < info.num_components && usable; ++i) {
@@ -151,10 +158,26 @@ bool JpegDecoder::read_plane_bands(int denominator, YuvImage& layout, const Plan
     info.raw_data_out = FALSE;
     return false;
   }
-  layout.width = static_cast<int>(info.output_width);
-  layout.height = static_cast<int>(info.output_height);
+  geometry.layout.width = static_cast<int>(info.output_width);
+  geometry.layout.height = static_cast<int>(info.output_height);
   // Greyscale goes on like colour, at 4:2:0 with neutral chroma.
-  layout.subsamp = grey ? TJSAMP_420 : subsamp;
+  geometry.layout.subsamp = grey ? TJSAMP_420 : subsamp;
+  return true;
+}
+
+bool JpegDecoder::plane_layout(int denominator, YuvImage& layout) {
+  PlaneGeometry geometry;
+  if (!plane_geometry(denominator, geometry)) return false;
+  layout = geometry.layout;
+  return true;
+}
+
+bool JpegDecoder::read_plane_bands(int denominator, YuvImage& layout, const PlaneBand& band) {
+  PlaneGeometry geometry;
+  if (!plane_geometry(denominator, geometry)) return false;
+  layout = geometry.layout;
+  jpeg_decompress_struct& info = state_->info;
+  const Ratio* merge = geometry.merge;
 
   // libjpeg writes one row of whole blocks per component at a time into these strips; their
   // rows are merged into bands of plane rows, handed over once the strip is done.
@@ -226,23 +249,22 @@ bool JpegDecoder::read_plane_bands(int denominator, YuvImage& layout, const Plan
     for (int y = 1; y <= extra; ++y) std::memcpy(base + y * stride, base, stride);
     band(i, heights[i], extra, base + stride, strides[i]);
   }
+  // A greyscale photo's chroma is neutral.
+  for (int i = count; i < 3; ++i) {
+    const int width = tjPlaneWidth(i, layout.width, layout.subsamp), height = tjPlaneHeight(i, layout.height, layout.subsamp);
+    const std::vector<unsigned char> neutral(static_cast<size_t>(width) * height + band_spare_bytes, 128);
+    band(i, 0, height, neutral.data(), width);
+  }
   return true;
 }
 
 bool JpegDecoder::read_planes(int denominator, YuvImage& out) {
-  const bool decoded = read_plane_bands(denominator, out, [&out](int plane, int first_row, int row_count,
-                                                                 const unsigned char* band, int stride) {
+  return read_plane_bands(denominator, out, [&out](int plane, int first_row, int row_count,
+                                                   const unsigned char* band, int stride) {
     std::vector<unsigned char>& whole = out.planes[plane];
     whole.resize(static_cast<size_t>(stride) * tjPlaneHeight(plane, out.height, out.subsamp));
     std::memcpy(&whole[static_cast<size_t>(first_row) * stride], band, static_cast<size_t>(row_count) * stride);
   });
-  if (!decoded) return false;
-  if (state_->info.num_components == 1)
-    for (int i = 1; i < 3; ++i)
-      out.planes[i].assign(static_cast<size_t>(tjPlaneWidth(i, out.width, out.subsamp)) *
-                               tjPlaneHeight(i, out.height, out.subsamp),
-                           128);
-  return true;
 }
 
 void JpegDecoder::read_rgb(int denominator, RgbImage& out) {

@@ -39,17 +39,24 @@ class JpegDecoder {
 
   // Decodes like read_planes, but hands each plane over in bands of rows as they are decoded,
   // in order, the rows below the picture (repeating its last) last of all, instead of holding
-  // whole planes. `layout` gets the width, height and subsampling before the first band; a
-  // greyscale JPEG gives plane 0 only. Returns false, having decoded nothing, where
-  // read_planes does. Throws like the constructor, and passes on what `band` throws.
+  // whole planes; a greyscale JPEG's neutral chroma planes come whole, after its luma. `layout`
+  // gets the width, height and subsampling before the first band. Returns false, having
+  // decoded nothing, where read_planes does. Throws like the constructor, and passes on what
+  // `band` throws.
   bool read_plane_bands(int denominator, YuvImage& layout, const PlaneBand& band);
 
+  // The width, height and subsampling read_planes would give, without decoding; false where
+  // it returns false.
+  bool plane_layout(int denominator, YuvImage& layout);
+
   // Decodes at 1/`denominator` to 8-bit RGB; CMYK and YCCK (Adobe's inverted form when the
-  // APP14 marker says so) are converted. Call once, instead of read_planes. Throws like the
-  // constructor.
+  // APP14 marker says so) are converted. Call once, instead of a plane decode (or after one
+  // that returned false). Throws like the constructor.
   void read_rgb(int denominator, RgbImage& out);
 
  private:
   struct State;
+  struct PlaneGeometry;
+  bool plane_geometry(int denominator, PlaneGeometry& geometry);
   std::unique_ptr<State> state_;
 };

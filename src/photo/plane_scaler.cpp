@@ -77,7 +77,7 @@ void PlaneScaler::scale(const unsigned char* src, int src_stride, unsigned char*
                   static_cast<size_t>(to_.width));
 }
 
-bool PlaneScaler::takes_bands() const { return from_.width >= wide_row && to_.width >= wide_row; }
+bool PlaneScaler::takes_bands(ScaledSize from, ScaledSize to) { return from.width >= wide_row && to.width >= wide_row; }
 
 int PlaneScaler::scale_band(const unsigned char* src, int src_stride, int first_row, int row_count,
                             unsigned char* dst, int dst_stride) const {

@@ -22,9 +22,9 @@ class PlaneScaler {
   // `dst`, rows `dst_stride` bytes apart. Throws std::runtime_error when libswscale fails.
   void scale(const unsigned char* src, int src_stride, unsigned char* dst, int dst_stride) const;
 
-  // Whether this scaler takes its source in bands: both sides at least wide_row pixels wide
-  // (narrower planes need the padded copies of scale).
-  bool takes_bands() const;
+  // Whether a scaler of these sizes takes its source in bands: narrower planes need the padded
+  // copies of scale.
+  static bool takes_bands(ScaledSize from, ScaledSize to);
   // One band of the source, rows `first_row` to `first_row + row_count - 1`, `src_stride`
   // bytes apart, with at least 16 bytes readable after the last row. Bands come in order from
   // row 0; they may be gone after the call. Writes the output rows the band completes into

@@ -7,6 +7,7 @@
 #include "photo/heic_decode.h"
 #include "photo/heif_support.h"
 #include "photo/jpeg_codec.h"
+#include "photo/jpeg_decoder.h"
 #include "photo/photo_limits.h"
 #include "photo/resample.h"
 #include "photo/scaled_size.h"
@@ -61,16 +62,17 @@ PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font)
     jpeg = &heic_copy;
   }
 
-  JpegSize stored = read_jpeg_size(jpeg->data(), jpeg->size());
-  ScaledSize target = scaled_size(stored.width, stored.height);
-  int denominator = dct_scale_denominator(stored.width, stored.height, target);
+  // One decoder reads the header once, for the size and for whichever decode follows.
+  JpegDecoder decoder(jpeg->data(), jpeg->size());
+  ScaledSize target = scaled_size(decoder.width(), decoder.height());
+  int denominator = dct_scale_denominator(decoder.width(), decoder.height(), target);
   PreparedPhoto photo;
   photo.width = target.width;
   photo.height = target.height;
   // Colour and greyscale JPEGs are scaled as their planes; others (CMYK) as RGB pixels.
-  bool in_planes = decode_resampled_planes(jpeg->data(), jpeg->size(), denominator, target, ws.scaled_planes);
+  bool in_planes = decode_resampled_planes(decoder, denominator, target, ws.scaled_planes);
   if (!in_planes) {
-    decode_jpeg(jpeg->data(), jpeg->size(), denominator, ws.decoded);
+    decoder.read_rgb(denominator, ws.decoded);
     resample_cubic(ws.decoded, target, ws.scaled);
   }
   if (request.board.corner != Corner::none) {

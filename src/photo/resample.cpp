@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -50,28 +49,20 @@ void start_result(ScaledSize target, YuvImage& out) {
   out.subsamp = TJSAMP_420;
 }
 
-// The neutral chroma of a greyscale photo, as read_planes gives it.
-void fill_neutral(const PlaneScaling& p, std::vector<unsigned char>& plane) {
-  plane.assign(static_cast<size_t>(p.from.width) * p.from.height, 128);
-}
-
-// Scales a photo's planes band by band as the decoder hands them over. Planes too narrow for
-// bands are gathered whole instead and resampled at the end.
+// Scales a photo's planes band by band as the decoder hands them over, each plane through a
+// scaler of its own, as the planes' bands come interleaved.
 class BandResampler {
  public:
-  BandResampler(ScaledSize target, YuvImage& out) : target_(target), out_(out) {}
-
-  YuvImage& layout() { return layout_; }
+  BandResampler(const YuvImage& layout, ScaledSize target, YuvImage& out) : out_(out) {
+    start_result(target, out_);
+    for (int i = 0; i < 3; ++i) {
+      scaling_[i] = plane_scaling(layout, target, i);
+      scalers_[i] = &thread_scaler(scaling_[i].content, scaling_[i].scaled, i);
+      out_.planes[i].resize(static_cast<size_t>(scaling_[i].to.width) * scaling_[i].to.height);
+    }
+  }
 
   void take(int plane, int first_row, int row_count, const unsigned char* rows, int stride) {
-    if (!started_) start();
-    got_[plane] = true;
-    if (whole_) {
-      std::vector<unsigned char>& p = whole_->planes[plane];
-      p.resize(static_cast<size_t>(stride) * scaling_[plane].from.height);
-      std::memcpy(&p[static_cast<size_t>(first_row) * stride], rows, static_cast<size_t>(row_count) * stride);
-      return;
-    }
     // The luma's rows below the photo's own are padding, which is not scaled.
     row_count = std::min(row_count, scaling_[plane].content.height - first_row);
     if (row_count <= 0) return;
@@ -80,49 +71,19 @@ class BandResampler {
   }
 
   void finish() {
-    if (whole_) {
-      for (int i = 0; i < 3; ++i)
-        if (!got_[i]) fill_neutral(scaling_[i], whole_->planes[i]);
-      resample_planes(*whole_, target_, out_);
-      return;
-    }
     for (int i = 0; i < 3; ++i) {
       const PlaneScaling& p = scaling_[i];
-      if (!got_[i]) {
-        std::vector<unsigned char> neutral;
-        fill_neutral(p, neutral);
-        scalers_[i]->scale(neutral.data(), p.from.width, out_.planes[i].data(), p.to.width);
-      } else if (rows_out_[i] != p.scaled.height) {
+      if (rows_out_[i] != p.scaled.height)
         throw std::runtime_error("画像を縮小できません: " + std::to_string(rows_out_[i]) + " 行しか得られませんでした");
-      }
       extend_edges(out_.planes[i], p.scaled, p.to);
     }
   }
 
  private:
-  void start() {
-    started_ = true;
-    start_result(target_, out_);
-    bool in_bands = true;
-    for (int i = 0; i < 3; ++i) {
-      scaling_[i] = plane_scaling(layout_, target_, i);
-      // Each plane has its own scaler, as the planes' bands come interleaved.
-      scalers_[i] = &thread_scaler(scaling_[i].content, scaling_[i].scaled, i);
-      in_bands = in_bands && scalers_[i]->takes_bands();
-      out_.planes[i].resize(static_cast<size_t>(scaling_[i].to.width) * scaling_[i].to.height);
-    }
-    if (!in_bands) whole_ = std::make_unique<YuvImage>(layout_);
-  }
-
-  ScaledSize target_;
   YuvImage& out_;
-  YuvImage layout_;
-  bool started_ = false;
-  bool got_[3] = {};
   PlaneScaling scaling_[3];
   const PlaneScaler* scalers_[3] = {};
   int rows_out_[3] = {};
-  std::unique_ptr<YuvImage> whole_;
 };
 
 }  // namespace
@@ -156,16 +117,30 @@ void resample_planes(const YuvImage& in, ScaledSize target, YuvImage& out) {
   }
 }
 
+bool decode_resampled_planes(JpegDecoder& decoder, int denominator, ScaledSize target, YuvImage& out) {
+  YuvImage layout;
+  if (!decoder.plane_layout(denominator, layout)) return false;
+  bool in_bands = true;
+  for (int i = 0; i < 3; ++i) {
+    const PlaneScaling p = plane_scaling(layout, target, i);
+    in_bands = in_bands && PlaneScaler::takes_bands(p.content, p.scaled);
+  }
+  if (!in_bands) {
+    YuvImage whole;
+    decoder.read_planes(denominator, whole);
+    resample_planes(whole, target, out);
+    return true;
+  }
+  BandResampler resampler(layout, target, out);
+  decoder.read_plane_bands(denominator, layout,
+                           [&resampler](int plane, int first_row, int row_count, const unsigned char* rows,
+                                        int stride) { resampler.take(plane, first_row, row_count, rows, stride); });
+  resampler.finish();
+  return true;
+}
+
 bool decode_resampled_planes(const unsigned char* data, size_t size, int denominator, ScaledSize target,
                              YuvImage& out) {
   JpegDecoder decoder(data, size);
-  BandResampler resampler(target, out);
-  const bool decoded = decoder.read_plane_bands(
-      denominator, resampler.layout(),
-      [&resampler](int plane, int first_row, int row_count, const unsigned char* rows, int stride) {
-        resampler.take(plane, first_row, row_count, rows, stride);
-      });
-  if (!decoded) return false;
-  resampler.finish();
-  return true;
+  return decode_resampled_planes(decoder, denominator, target, out);
 }

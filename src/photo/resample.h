@@ -6,6 +6,8 @@
 #include "photo/scaled_size.h"
 #include "photo/yuv_image.h"
 
+class JpegDecoder;
+
 // Resamples 8-bit RGB `in` to exactly `target` into `out` (its buffer is reused), each
 // channel as a plane of its own. Thread-safe.
 void resample_cubic(const RgbImage& in, ScaledSize target, RgbImage& out);
@@ -21,3 +23,5 @@ void resample_planes(const YuvImage& in, ScaledSize target, YuvImage& out);
 // decode_jpeg_planes.
 bool decode_resampled_planes(const unsigned char* data, size_t size, int denominator, ScaledSize target,
                              YuvImage& out);
+// The same with a decoder that has read the header and decoded nothing yet.
+bool decode_resampled_planes(JpegDecoder& decoder, int denominator, ScaledSize target, YuvImage& out);
