@@ -9,7 +9,10 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
+#include <vector>
 
+#include "photo/jpeg_segments.h"
 #include "platform/regular_file.h"
 #include "text/unicode.h"
 
@@ -36,33 +39,20 @@ void lock_toolkit(void* mutex, bool lock) {
 // a millisecond.
 std::mutex parse_mutex;
 
-int byte_at(const RegularFile& file, std::uint64_t offset) {
-  unsigned char byte = 0;
-  return file.read_at(offset, &byte, 1) == 1 ? byte : -1;
-}
-
 // The payload of the first XMP APP1 segment before the image data of a JPEG; nullopt when
-// there is none or the file is no JPEG.
-std::optional<std::string> jpeg_xmp_packet(const RegularFile& file) {
-  if (byte_at(file, 0) != 0xFF || byte_at(file, 1) != 0xD8) return std::nullopt;
-  std::uint64_t at = 2;
-  for (;;) {
-    if (byte_at(file, at++) != 0xFF) return std::nullopt;
-    int marker = byte_at(file, at++);
-    while (marker == 0xFF) marker = byte_at(file, at++);  // fill bytes
-    if (marker < 0 || marker == 0xD9 || marker == 0xDA) return std::nullopt;
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length field
-    const int hi = byte_at(file, at), lo = byte_at(file, at + 1);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    const int length = (hi << 8) | lo;
-    if (length < 2) return std::nullopt;
-    if (marker == 0xE1 && static_cast<size_t>(length - 2) >= xmp_header_size) {
-      std::string payload(static_cast<size_t>(length - 2), '\0');
-      if (file.read_at(at + 2, payload.data(), payload.size()) != payload.size()) return std::nullopt;
-      if (std::memcmp(payload.data(), xmp_header, xmp_header_size) == 0) return payload.substr(xmp_header_size);
-    }
-    at += static_cast<std::uint64_t>(length);
-  }
+// there is none or the bytes are no JPEG.
+std::optional<std::string> jpeg_xmp_packet(std::string_view data) {
+  if (data.size() < 2 || static_cast<unsigned char>(data[0]) != 0xFF || static_cast<unsigned char>(data[1]) != 0xD8)
+    return std::nullopt;
+  const std::string_view header(xmp_header, xmp_header_size);
+  std::optional<std::string> packet;
+  for_each_jpeg_segment(data, [&](const JpegSegment& segment) {
+    const std::string_view payload = data.substr(segment.offset, segment.length);
+    if (segment.marker != 0xE1 || !payload.starts_with(header)) return true;
+    packet = std::string(payload.substr(header.size()));
+    return false;
+  });
+  return packet;
 }
 
 // "Measurements/measurement:MeasurementItems[1]/item:Name" -> "Measurements/MeasurementItems[1]/Name":
@@ -179,15 +169,8 @@ void init_blackboard_reading() {
   });
 }
 
-BlackboardReading read_blackboard(const std::filesystem::path& photo) {
-  std::optional<std::string> packet;
-  try {
-    // Only a regular file is opened: a FIFO under a photo's name must not block the run.
-    const RegularFile file(photo);
-    packet = jpeg_xmp_packet(file);
-  } catch (const std::exception&) {
-    return {};  // the photo's own checks report a file that cannot be read
-  }
+BlackboardReading blackboard_in(std::string_view jpeg) {
+  const std::optional<std::string> packet = jpeg_xmp_packet(jpeg);
   if (!packet) return {};
   try {
     Exiv2::XmpData xmp;
@@ -206,4 +189,15 @@ BlackboardReading read_blackboard(const std::filesystem::path& photo) {
     // as damaged, below
   }
   return {BlackboardReading::State::damaged, {}};
+}
+
+BlackboardReading read_blackboard(const std::filesystem::path& photo) {
+  std::vector<unsigned char> bytes;
+  try {
+    // Only a regular file is opened: a FIFO under a photo's name must not block the run.
+    read_regular_file(photo, bytes);
+  } catch (const std::exception&) {
+    return {};  // the photo's own checks report a file that cannot be read
+  }
+  return blackboard_in(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct MeasurementItem {
@@ -58,3 +59,5 @@ void init_blackboard_reading();
 // read or is no JPEG is not_given. Never throws; safe to call from several threads at once
 // after init_blackboard_reading.
 BlackboardReading read_blackboard(const std::filesystem::path& photo);
+// The same for a photo's bytes already in memory.
+BlackboardReading blackboard_in(std::string_view jpeg);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "delivery/blackboard.h"
@@ -13,6 +14,7 @@
 #include "delivery/delivery_text.h"
 #include "delivery/photo_facts.h"
 #include "delivery/photo_xml.h"
+#include "platform/regular_file.h"
 #include "project/project_file.h"
 #include "tree/photo_collection.h"
 #include "text/path_text.h"
@@ -153,6 +155,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   const std::size_t n = list.size();
   result.photo_count = n;
   const std::size_t total_steps = request.check_only ? n : 2 * n;
+  std::vector<unsigned char> bytes;  // one photo's, reused
   try {
     for (std::size_t i = 0; i < n; ++i) {
       if (host.interrupted()) {
@@ -164,13 +167,17 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       photo.source = place.relative;
       photo.serial = static_cast<int>(i + 1);
       photo.file_name = serial_file_name(i + 1);
+      // Each photo is read once, for its facts and its blackboard.
       PhotoFacts facts;
+      BlackboardReading board;
       try {
-        facts = read_photo_facts(list[i].path);
+        read_regular_file(list[i].path, bytes);
+        const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        facts = photo_facts_of(data);
+        board = blackboard_in(data);
       } catch (const std::exception&) {
         facts.format = PhotoFormat::unreadable;  // reported by the file check
       }
-      const BlackboardReading board = read_blackboard(list[i].path);
       if (board.state == BlackboardReading::State::damaged) findings.push_back(damaged_blackboard_finding(photo));
       if (board.state == BlackboardReading::State::given) {
         check_blackboard(photo, board.blackboard, findings);

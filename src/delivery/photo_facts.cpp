@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "photo/heif_support.h"
+#include "photo/jpeg_segments.h"
 #include "platform/regular_file.h"
 
 namespace {
@@ -31,36 +32,22 @@ struct JpegHeaders {
   int width = 0, height = 0;
 };
 
-int byte_at(std::string_view data, std::size_t i) { return static_cast<unsigned char>(data[i]); }
-
-// Walks the marker segments up to the image data: the first EXIF APP1 and the frame header.
+// The first EXIF APP1 and the frame header, before the image data.
 JpegHeaders jpeg_headers(std::string_view data) {
   JpegHeaders headers;
-  std::size_t pos = 2;
-  while (pos + 4 <= data.size()) {
-    if (byte_at(data, pos) != 0xFF) break;
-    const int marker = byte_at(data, pos + 1);
-    if (marker == 0xFF) {  // fill byte
-      ++pos;
-      continue;
-    }
-    if (marker == 0xD9 || marker == 0xDA) break;
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-      pos += 2;
-      continue;
-    }
-    const std::size_t length = static_cast<std::size_t>(byte_at(data, pos + 2) << 8 | byte_at(data, pos + 3));
-    if (length < 2 || pos + 2 + length > data.size()) break;
-    const std::string_view payload = data.substr(pos + 4, length - 2);
+  for_each_jpeg_segment(data, [&](const JpegSegment& segment) {
+    const std::string_view payload = data.substr(segment.offset, segment.length);
+    const int marker = segment.marker;
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (marker == 0xE1 && headers.exif.empty() && payload.size() > 6 && payload.substr(0, 6) == std::string_view("Exif\0\0", 6))
       headers.exif = payload;
     else if (frame && payload.size() >= 5) {
-      headers.height = byte_at(payload, 1) << 8 | byte_at(payload, 2);
-      headers.width = byte_at(payload, 3) << 8 | byte_at(payload, 4);
+      const auto byte = [&payload](std::size_t k) { return static_cast<int>(static_cast<unsigned char>(payload[k])); };
+      headers.height = byte(1) << 8 | byte(2);
+      headers.width = byte(3) << 8 | byte(4);
     }
-    pos += 2 + length;
-  }
+    return true;
+  });
   return headers;
 }
 
@@ -98,12 +85,14 @@ PhotoFacts read_photo_facts(const std::filesystem::path& path) {
   // A FIFO or device under a photo's name is refused rather than read.
   std::vector<unsigned char> bytes;
   read_regular_file(path, bytes);
-  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return photo_facts_of(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
 
+PhotoFacts photo_facts_of(std::string_view data) {
   PhotoFacts facts;
   facts.byte_count = data.size();
   facts.fingerprint = fnv1a(data);
-  if (data.size() >= 3 && byte_at(data, 0) == 0xFF && byte_at(data, 1) == 0xD8 && byte_at(data, 2) == 0xFF) {
+  if (looks_like_jpeg(reinterpret_cast<const unsigned char*>(data.data()), data.size())) {
     facts.format = PhotoFormat::jpeg;
     const JpegHeaders headers = jpeg_headers(data);
     facts.width = headers.width;

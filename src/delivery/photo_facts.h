@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "photo/shoot_date_text.h"
 
@@ -23,6 +24,8 @@ struct PhotoFacts {
 
 // Throws std::runtime_error when the file cannot be read.
 PhotoFacts read_photo_facts(const std::filesystem::path& path);
+// The same for a photo's bytes already in memory; never throws.
+PhotoFacts photo_facts_of(std::string_view data);
 
 // The shoot date of the delivery: DateTimeOriginal, else DateTime; never a file time.
 std::optional<ShootDateTime> delivery_shoot_date(const PhotoFacts& facts);

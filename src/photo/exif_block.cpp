@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "photo/heif_support.h"
+#include "photo/jpeg_segments.h"
 #include "platform/regular_file.h"
 
 namespace {
@@ -43,31 +44,21 @@ class ByteReader {
   size_t length_ = 0;
 };
 
-// Walks the JPEG's marker segments up to the image data and returns the first EXIF APP1.
+// The first EXIF APP1 before the image data.
 std::string jpeg_exif_block(const RegularFile& file) {
   ByteReader bytes(file);
-  std::uint64_t at = 2;
-  for (;;) {
-    if (bytes.at(at) != 0xFF) return "";
-    const int marker = bytes.at(at + 1);
-    if (marker == 0xFF) {  // fill byte
-      ++at;
-      continue;
-    }
-    if (marker < 0 || marker == 0xD9 || marker == 0xDA) return "";
-    at += 2;
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length field
-    const int hi = bytes.at(at), lo = bytes.at(at + 1);
-    if (lo < 0) return "";
-    const int length = (hi << 8) | lo;
-    if (length < 2) return "";
-    if (marker == 0xE1) {
-      std::string payload(static_cast<size_t>(length - 2), '\0');
-      if (file.read_at(at + 2, payload.data(), payload.size()) < payload.size()) return "";
-      if (starts_with_exif_header(payload)) return payload;
-    }
-    at += static_cast<std::uint64_t>(length);
-  }
+  std::string block;
+  for_each_jpeg_segment(
+      file.size(), [&bytes](std::uint64_t i) { return bytes.at(i); },
+      [&](const JpegSegment& segment) {
+        if (segment.marker != 0xE1) return true;
+        std::string payload(segment.length, '\0');
+        if (file.read_at(segment.offset, payload.data(), payload.size()) < payload.size()) return false;
+        if (!starts_with_exif_header(payload)) return true;
+        block = std::move(payload);
+        return false;
+      });
+  return block;
 }
 
 // libheif reads the container through this, so only the boxes libheif asks for are read.

@@ -8,6 +8,7 @@
 #include "photo/heif_support.h"
 #include "photo/jpeg_codec.h"
 #include "photo/jpeg_decoder.h"
+#include "photo/jpeg_segments.h"
 #include "photo/photo_limits.h"
 #include "photo/resample.h"
 #include "photo/scaled_size.h"
@@ -28,10 +29,6 @@ void read_photo_file(const std::filesystem::path& path, std::vector<unsigned cha
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("写真を開けません: ") + e.what());
   }
-}
-
-bool looks_like_jpeg(const std::vector<unsigned char>& bytes) {
-  return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
 // Pixel buffers kept by each thread from photo to photo: fresh memory costs a page fault per
@@ -55,7 +52,7 @@ PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font)
   read_photo_file(request.listed_path, ws.file);
   const std::vector<unsigned char>* jpeg = &ws.file;
   std::vector<unsigned char> heic_copy;
-  if (!looks_like_jpeg(ws.file)) {
+  if (!looks_like_jpeg(ws.file.data(), ws.file.size())) {
     if (!looks_like_heif(ws.file.data(), ws.file.size())) throw std::runtime_error("JPEGでもHEICでもありません");
     decode_heic(ws.file.data(), ws.file.size(), ws.decoded);
     heic_copy = encode_jpeg(ws.decoded, heic_copy_qual);

@@ -1,0 +1,26 @@
+#pragma once
+// The marker segments of a JPEG before its image data, where the EXIF block, the XMP packet
+// and the frame header live.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+struct JpegSegment {
+  int marker = 0;            // 0xE1 for APP1, 0xC0 for a baseline frame header, ...
+  std::uint64_t offset = 0;  // of the payload, after the length field
+  std::size_t length = 0;    // of the payload
+};
+
+// Calls `visit` for each segment with a length field, from the one after SOI up to the image
+// data or EOI, until `visit` returns false. `byte_at(i)` gives the byte at offset i, -1 past
+// the end. The walk also stops at damage: a byte that is no marker, or a segment that runs
+// past `size`. Fill bytes and markers without a length field are passed over.
+void for_each_jpeg_segment(std::uint64_t size, const std::function<int(std::uint64_t)>& byte_at,
+                           const std::function<bool(const JpegSegment&)>& visit);
+
+// The same over bytes in memory, which begin with SOI.
+void for_each_jpeg_segment(std::string_view data, const std::function<bool(const JpegSegment&)>& visit);
+
+// Whether the bytes begin as a JPEG does: SOI and the next marker.
+bool looks_like_jpeg(const unsigned char* data, std::size_t size);
