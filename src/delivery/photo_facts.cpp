@@ -8,15 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "photo/exif_block.h"
 #include "photo/heif_support.h"
 #include "photo/jpeg_segments.h"
 #include "platform/regular_file.h"
 
 namespace {
-
-struct ExifDataDeleter {
-  void operator()(ExifData* d) const { exif_data_unref(d); }
-};
 
 std::uint64_t fnv1a(std::string_view bytes) {
   std::uint64_t hash = 0xcbf29ce484222325ULL;
@@ -52,11 +49,7 @@ JpegHeaders jpeg_headers(std::string_view data) {
 }
 
 std::string entry_text(ExifContent* ifd, ExifTag tag) {
-  if (!ifd) return "";
-  ExifEntry* entry = exif_content_get_entry(ifd, tag);
-  if (!entry || !entry->data || entry->size == 0) return "";
-  const char* text = reinterpret_cast<const char*>(entry->data);
-  return std::string(text, strnlen(text, entry->size));
+  return ifd ? exif_entry_text(exif_content_get_entry(ifd, tag)) : "";
 }
 
 std::optional<ShootDateTime> entry_date(ExifContent* ifd, ExifTag tag) {
@@ -67,13 +60,9 @@ std::optional<ShootDateTime> entry_date(ExifContent* ifd, ExifTag tag) {
 
 void read_exif(std::string_view block, PhotoFacts& facts) {
   if (block.empty()) return;
-  std::unique_ptr<ExifData, ExifDataDeleter> data(exif_data_new());
-  if (!data) return;
   // Only the file's own entries: the defaults would add a DateTime a photo does not have.
-  exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
-  exif_data_unset_option(data.get(), EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
-  exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(block.data()),
-                      static_cast<unsigned int>(block.size()));
+  const ExifDataPtr data = load_exif_entries(block);
+  if (!data) return;
   facts.date_time_original = entry_date(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL);
   facts.date_time = entry_date(data->ifd[EXIF_IFD_0], EXIF_TAG_DATE_TIME);
   facts.software = entry_text(data->ifd[EXIF_IFD_0], EXIF_TAG_SOFTWARE);

@@ -1,7 +1,5 @@
 #include "photo/exif_block.h"
 
-#include <libexif/exif-data.h>
-
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -113,11 +111,23 @@ std::string heic_exif_block(const RegularFile& file) {
   return std::string(exif_header, exif_header_size) + block.substr(4 + offset);
 }
 
-struct ExifDataDeleter {
-  void operator()(ExifData* d) const { exif_data_unref(d); }
-};
-
 }  // namespace
+
+ExifDataPtr load_exif_entries(std::string_view exif_block) {
+  ExifDataPtr data(exif_data_new());
+  if (!data) return data;
+  exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+  exif_data_unset_option(data.get(), EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
+  exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(exif_block.data()),
+                      static_cast<unsigned int>(exif_block.size()));
+  return data;
+}
+
+std::string exif_entry_text(const ExifEntry* entry) {
+  if (!entry || !entry->data || entry->size == 0) return "";
+  const char* text = reinterpret_cast<const char*>(entry->data);
+  return std::string(text, strnlen(text, entry->size));
+}
 
 std::string read_exif_block(const std::filesystem::path& path) {
   const RegularFile file(path);
@@ -130,22 +140,15 @@ std::string read_exif_block(const std::filesystem::path& path) {
 
 std::string first_ifd0_date_value(const std::string& exif_block) {
   if (exif_block.empty()) return "";
-  std::unique_ptr<ExifData, ExifDataDeleter> data(exif_data_new());
+  // The file's own entries only: a DateTimeOriginal stored in IFD0 counts too.
+  const ExifDataPtr data = load_exif_entries(exif_block);
   if (!data) return "";
-  // The defaults add mandatory entries (a DateTime among them) and drop entries that do not
-  // belong in IFD0, such as a DateTimeOriginal stored there: the file's own entries only.
-  exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
-  exif_data_unset_option(data.get(), EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
-  exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(exif_block.data()),
-                      static_cast<unsigned int>(exif_block.size()));
   ExifContent* ifd0 = data->ifd[EXIF_IFD_0];
   if (!ifd0) return "";
   for (unsigned int i = 0; i < ifd0->count; ++i) {
     const ExifEntry* entry = ifd0->entries[i];
     if (entry->tag != EXIF_TAG_DATE_TIME_ORIGINAL && entry->tag != EXIF_TAG_DATE_TIME) continue;
-    if (!entry->data || entry->size == 0) continue;
-    const char* text = reinterpret_cast<const char*>(entry->data);
-    std::string value(text, strnlen(text, entry->size));
+    std::string value = exif_entry_text(entry);
     if (!value.empty()) return value;
   }
   return "";

@@ -2,8 +2,12 @@
 // The EXIF block of a photo file and the date entries of its primary image directory (IFD0).
 // Only headers and metadata are read, never pixels.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include <libexif/exif-data.h>
 
 // "Exif\0\0" followed by the TIFF data: the first EXIF APP1 segment of a JPEG, or the EXIF
 // block of a HEIC's primary image. Empty when the file has none. Throws when the file cannot
@@ -13,3 +17,15 @@ std::string read_exif_block(const std::filesystem::path& path);
 // The value of the first IFD0 entry, in the directory's own order, that is DateTimeOriginal
 // or DateTime and not empty, cut at its first NUL. Empty when there is none.
 std::string first_ifd0_date_value(const std::string& exif_block);
+
+struct ExifDataDeleter {
+  void operator()(ExifData* d) const { exif_data_unref(d); }
+};
+using ExifDataPtr = std::unique_ptr<ExifData, ExifDataDeleter>;
+
+// The entries of an EXIF block as the file has them: libexif's defaults would add mandatory
+// entries (a DateTime among them) and drop those that do not belong where they stand. Null
+// when libexif has no memory.
+ExifDataPtr load_exif_entries(std::string_view exif_block);
+// An entry's value cut at its first NUL; empty for a null or empty entry.
+std::string exif_entry_text(const ExifEntry* entry);
