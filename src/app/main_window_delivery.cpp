@@ -10,6 +10,7 @@
 #include "app/window_look.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
+#include "project/project_file.h"
 #include "platform/interrupt_signal.h"
 #include "text/path_text.h"
 

@@ -46,11 +46,7 @@ DeliveryRequest request_for(const Options& options, const Project& project) {
   request.check_only = options.check;
   request.project_data.place = project.data.entries.kouji_kasyo;
   request.kouki = project.data.entries.kouki;
-  try {
-    request.project_data.photo_class = project_photo_class(project.folder);
-  } catch (const std::exception& e) {
-    throw CommandError(exit_failed, "エラー\n" + utf8_of(project.file) + ": " + e.what());
-  }
+  request.project_data.photo_class = project.data.photo_class;
   return request;
 }
 

@@ -23,8 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* default_photo_class = "施工状況写真";
-
 // The photo's place in the tree: the names of its folders below the project folder, the
 // work-type folder first, and its file name.
 struct TreePlace {
@@ -121,16 +119,6 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
 }
 
 }  // namespace
-
-std::string project_photo_class(const fs::path& project) {
-  const fs::path file = project / path_of_utf8(project_file_name);
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return default_photo_class;
-  const nlohmann::ordered_json object = read_json_object(file);
-  const auto it = object.find("写真区分");
-  if (it == object.end() || !it->is_string()) return default_photo_class;
-  return it->get<std::string>();
-}
 
 DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   DeliveryReport result;

@@ -35,10 +35,6 @@ struct DeliveryReport {
   std::string failure;  // why the run failed
 };
 
-// The project file's "写真区分" (default "施工状況写真"), as written there; the mapping takes
-// its value after photo_class_of.
-std::string project_photo_class(const std::filesystem::path& project);
-
 // Runs the checks and, unless the request is check-only or an error was found, writes the
 // delivery. Status lines and progress go to the host; its interrupt is read between photos.
 DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host);

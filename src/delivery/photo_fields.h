@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "delivery/delivery_photo.h"
+#include "project/project_file.h"
 
 // The nine values of 写真区分, in the standard's order.
 const std::vector<std::string>& photo_class_values();
@@ -17,7 +18,7 @@ std::optional<std::string> photo_class_of(std::string_view name);
 // What the project gives every photo.
 struct DeliveryProjectData {
   std::string place;                          // 工事箇所; 撮影箇所 when not empty
-  std::string photo_class = "施工状況写真";   // the project file's "写真区分"
+  std::string photo_class = default_photo_class;  // the project file's "写真区分"
 };
 
 // The fields a photo takes from its folders. `folders` are the names of the folders below the

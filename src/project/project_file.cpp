@@ -117,6 +117,22 @@ void write_project_file(const fs::path& path, const LabelSet& labels, const Entr
   write_json_file(path, object);
 }
 
+namespace {
+
+std::string photo_class_in(const ordered_json& object) {
+  const auto it = object.find("写真区分");
+  return it != object.end() && it->is_string() ? it->get<std::string>() : default_photo_class;
+}
+
+}  // namespace
+
+std::string project_photo_class(const fs::path& project_folder) {
+  const fs::path file = project_folder / path_of_utf8(project_file_name);
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return default_photo_class;
+  return photo_class_in(read_json_object(file));
+}
+
 ProjectData read_project_file(const fs::path& path) {
   const ordered_json object = read_json_object(path);
   ProjectData data;
@@ -144,5 +160,6 @@ ProjectData read_project_file(const fs::path& path) {
   entries.kouji_kasyo = text_member(object, "工事箇所", "");
   entries.kouki = text_member(object, "工期", "");
   entries.sekousya = text_member(object, "施工者", "");
+  data.photo_class = photo_class_in(object);
   return data;
 }

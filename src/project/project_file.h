@@ -10,6 +10,8 @@
 #include "project/labels.h"
 
 inline constexpr const char* project_file_name = "工事写真台帳情報.txt";
+// The delivery's 写真区分 when the project file names none.
+inline constexpr const char* default_photo_class = "施工状況写真";
 
 // The text form of both files.
 std::string json_file_text(const nlohmann::ordered_json& object);
@@ -23,6 +25,9 @@ struct ProjectData {
   LabelSet labels;
   EntrySnapshot entries;  // kouji_mei is always written as ""; kousyu_mei is not stored
   bool shoot_date = false;
+  // "写真区分", a key users add by hand for the delivery: its text as written, the default when
+  // it is missing or no text.
+  std::string photo_class = default_photo_class;
 };
 
 // The fifteen members in their fixed order.
@@ -36,3 +41,8 @@ void write_project_file(const std::filesystem::path& path, const LabelSet& label
 // missing "撮影日時" gives false. Throws std::runtime_error naming the reason when the file
 // cannot be read or parsed, is no object, or "撮影日時" is not true or false.
 ProjectData read_project_file(const std::filesystem::path& path);
+
+// The "写真区分" of the project file in `project_folder`, as ProjectData has it; the default
+// when there is no project file. Throws std::runtime_error when the file cannot be read or
+// parsed, or is no object.
+std::string project_photo_class(const std::filesystem::path& project_folder);

@@ -1,6 +1,7 @@
 // Whole delivery runs on a small project: what lands in DIR, what is refused, and that the
 // project folder and an earlier delivery survive every kind of end.
 #include "delivery/delivery_job.h"
+#include "project/project_file.h"
 
 #include <gtest/gtest.h>
 

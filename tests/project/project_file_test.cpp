@@ -182,6 +182,25 @@ TEST(ProjectFile, UnusableFilesFailWithTheirReason) {
   EXPECT_NE(read_failure(dir.path() / "missing.txt"), "");
 }
 
+TEST(ProjectFile, PhotoClassIsTheTextWrittenThereOrTheDefault) {
+  TempDir dir;
+  const struct {
+    const char* content;
+    const char* photo_class;
+  } cases[] = {
+      {R"({"写真区分": "安全管理"})", "安全管理"},
+      {R"({"写真区分": "なにか"})", "なにか"},  // checked by the delivery, not here
+      {R"({})", "施工状況写真"},
+      {R"({"写真区分": 5})", "施工状況写真"},
+      {R"({"写真区分": ["安全管理"]})", "施工状況写真"},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = dir.write(project_file_name, c.content);
+    EXPECT_EQ(read_project_file(path).photo_class, c.photo_class) << c.content;
+    EXPECT_EQ(project_photo_class(dir.path()), c.photo_class) << c.content;
+  }
+}
+
 TEST(ProjectFile, FifoInPlaceOfTheFileIsRefusedWithoutBlocking) {
   TempDir dir;
   const fs::path fifo = dir.path() / "工事写真台帳情報.txt";
