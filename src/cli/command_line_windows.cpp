@@ -5,7 +5,7 @@
 
 namespace {
 
-std::string utf8_of(const wchar_t* wide) {
+std::string wide_to_utf8(const wchar_t* wide) {
   const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
   if (size <= 1) return {};
   std::string text(static_cast<std::size_t>(size), '\0');
@@ -23,7 +23,7 @@ std::vector<std::string> command_line_arguments(int argc, char** argv) {
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide == nullptr) return std::vector<std::string>(argv + 1, argv + argc);
   std::vector<std::string> args;
-  for (int i = 1; i < count; ++i) args.push_back(utf8_of(wide[i]));
+  for (int i = 1; i < count; ++i) args.push_back(wide_to_utf8(wide[i]));
   LocalFree(wide);
   return args;
 }

@@ -43,6 +43,15 @@ PlaneScaler::PlaneScaler(ScaledSize from, ScaledSize to) : from_(from), to_(to) 
   if (!context_) throw std::runtime_error("画像を縮小できません: " + size_text(from) + " → " + size_text(to));
 }
 
+int PlaneScaler::scale_rows(const unsigned char* src, int src_stride, int first_row, int row_count,
+                            unsigned char* dst, int dst_stride) const {
+  const uint8_t* const src_planes[4] = {src, nullptr, nullptr, nullptr};
+  const int src_strides[4] = {src_stride, 0, 0, 0};
+  uint8_t* const dst_planes[4] = {dst, nullptr, nullptr, nullptr};
+  const int dst_strides[4] = {dst_stride, 0, 0, 0};
+  return sws_scale(context_.get(), src_planes, src_strides, first_row, row_count, dst_planes, dst_strides);
+}
+
 void PlaneScaler::scale(const unsigned char* src, int src_stride, unsigned char* dst, int dst_stride) const {
   // libswscale's vector code reads and writes up to 16 bytes past the end of a row. Within a
   // plane that is the next row, but a plane only a few pixels wide can be overrun as a whole:
@@ -63,11 +72,7 @@ void PlaneScaler::scale(const unsigned char* src, int src_stride, unsigned char*
     out = wide_dst.data();
     out_stride = wide_row;
   }
-  const uint8_t* const src_planes[4] = {src, nullptr, nullptr, nullptr};
-  const int src_strides[4] = {src_stride, 0, 0, 0};
-  uint8_t* const dst_planes[4] = {out, nullptr, nullptr, nullptr};
-  const int dst_strides[4] = {out_stride, 0, 0, 0};
-  int rows = sws_scale(context_.get(), src_planes, src_strides, 0, from_.height, dst_planes, dst_strides);
+  const int rows = scale_rows(src, src_stride, 0, from_.height, out, out_stride);
   if (rows != to_.height)
     throw std::runtime_error("画像を縮小できません: " + size_text(from_) + " → " + size_text(to_) + " で " +
                              std::to_string(rows) + " 行しか得られませんでした");
@@ -81,11 +86,7 @@ bool PlaneScaler::takes_bands(ScaledSize from, ScaledSize to) { return from.widt
 
 int PlaneScaler::scale_band(const unsigned char* src, int src_stride, int first_row, int row_count,
                             unsigned char* dst, int dst_stride) const {
-  const uint8_t* const src_planes[4] = {src, nullptr, nullptr, nullptr};
-  const int src_strides[4] = {src_stride, 0, 0, 0};
-  uint8_t* const dst_planes[4] = {dst, nullptr, nullptr, nullptr};
-  const int dst_strides[4] = {dst_stride, 0, 0, 0};
-  const int rows = sws_scale(context_.get(), src_planes, src_strides, first_row, row_count, dst_planes, dst_strides);
+  const int rows = scale_rows(src, src_stride, first_row, row_count, dst, dst_stride);
   if (rows < 0) throw std::runtime_error("画像を縮小できません: " + size_text(from_) + " → " + size_text(to_));
   return rows;
 }

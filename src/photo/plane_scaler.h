@@ -34,6 +34,10 @@ class PlaneScaler {
                  int dst_stride) const;
 
  private:
+  // libswscale's own call on one plane: the output rows it wrote, negative on failure.
+  int scale_rows(const unsigned char* src, int src_stride, int first_row, int row_count, unsigned char* dst,
+                 int dst_stride) const;
+
   struct FreeContext {
     void operator()(SwsContext* context) const;
   };

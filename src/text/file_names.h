@@ -2,6 +2,13 @@
 #include <string>
 #include <string_view>
 
+// Whether file names follow Windows' rules here: "\\" separates, a colon names a drive.
+#ifdef _WIN32
+inline constexpr bool windows_names = true;
+#else
+inline constexpr bool windows_names = false;
+#endif
+
 // A file name part built from user text never leaves its folder: path separators, NUL and
 // the other characters a Windows file name cannot hold become "_".
 std::string safe_file_name_part(std::string_view utf8);
@@ -9,8 +16,4 @@ std::string safe_file_name_part(std::string_view utf8);
 // A name that can only mean one entry of its folder: not empty, not "." or "..", without "/",
 // "\\" or NUL, and on Windows (`windows`) without the colon of a drive; so joining it to a
 // folder cannot lead anywhere else.
-#ifdef _WIN32
-bool is_plain_folder_name(std::string_view utf8, bool windows = true);
-#else
-bool is_plain_folder_name(std::string_view utf8, bool windows = false);
-#endif
+bool is_plain_folder_name(std::string_view utf8, bool windows = windows_names);

@@ -4,11 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#ifdef _WIN32
-inline constexpr bool windows_names = true;
-#else
-inline constexpr bool windows_names = false;
-#endif
+#include "text/file_names.h"
 
 // The components of a member name (UTF-8) below the extraction folder: "/" separates them
 // (with `windows` "\" as well); a drive letter or network-share prefix is dropped, and so are
