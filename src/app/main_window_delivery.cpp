@@ -13,6 +13,7 @@
 #include "project/project_file.h"
 #include "platform/interrupt_signal.h"
 #include "text/path_text.h"
+#include "tree/photo_collection.h"
 
 namespace fs = std::filesystem;
 
@@ -89,24 +90,23 @@ void MainWindow::deliver_photos() {
     const DeliveryReport report = ::deliver_photos(request, host);
     if (host.closed()) return;
 
-    std::string details;
-    for (const Finding& finding : report.findings) details += finding_line(finding) + "\n";
+    const std::string details = findings_text(report.findings);
     const std::string summary = summary_line(report.findings, report.photo_count, report.blackboard_count);
     const fs::path photo = request.dir / photo_folder_name;
     switch (report.end) {
       case DeliveryReport::End::delivered:
-        set_status_message("電子納品データを作成しました: " + utf8_of(photo));
-        platform_.show_report(this, delivery_title, q("電子納品データを作成しました。\n" + utf8_of(photo) + "\n\n" + summary),
+        set_status_message(std::string(delivered_text) + ": " + utf8_of(photo));
+        platform_.show_report(this, delivery_title, q(std::string(delivered_text) + "。\n" + utf8_of(photo) + "\n\n" + summary),
                               q(details));
         host.show_in_file_manager(photo);
         return;
       case DeliveryReport::End::refused:
-        set_status_message("エラーがあるため、電子納品データは作成していません。");
+        set_status_message(refused_text);
         platform_.show_report(this, delivery_title,
-                              q("エラーがあるため、電子納品データは作成していません。\n\n" + summary), q(details));
+                              q(std::string(refused_text) + "\n\n" + summary), q(details));
         return;
       case DeliveryReport::End::no_photos:
-        platform_.show_info(this, "完了", "指定されたフォルダ配下にJPEGファイルはありません。");
+        platform_.show_info(this, "完了", no_photos_text);
         return;
       case DeliveryReport::End::interrupted:
         set_status_message("処理を中止しました。");

@@ -66,7 +66,7 @@ int deliver_command(const Arguments& args) {
   const std::string findings = report_text(report.findings, report.photo_count, report.blackboard_count);
   switch (report.end) {
     case DeliveryReport::End::delivered:
-      std::cout << findings << "電子納品データを作成しました: " << utf8_of(request.dir / photo_folder_name) << "\n";
+      std::cout << findings << delivered_text << ": " << utf8_of(request.dir / photo_folder_name) << "\n";
       return exit_ok;
     case DeliveryReport::End::checked:
       std::cout << findings;
@@ -74,7 +74,7 @@ int deliver_command(const Arguments& args) {
     case DeliveryReport::End::no_photos:
       return exit_ok;
     case DeliveryReport::End::refused:
-      std::cout << findings << "エラーがあるため、電子納品データは作成していません。\n";
+      std::cout << findings << refused_text << "\n";
       return exit_failed;
     case DeliveryReport::End::interrupted:
       return exit_interrupted;

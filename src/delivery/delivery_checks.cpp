@@ -186,9 +186,12 @@ std::string summary_line(const Findings& findings, std::size_t photo_count, std:
          " 枚、黒板情報あり " + std::to_string(blackboard_count) + " 枚";
 }
 
-std::string report_text(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count) {
+std::string findings_text(const Findings& findings) {
   std::string text;
   for (const Finding& f : findings) text += finding_line(f) + "\n";
-  text += summary_line(findings, photo_count, blackboard_count) + "\n";
   return text;
+}
+
+std::string report_text(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count) {
+  return findings_text(findings) + summary_line(findings, photo_count, blackboard_count) + "\n";
 }

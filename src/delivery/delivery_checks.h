@@ -65,3 +65,5 @@ std::string finding_line(const Finding& finding);
 std::string summary_line(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count);
 // The findings' lines followed by the summary line, each ending in a line break.
 std::string report_text(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count);
+// The findings, a line each, each ending in a line break.
+std::string findings_text(const Findings& findings);

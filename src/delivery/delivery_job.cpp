@@ -125,7 +125,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   const PhotoList list =
       collect_photos(request.project, request.work_type.empty() ? fs::path() : path_of_utf8(request.work_type));
   if (list.empty()) {
-    host.status("指定されたフォルダ配下にJPEGファイルはありません。");
+    host.status(no_photos_text);
     result.end = DeliveryReport::End::no_photos;
     return result;
   }

@@ -35,6 +35,10 @@ struct DeliveryReport {
   std::string failure;  // why the run failed
 };
 
+// How a delivery ends, as the window and the command line tell it.
+inline constexpr const char* delivered_text = "電子納品データを作成しました";
+inline constexpr const char* refused_text = "エラーがあるため、電子納品データは作成していません。";
+
 // Runs the checks and, unless the request is check-only or an error was found, writes the
 // delivery. Status lines and progress go to the host; its interrupt is read between photos.
 DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host);

@@ -229,7 +229,7 @@ JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
     const PhotoList photos = collect_photos(request.project_folder, path_of_utf8(selected_subfolder));
     outcome.photo_count = static_cast<int>(photos.size());
     if (photos.empty()) {
-      host.show_info("完了", "指定されたフォルダ配下にJPEGファイルはありません。");
+      host.show_info("完了", no_photos_text);
       outcome.end = JobOutcome::End::no_photos;
       return outcome;
     }

@@ -8,5 +8,8 @@
 // in code-point order. The separator sorts as a backslash on every system, so a tree gives the
 // same ledger on Windows and elsewhere. Unreadable folders are passed over. A `subfolder` that
 // is not one plain folder name (a path, "..") gives no photos: the walk never leaves the project.
+// What a job says when the walk finds no photo.
+inline constexpr const char* no_photos_text = "指定されたフォルダ配下にJPEGファイルはありません。";
+
 PhotoList collect_photos(const std::filesystem::path& project_folder,
                          const std::filesystem::path& subfolder = {});
