@@ -3,14 +3,9 @@
 #include <QString>
 
 #include "app/platform.h"
+#include "app/window_look.h"
 #include "platform/interrupt_signal.h"
 #include "text/path_text.h"
-
-namespace {
-
-QString q(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-}  // namespace
 
 WindowToolHost::WindowToolHost(QWidget& window, Platform& platform,
                                std::function<void(const std::string&)> show_status)

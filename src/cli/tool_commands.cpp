@@ -23,7 +23,6 @@ int rename_command(const Arguments& args) {
   const RenameReport report = rename_images_with_progress(project.folder, host);
   switch (report.end) {
     case RenameReport::End::declined:
-      if (InterruptCatcher::raised()) return stopped_exit_code();  // at the question
       if (host.question_unanswered())
         std::cerr << "photo-ledger-cli: 標準入力が端末ではないため確認できません。--yes を付けると確認せずに実行します\n";
       return exit_failed;

@@ -54,7 +54,8 @@ RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHos
   RenameReport report;
   if (!host.ask_yes_no("確認", "ファイル名に撮影日時を付加しますよろしいですか？")) {
     host.status("処理を中止しました。");
-    report.end = RenameReport::End::declined;
+    // An interrupt that ended the question is a stop, not an answer.
+    report.end = host.interrupted() ? RenameReport::End::interrupted : RenameReport::End::declined;
     return report;
   }
 
