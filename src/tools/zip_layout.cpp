@@ -1,9 +1,10 @@
 #include "tools/zip_layout.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/regular_file.h"
 
 namespace fs = std::filesystem;
 
@@ -29,26 +30,31 @@ std::uint64_t little_endian(const std::string& bytes, std::size_t at, std::size_
   return value;
 }
 
+RegularFile open_archive(const fs::path& path) {
+  try {
+    return RegularFile(path);
+  } catch (const std::runtime_error&) {
+    throw damaged("ファイルを開けません");
+  }
+}
+
 class ArchiveFile {
  public:
-  explicit ArchiveFile(const fs::path& path) : in_(path, std::ios::binary) {
-    if (!in_) throw damaged("ファイルを開けません");
-    in_.seekg(0, std::ios::end);
-    size_ = static_cast<std::uint64_t>(in_.tellg());
-  }
-  std::uint64_t size() const { return size_; }
-  std::string read(std::uint64_t at, std::uint64_t length) {
-    if (at > size_ || length > size_ - at) throw damaged("レコードがファイルの終わりを越えています");
+  explicit ArchiveFile(const fs::path& path) : file_(open_archive(path)) {}
+  std::uint64_t size() const { return file_.size(); }
+  std::string read(std::uint64_t at, std::uint64_t length) const {
+    if (at > size() || length > size() - at) throw damaged("レコードがファイルの終わりを越えています");
     std::string bytes(length, '\0');
-    in_.seekg(static_cast<std::streamoff>(at));
-    in_.read(bytes.data(), static_cast<std::streamsize>(length));
-    if (!in_) throw damaged("読み込みに失敗しました");
-    return bytes;
+    try {
+      if (file_.read_at(at, bytes.data(), bytes.size()) == bytes.size()) return bytes;
+    } catch (const std::runtime_error&) {
+      // as a short read, below
+    }
+    throw damaged("読み込みに失敗しました");
   }
 
  private:
-  std::ifstream in_;
-  std::uint64_t size_ = 0;
+  RegularFile file_;
 };
 
 struct Directory {
