@@ -112,8 +112,7 @@ TEST_F(DeliveryWindowTest, DeliversTheWorkTypeChosenInTheList) {
 }
 
 TEST_F(DeliveryWindowTest, TypedPathAsTheWorkTypeDeliversNothingAndSaysWhy) {
-  DeliveryPhotoSpec spec;
-  make_delivery_photo(dir.path() / u8("外/c.jpg"), spec);
+  make_delivery_photo(dir.path() / u8("外/c.jpg"));
   chosen_window();
   emit ui().dropdown->activated(0);
   wait_for_jobs(1);  // after a job the list takes typed text

@@ -35,9 +35,9 @@ std::map<std::string, TreeEntry> tree_snapshot(const fs::path& root) {
 }
 
 DeliveryPhotoSpec shaded(int shade) {
-  DeliveryPhotoSpec spec;
-  spec.shade = shade;
-  return spec;
+  DeliveryPhotoSpec photo;
+  photo.shade = shade;
+  return photo;
 }
 
 void write_file_at(const fs::path& path, const std::string& content) {
