@@ -111,6 +111,10 @@ void MainWindow::deliver_photos() {
       case DeliveryReport::End::interrupted:
         set_status_message("処理を中止しました。");
         return;
+      case DeliveryReport::End::overlapping:
+        set_status_message(report.failure);
+        platform_.show_error(this, "エラー", q(report.failure));
+        return;
       case DeliveryReport::End::checked:
       case DeliveryReport::End::failed:
         break;

@@ -77,7 +77,10 @@ int deliver_command(const Arguments& args) {
       std::cout << findings << refused_text << "\n";
       return exit_failed;
     case DeliveryReport::End::interrupted:
-      return exit_interrupted;
+      return stopped_exit_code();
+    case DeliveryReport::End::overlapping:
+      std::cerr << "photo-ledger-cli: " << report.failure << "\n";
+      return exit_usage;
     case DeliveryReport::End::failed:
       break;
   }

@@ -11,6 +11,7 @@
 #include "delivery/blackboard_fields.h"
 #include "delivery/contract_period.h"
 #include "delivery/delivery_folder.h"
+#include "delivery/delivery_swap.h"
 #include "delivery/delivery_text.h"
 #include "delivery/photo_facts.h"
 #include "delivery/photo_xml.h"
@@ -77,22 +78,9 @@ struct CheckedPhotos {
 
 void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked, const std::string& report,
                     ToolHost& host, DeliveryReport& result) {
-  std::error_code ec;
-  const bool dir_existed = fs::is_directory(request.dir, ec);
-  fs::create_directories(request.dir, ec);
-  if (ec) throw std::runtime_error("フォルダを作成できません: " + utf8_of(request.dir) + ": " + ec.message());
-  struct RemoveDirIfUnused {
-    const fs::path& dir;
-    bool keep;
-    ~RemoveDirIfUnused() {
-      std::error_code ignored;
-      if (!keep) fs::remove(dir, ignored);  // only when empty: a folder this run created
-    }
-  } created{request.dir, dir_existed};
-
-  recover_delivery_leftovers(request.dir);
   DeliveryBuild build(request.dir);
   const fs::path pic = build.photo_dir() / pic_folder_name;
+  std::error_code ec;
   fs::create_directories(pic, ec);
   if (ec) throw std::runtime_error("フォルダを作成できません: " + utf8_of(pic) + ": " + ec.message());
 
@@ -114,7 +102,6 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
     return;
   }
   build.commit(report);
-  created.keep = true;
   result.end = DeliveryReport::End::delivered;
 }
 
@@ -122,6 +109,21 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
 
 DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   DeliveryReport result;
+  if (overlaps_project(request.dir, request.project)) {
+    result.end = DeliveryReport::End::overlapping;
+    result.failure = "電子納品の出力先が工事名称フォルダと重なっています: " + utf8_of(request.dir);
+    return result;
+  }
+  // Held from before the recovery to after the swap; a check-only run writes nothing.
+  std::optional<HeldDeliveryDir> held;
+  if (!request.check_only) {
+    try {
+      held.emplace(request.dir);
+    } catch (const std::exception& e) {
+      result.failure = e.what();
+      return result;
+    }
+  }
   const PhotoList list =
       collect_photos(request.project, request.work_type.empty() ? fs::path() : path_of_utf8(request.work_type));
   if (list.empty()) {

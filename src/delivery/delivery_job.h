@@ -27,12 +27,13 @@ struct DeliveryReport {
     no_photos,    // nothing to deliver; nothing was written
     interrupted,  // stopped by the user; the earlier delivery stays
     failed,       // reading or writing failed; the earlier delivery stays
+    overlapping,  // DIR and the project folder overlap; nothing was touched
   };
   End end = End::failed;
   Findings findings;
   std::size_t photo_count = 0;
   std::size_t blackboard_count = 0;  // photos with blackboard information
-  std::string failure;  // why the run failed
+  std::string failure;  // why the run failed or was refused before it began
 };
 
 // How a delivery ends, as the window and the command line tell it.

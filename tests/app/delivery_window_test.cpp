@@ -147,3 +147,15 @@ TEST_F(DeliveryWindowTest, ClosingTheWindowDuringItLeavesTheEarlierDelivery) {
   EXPECT_EQ(tree_snapshot(delivery), earlier);
   EXPECT_EQ(platform.dialogs.size(), 1u);  // no dialog over a closed window
 }
+
+TEST_F(DeliveryWindowTest, ADeliveryFolderThatLeadsIntoTheProjectIsRefusedAsAnError) {
+  fs::create_directories(delivery);
+  fs::create_directory_symlink(project, delivery / "PHOTO");
+  const auto before = tree_snapshot(project);
+  chosen_window();
+  deliver();
+  ASSERT_EQ(platform.dialogs.size(), 1u);
+  EXPECT_EQ(platform.dialogs[0].kind, "error");
+  EXPECT_EQ(platform.dialogs[0].text, "電子納品の出力先が工事名称フォルダと重なっています: " + text(delivery));
+  EXPECT_EQ(tree_snapshot(project), before);
+}

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "support/delivery_fixtures.h"
 #include "support/photo_fixtures.h"
@@ -36,40 +37,6 @@ struct SampleProject {
                R"({"工事箇所": "本町1丁目地内", "工期": "令和6年4月1日～令和6年9月30日", "写真区分": "その他"})");
   }
 };
-
-// Starts the command line with standard error on a pipe, reads its status lines until one
-// begins with `line_start`, sends Ctrl+C, then drains the pipe. Returns the exit status.
-int interrupt_cli_at(const std::vector<std::string>& args, const std::string& line_start) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipe_fds[1], 2);
-    close(pipe_fds[0]);
-    close(pipe_fds[1]);
-    std::freopen("/dev/null", "w", stdout);
-    std::vector<char*> argv{const_cast<char*>(PL_CLI_PATH)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(PL_CLI_PATH, argv.data());
-    _exit(127);
-  }
-  close(pipe_fds[1]);
-  FILE* err = fdopen(pipe_fds[0], "r");
-  char line[4096];
-  bool sent = false;
-  // The child blocks once the pipe is full, so it cannot finish before the signal arrives.
-  while (std::fgets(line, sizeof line, err)) {
-    if (!sent && std::string(line).starts_with(line_start)) {
-      kill(child, SIGINT);
-      sent = true;
-    }
-  }
-  std::fclose(err);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 }  // namespace
 
@@ -174,7 +141,7 @@ TEST(DeliverCli, UsageErrors) {
   EXPECT_FALSE(fs::exists(p.dir));
 }
 
-TEST(DeliverCli, CtrlCEndsWith130AndLeavesTheEarlierDelivery) {
+TEST(DeliverCli, CtrlCEndsWith130AndSigtermWith143AndEachLeavesTheEarlierDelivery) {
   SampleProject p;
   ASSERT_EQ(run_cli({"deliver", p.project.string()}).exit_code, 0);
   const auto earlier = tree_snapshot(p.dir);
@@ -186,6 +153,8 @@ TEST(DeliverCli, CtrlCEndsWith130AndLeavesTheEarlierDelivery) {
     tiny.shade = 100 + i;
     make_delivery_photo(p.project / u8("04_多数") / (std::to_string(10000 + i) + ".jpg"), tiny);
   }
-  EXPECT_EQ(interrupt_cli_at({"deliver", p.project.string()}, "写真をコピー中 (2/"), 130);
-  EXPECT_EQ(tree_snapshot(p.dir), earlier);
+  for (const auto& [signal_number, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    EXPECT_EQ(signal_cli_at({"deliver", p.project.string()}, "写真をコピー中 (2/", signal_number), status);
+    EXPECT_EQ(tree_snapshot(p.dir), earlier) << signal_number;
+  }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "delivery/delivery_folder.h"
+#include "delivery/delivery_swap.h"
 #include "support/delivery_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/xml_reading.h"
@@ -159,9 +160,9 @@ TEST(DeliveryJob, WhatAKilledRunLeftIsPutRightBeforeTheNextRun) {
   const auto earlier = tree_snapshot(p.dir / "PHOTO");
 
   // Killed after moving PHOTO aside: the earlier delivery comes back.
-  const fs::path aside = p.dir / (std::string(delivery_aside_prefix) + "k1");
+  const fs::path aside = p.dir / (std::string(delivery_aside_prefix) + "0123456789ab");
   fs::rename(p.dir / "PHOTO", aside);
-  write_file_at(p.dir / (std::string(delivery_work_prefix) + "k2") / "PHOTO/PIC/P0000001.JPG", "half");
+  write_file_at(p.dir / (std::string(delivery_work_prefix) + "ba9876543210") / "PHOTO/PIC/P0000001.JPG", "half");
   recover_delivery_leftovers(p.dir);
   EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
   EXPECT_EQ(tree_snapshot(p.dir / "PHOTO"), earlier);

@@ -1,5 +1,10 @@
 #include "support/run_cli.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -28,3 +33,36 @@ CliResult run_cli(const std::vector<std::string>& args) {
   r.err = read_file(err);
   return r;
 }
+
+int signal_cli_at(const std::vector<std::string>& args, const std::string& line_start, int signal_number) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipe_fds[1], 2);
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    std::freopen("/dev/null", "w", stdout);
+    std::vector<char*> argv{const_cast<char*>(PL_CLI_PATH)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(PL_CLI_PATH, argv.data());
+    _exit(127);
+  }
+  close(pipe_fds[1]);
+  FILE* err = fdopen(pipe_fds[0], "r");
+  char line[4096];
+  bool sent = false;
+  // The child blocks once the pipe is full, so it cannot finish before the signal arrives.
+  while (std::fgets(line, sizeof line, err)) {
+    if (!sent && std::string(line).starts_with(line_start)) {
+      kill(child, signal_number);
+      sent = true;
+    }
+  }
+  std::fclose(err);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+

@@ -10,3 +10,7 @@ struct CliResult {
 };
 
 CliResult run_cli(const std::vector<std::string>& args);
+// Starts the command line with standard error on a pipe, reads its status lines until one
+// begins with `line_start`, sends the signal (SIGINT is Ctrl+C), then drains the pipe. Returns
+// the exit status.
+int signal_cli_at(const std::vector<std::string>& args, const std::string& line_start, int signal_number);

@@ -1,0 +1,24 @@
+#pragma once
+// An advisory lock on a folder itself, held while one run works in it. Nothing is created in
+// the folder: a delivery folder goes onto the delivery media as it is, where a stray lock file
+// would fail the checker.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+class FolderLock {
+ public:
+  // Takes the lock without waiting; nothing when another run holds it. Throws std::system_error
+  // when the folder cannot be opened.
+  static std::optional<FolderLock> try_lock(const std::filesystem::path& folder);
+
+  FolderLock(FolderLock&& other) noexcept;
+  FolderLock& operator=(FolderLock&&) = delete;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock();  // releases the lock
+
+ private:
+  explicit FolderLock(std::intptr_t handle) : handle_(handle) {}
+  std::intptr_t handle_ = -1;  // a descriptor, or a mutex handle on Windows
+};

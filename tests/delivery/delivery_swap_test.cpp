@@ -1,0 +1,140 @@
+// The delivery folder against careless and unlucky set-ups: a DIR that overlaps the project, a
+// DIR whose entries cannot be replaced, a second run into the same DIR, and names of our
+// leftovers' shape that are not ours.
+#include "delivery/delivery_swap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "delivery/delivery_folder.h"
+#include "delivery/delivery_job.h"
+#include "platform/folder_lock.h"
+#include "support/delivery_fixtures.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+DeliveryRequest request_for(const fs::path& project, const fs::path& dir) {
+  DeliveryRequest r;
+  r.project = project;
+  r.dir = dir;
+  return r;
+}
+
+fs::path make_project(const fs::path& project) {
+  make_delivery_photo(project / u8("01_基礎/a.jpg"), shaded(1));
+  make_delivery_photo(project / u8("01_基礎/b.jpg"), shaded(2));
+  return project;
+}
+
+const std::string report_name = check_report_name;
+
+}  // namespace
+
+TEST(DeliverySwap, ADirThatOverlapsTheProjectIsRefusedBeforeAnythingIsTouched) {
+  struct Case {
+    const char* project;  // below the temporary root
+    const char* dir;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"t1/PHOTO", "t1"},                              // the project is DIR/PHOTO
+           {"t2/PHOTO/現場A", "t2"},                        // below it
+           {"t3/写真チェック結果.txt", "t3"},               // a folder under the report's name
+           {"t4/PHOTO.building-0123456789ab", "t4"},        // a name of a run's work folder
+           {"t5/PHOTO.earlier-0123456789ab/現場", "t5"},    // an earlier version's aside folder
+           {"t6/現場", "t6/現場"},                          // DIR is the project
+           {"t7/現場", "t7/現場/納品"},                     // DIR inside it
+       }) {
+    TempDir root;
+    const fs::path project = make_project(root.path() / u8(c.project));
+    const fs::path dir = root.path() / u8(c.dir);
+    const auto before = tree_snapshot(root.path());
+    DeliveryTestHost host;
+    const DeliveryReport report = deliver_photos(request_for(project, dir), host);
+    EXPECT_EQ(report.end, DeliveryReport::End::overlapping) << c.project;
+    EXPECT_EQ(report.failure, "電子納品の出力先が工事名称フォルダと重なっています: " + dir.string()) << c.project;
+    EXPECT_EQ(tree_snapshot(root.path()), before) << c.project;
+  }
+
+  // DIR/PHOTO a link into the project.
+  TempDir root;
+  const fs::path project = make_project(root.path() / u8("現場"));
+  fs::create_directories(root.path() / "out");
+  fs::create_directory_symlink(project, root.path() / "out/PHOTO");
+  DeliveryTestHost host;
+  EXPECT_EQ(deliver_photos(request_for(project, root.path() / "out"), host).end, DeliveryReport::End::overlapping);
+  EXPECT_TRUE(fs::exists(project / u8("01_基礎/a.jpg")));
+}
+
+TEST(DeliverySwap, NamesOfOurLeftoversShapeThatAreNotOursAreLeftAlone) {
+  TempDir root;
+  const fs::path dir = root.path() / "out";
+  // A project whose name only begins like a work folder, and a user's folder beside it.
+  const fs::path project = make_project(dir / "PHOTO.building-2024");
+  write_file_at(dir / "PHOTO.earlier-mine/memo.txt", "mine");
+  write_file_at(dir / "PHOTO.building-0123456789AB/memo.txt", "capital letters are not ours");
+  const auto project_before = tree_snapshot(project);
+  DeliveryTestHost host;
+  const DeliveryReport report = deliver_photos(request_for(project, dir), host);
+  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  EXPECT_EQ(tree_snapshot(project), project_before);
+  EXPECT_EQ(read_file(dir / "PHOTO.earlier-mine/memo.txt"), "mine");
+  EXPECT_TRUE(fs::exists(dir / "PHOTO.building-0123456789AB/memo.txt"));
+  EXPECT_EQ(names_in(dir / "PHOTO/PIC").size(), 2u);
+}
+
+TEST(DeliverySwap, ATargetThatCannotBeReplacedStopsTheRunBeforeAnyMove) {
+  struct Case {
+    const char* name;
+    void (*plant)(const fs::path& dir);
+    const char* failure;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"report folder", [](const fs::path& dir) { fs::create_directories(dir / u8(report_name) / "x"); },
+            "納品先の「写真チェック結果.txt」を置き換えられません: フォルダです"},
+           {"PHOTO file", [](const fs::path& dir) { write_file_at(dir / "PHOTO", "a file"); },
+            "納品先の「PHOTO」を置き換えられません: フォルダではありません"},
+           {"PHOTO link", [](const fs::path& dir) { fs::create_directory_symlink(dir / "elsewhere", dir / "PHOTO"); },
+            "納品先の「PHOTO」を置き換えられません: シンボリックリンクです"},
+       }) {
+    TempDir root;
+    const fs::path project = make_project(root.path() / u8("現場"));
+    const fs::path dir = root.path() / "out";
+    fs::create_directories(dir / "elsewhere");
+    c.plant(dir);
+    const auto before = tree_snapshot(dir);
+    DeliveryTestHost host;
+    const DeliveryReport report = deliver_photos(request_for(project, dir), host);
+    EXPECT_EQ(report.end, DeliveryReport::End::failed) << c.name;
+    EXPECT_EQ(report.failure, c.failure) << c.name;
+    EXPECT_EQ(tree_snapshot(dir), before) << c.name;
+  }
+}
+
+TEST(DeliverySwap, ASecondRunIntoALockedDirFailsAtOnceAndLeavesTheFirstsWork) {
+  TempDir root;
+  const fs::path project = make_project(root.path() / u8("現場"));
+  const fs::path dir = root.path() / "out";
+  DeliveryTestHost host;
+  ASSERT_EQ(deliver_photos(request_for(project, dir), host).end, DeliveryReport::End::delivered);
+  // The first run's live work folder, of exactly our shape.
+  write_file_at(dir / "PHOTO.building-00112233aabb/PHOTO/PIC/P0000001.JPG", "in the making");
+  const auto before = tree_snapshot(dir);
+
+  std::optional<FolderLock> first = FolderLock::try_lock(dir);
+  ASSERT_TRUE(first);
+  host.statuses.clear();
+  const DeliveryReport second = deliver_photos(request_for(project, dir), host);
+  EXPECT_EQ(second.end, DeliveryReport::End::failed);
+  EXPECT_EQ(second.failure, "同じ納品先で別の電子納品が実行中です: " + dir.string());
+  EXPECT_TRUE(host.statuses.empty());  // not a single photo looked at
+  EXPECT_EQ(tree_snapshot(dir), before);
+
+  first.reset();
+  EXPECT_EQ(deliver_photos(request_for(project, dir), host).end, DeliveryReport::End::delivered);
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"PHOTO", report_name}));
+}
