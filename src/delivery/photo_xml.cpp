@@ -82,6 +82,7 @@ void write_photo(XmlWriter& xml, const DeliveryPhoto& p) {
 const std::string& photo_dtd_text() {
   static const std::string text =
       "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"
+      "<!-- PHOTO05.DTD / 2008/05 -->\r\n"
       "<!ELEMENT photodata (基礎情報, 写真情報+, ソフトメーカ用TAG*)>\r\n"
       "<!ATTLIST photodata DTD_version CDATA #FIXED \"05\">\r\n"
       "\r\n"
@@ -105,7 +106,11 @@ const std::string& photo_dtd_text() {
       "<!ELEMENT 細別 (#PCDATA)>\r\n"
       "<!ELEMENT 写真タイトル (#PCDATA)>\r\n"
       "<!ELEMENT 工種区分予備 (#PCDATA)>\r\n"
-      "<!ELEMENT 付加情報 (#PCDATA)>\r\n"
+      "<!ELEMENT 付加情報 (参考図ファイル名, 参考図ファイル日本語名?, 参考図タイトル, 付加情報予備*)>\r\n"
+      "<!ELEMENT 参考図ファイル名 (#PCDATA)>\r\n"
+      "<!ELEMENT 参考図ファイル日本語名 (#PCDATA)>\r\n"
+      "<!ELEMENT 参考図タイトル (#PCDATA)>\r\n"
+      "<!ELEMENT 付加情報予備 (#PCDATA)>\r\n"
       "<!ELEMENT 撮影情報 (撮影箇所?, 撮影年月日)>\r\n"
       "<!ELEMENT 撮影箇所 (#PCDATA)>\r\n"
       "<!ELEMENT 撮影年月日 (#PCDATA)>\r\n"

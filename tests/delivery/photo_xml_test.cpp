@@ -139,3 +139,48 @@ TEST(PhotoXml, OurDtdRefusesWhatTheStandardDoesNotAllow) {
   const fs::path bad = dir.write("PHOTO/BAD.XML", without_photos);
   EXPECT_NE(dtd_validation_errors(bad), "");
 }
+
+TEST(PhotoXml, OurDtdDeclaresExactlyTheStandardsElementsInItsOrder) {
+  TempDir dir;
+  const fs::path dtd = dir.write("PHOTO05.DTD", encode_cp932(photo_dtd_text()));
+  std::vector<std::string> expected = {
+      "ELEMENT photodata (基礎情報,写真情報+,ソフトメーカ用TAG*)",
+      "ATTLIST photodata DTD_version CDATA #FIXED \"05\"",
+      "ELEMENT 基礎情報 (写真フォルダ名,参考図フォルダ名?,適用要領基準)",
+  };
+  const auto pcdata = [&expected](std::initializer_list<const char*> names) {
+    for (const char* name : names) expected.push_back(std::string("ELEMENT ") + name + " (#PCDATA)");
+  };
+  pcdata({"写真フォルダ名", "参考図フォルダ名", "適用要領基準"});
+  expected.push_back("ELEMENT 写真情報 (写真ファイル情報,撮影工種区分,付加情報*,撮影情報,代表写真,提出頻度写真,施工管理値?,請負者説明文?)");
+  expected.push_back("ELEMENT 写真ファイル情報 (シリアル番号,写真ファイル名,写真ファイル日本語名?,メディア番号)");
+  pcdata({"シリアル番号", "写真ファイル名", "写真ファイル日本語名", "メディア番号"});
+  expected.push_back("ELEMENT 撮影工種区分 (写真-大分類,写真区分?,工種?,種別?,細別?,写真タイトル,工種区分予備*)");
+  pcdata({"写真-大分類", "写真区分", "工種", "種別", "細別", "写真タイトル", "工種区分予備"});
+  expected.push_back("ELEMENT 付加情報 (参考図ファイル名,参考図ファイル日本語名?,参考図タイトル,付加情報予備*)");
+  pcdata({"参考図ファイル名", "参考図ファイル日本語名", "参考図タイトル", "付加情報予備"});
+  expected.push_back("ELEMENT 撮影情報 (撮影箇所?,撮影年月日)");
+  pcdata({"撮影箇所", "撮影年月日", "代表写真", "提出頻度写真", "施工管理値", "請負者説明文", "ソフトメーカ用TAG"});
+  EXPECT_EQ(dtd_declarations(dtd), expected);
+  EXPECT_TRUE(encode_cp932(photo_dtd_text())
+                  .starts_with("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<!-- PHOTO05.DTD / 2008/05 -->\r\n"));
+}
+
+TEST(PhotoXml, APhotoWithReferenceDrawingsIsValidAgainstOurDtd) {
+  TempDir dir;
+  write_delivery_xml(dir, {photo_in({"基礎工"}, 1)});  // and its DTD
+  std::string text = photo_xml_text({photo_in({"基礎工"}, 1)});
+  const std::string drawings =
+      "\t\t<付加情報>\r\n\t\t\t<参考図ファイル名>D0000001.JPG</参考図ファイル名>\r\n"
+      "\t\t\t<参考図ファイル日本語名>配筋図.jpg</参考図ファイル日本語名>\r\n"
+      "\t\t\t<参考図タイトル>配筋図</参考図タイトル>\r\n\t\t</付加情報>\r\n"
+      "\t\t<付加情報>\r\n\t\t\t<参考図ファイル名>D0000002.TIF</参考図ファイル名>\r\n"
+      "\t\t\t<参考図タイトル>平面図</参考図タイトル>\r\n\t\t\t<付加情報予備>A3</付加情報予備>\r\n\t\t</付加情報>\r\n";
+  const std::size_t at = text.find("\t\t<撮影情報>");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at, drawings);
+  const std::size_t folder = text.find("\t\t<適用要領基準>");
+  text.insert(folder, "\t\t<参考図フォルダ名>PHOTO/DRA</参考図フォルダ名>\r\n");
+  dir.write("PHOTO/WITH.XML", encode_cp932(text));
+  EXPECT_EQ(dtd_validation_errors(dir.path() / "PHOTO/WITH.XML"), "");
+}

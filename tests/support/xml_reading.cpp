@@ -82,3 +82,31 @@ XmlLeaves read_xml_leaves(const std::filesystem::path& xml) {
   walk(xmlDocGetRootElement(doc.get())->children, leaves, false);
   return leaves;
 }
+
+std::vector<std::string> dtd_declarations(const std::filesystem::path& dtd) {
+  std::unique_ptr<xmlDtd, decltype(&xmlFreeDtd)> parsed(
+      xmlParseDTD(nullptr, reinterpret_cast<const xmlChar*>(dtd.c_str())), &xmlFreeDtd);
+  if (!parsed) throw std::runtime_error("libxml2 cannot parse " + dtd.string());
+  std::vector<std::string> declarations;
+  for (const xmlNode* node = parsed->children; node; node = node->next) {
+    if (node->type == XML_ELEMENT_DECL) {
+      const auto* element = reinterpret_cast<const xmlElement*>(node);
+      char model[4096] = "";
+      xmlSnprintfElementContent(model, sizeof model, element->content, 1);
+      std::string text = std::string("ELEMENT ") + reinterpret_cast<const char*>(element->name) + " ";
+      for (const char* c = model; *c; ++c)
+        if (*c != ' ') text += *c;
+      declarations.push_back(text);
+    } else if (node->type == XML_ATTRIBUTE_DECL) {
+      const auto* attribute = reinterpret_cast<const xmlAttribute*>(node);
+      const bool cdata = attribute->atype == XML_ATTRIBUTE_CDATA;
+      const bool fixed = attribute->def == XML_ATTRIBUTE_FIXED;
+      declarations.push_back(std::string("ATTLIST ") + reinterpret_cast<const char*>(attribute->elem) + " " +
+                             reinterpret_cast<const char*>(attribute->name) + (cdata ? " CDATA" : " ?") +
+                             (fixed ? " #FIXED" : " ?") + " \"" +
+                             (attribute->defaultValue ? reinterpret_cast<const char*>(attribute->defaultValue) : "") +
+                             "\"");
+    }
+  }
+  return declarations;
+}

@@ -17,3 +17,8 @@ struct XmlLeaves {
   std::vector<std::vector<std::pair<std::string, std::string>>> photos;
 };
 XmlLeaves read_xml_leaves(const std::filesystem::path& xml);
+
+// The declarations of a DTD file as libxml2 parsed them, in their order, without spaces:
+// "ELEMENT 基礎情報 (写真フォルダ名,参考図フォルダ名?,適用要領基準)" or
+// "ATTLIST photodata DTD_version CDATA #FIXED \"05\"".
+std::vector<std::string> dtd_declarations(const std::filesystem::path& dtd);
