@@ -14,6 +14,9 @@ std::u32string normalized(std::string_view utf8) {
   for (char32_t c : utf8_to_u32(utf8)) {
     if (is_unicode_white_space(c)) continue;
     if (c >= U'０' && c <= U'９') c = U'0' + (c - U'０');
+    if (c >= U'Ａ' && c <= U'Ｚ') c = U'A' + (c - U'Ａ');
+    if (c == U'．') c = U'.';
+    if (c == U'／') c = U'/';
     out += c;
   }
   return out;
@@ -49,7 +52,18 @@ class Reader {
       std::u32string_view name;
       int year_before_first;
     };
-    static constexpr std::array<Era, 2> eras{{{U"令和", 2018}, {U"平成", 1988}}};
+    // The two names, and the initials that forms and registers abbreviate eras to (R6.4.1,
+    // H31/4/1, S64.1.1): a period typed from an old register may start in 昭和.
+    static constexpr std::array<Era, 10> eras{{{U"令和", 2018},
+                                                {U"平成", 1988},
+                                                {U"R", 2018},
+                                                {U"H", 1988},
+                                                {U"S", 1925},
+                                                {U"T", 1911},
+                                                {U"r", 2018},
+                                                {U"h", 1988},
+                                                {U"s", 1925},
+                                                {U"t", 1911}}};
     for (const Era& era : eras) {
       if (!take(era.name)) continue;
       if (take(U"元")) return era.year_before_first + 1;

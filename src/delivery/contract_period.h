@@ -1,8 +1,8 @@
 #pragma once
 // The contract period (工期) as the user types it in the project data: two dates joined by
 // "～", "〜", "~", "-", "－" or "から" (an optional "まで" at the end), each written Y年M月D日,
-// Y/M/D, Y-M-D or Y.M.D, with a four-digit year or 令和/平成 and a year number (元 is 1),
-// digits half- or full-width, blanks anywhere.
+// Y/M/D, Y-M-D or Y.M.D, with a four-digit year or 令和 or 平成, or an era's initial (R, H, S
+// for 昭和, T for 大正) and a year number (元 is 1), digits half- or full-width, blanks anywhere.
 #include <optional>
 #include <string_view>
 

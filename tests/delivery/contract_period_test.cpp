@@ -37,6 +37,15 @@ TEST(ContractPeriod, ReadsTheUsualSpellingsOfADateRange) {
       {" 2024 / 4 / 1 ～ 2024 / 4 / 1 ", period(2024, 4, 1, 2024, 4, 1)},
       {"令和6/4/1～令和6/9/30", period(2024, 4, 1, 2024, 9, 30)},
       {"2024年2月29日～2024年3月1日", period(2024, 2, 29, 2024, 3, 1)},
+      // Era initials, as registers abbreviate them.
+      {"R6.4.1～R7.3.31", period(2024, 4, 1, 2025, 3, 31)},
+      {"R06.04.01-R07.03.31", period(2024, 4, 1, 2025, 3, 31)},
+      {"H31/4/1~R1/9/30", period(2019, 4, 1, 2019, 9, 30)},
+      {"R元.5.1から R2.3.31まで", period(2019, 5, 1, 2020, 3, 31)},
+      {"S64.1.1～H1.12.31", period(1989, 1, 1, 1989, 12, 31)},
+      {"T15.1.1〜S2.1.1", period(1926, 1, 1, 1927, 1, 1)},
+      {"Ｒ６．４．１～Ｒ７．３．３１", period(2024, 4, 1, 2025, 3, 31)},
+      {"r6/4/1 - r6/9/30", period(2024, 4, 1, 2024, 9, 30)},
   };
   for (const PeriodCase& c : cases) EXPECT_TRUE(same(parse_contract_period(c.text), c.expected)) << c.text;
 }
