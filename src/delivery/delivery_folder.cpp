@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <array>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <system_error>
 
 #include "delivery/delivery_seams.h"
+#include "delivery/photo_xml.h"
 #include "delivery/delivery_swap.h"
 #include "platform/regular_file.h"
 #include "text/path_text.h"
@@ -49,6 +51,58 @@ bool overlaps_project(const fs::path& dir, const fs::path& project) {
   if (relative.empty()) return false;
   const std::string first = utf8_of(*relative.begin());
   return is_work_folder_name(first) || is_earlier_aside_name(first);
+}
+
+namespace {
+
+// P0000001.JPG, D0000001.TIF: the lead letter, seven digits and one of the extensions.
+bool is_serial_name(std::string_view name, char lead, std::initializer_list<std::string_view> extensions) {
+  if (name.size() != 12 || name[0] != lead) return false;
+  for (std::size_t i = 1; i < 8; ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  for (std::string_view extension : extensions)
+    if (name.substr(8) == extension) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> foreign_photo_entries(const fs::path& dir) {
+  const fs::path photo = dir / photo_folder_name;
+  std::vector<std::string> foreign;
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(photo, ec))) return foreign;
+  const auto kind = [](const fs::directory_entry& entry) {
+    std::error_code ignored;
+    return entry.symlink_status(ignored).type();
+  };
+  for (const fs::directory_entry& entry : fs::directory_iterator(photo, ec)) {
+    const std::string name = utf8_of(entry.path().filename());
+    const fs::file_type type = kind(entry);
+    const bool file = type == fs::file_type::regular, folder = type == fs::file_type::directory;
+    if (file && (name == photo_xml_name || name == photo_dtd_name)) continue;
+    const bool pic = folder && name == pic_folder_name, dra = folder && name == drawing_folder_name;
+    if (!pic && !dra) {
+      foreign.push_back(name);
+      continue;
+    }
+    for (const fs::directory_entry& inner : fs::directory_iterator(entry.path(), ec)) {
+      const std::string inner_name = utf8_of(inner.path().filename());
+      const bool ours = kind(inner) == fs::file_type::regular &&
+                        (pic ? is_serial_name(inner_name, 'P', {".JPG"}) : is_serial_name(inner_name, 'D', {".JPG", ".TIF"}));
+      if (!ours) foreign.push_back(name + "/" + inner_name);
+    }
+  }
+  std::sort(foreign.begin(), foreign.end());
+  return foreign;
+}
+
+std::string foreign_entries_text(const std::vector<std::string>& entries) {
+  constexpr std::size_t shown = 10;
+  std::string names;
+  for (std::size_t i = 0; i < entries.size() && i < shown; ++i) names += (i == 0 ? "" : "、") + entries[i];
+  if (entries.size() > shown) names += " ほか " + std::to_string(entries.size() - shown) + " 件";
+  return "PHOTO に、このプログラムが作成していないファイルがあります: " + names + "。移動してから実行してください。";
 }
 
 bool same_file_bytes(const fs::path& a, const fs::path& b) {

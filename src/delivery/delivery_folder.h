@@ -2,11 +2,14 @@
 // The delivery folder DIR: the program owns only DIR/PHOTO and DIR/写真チェック結果.txt and
 // replaces each as a whole (delivery/delivery_swap.h tells how); the files it writes there.
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 
 inline constexpr const char* photo_folder_name = "PHOTO";
 inline constexpr const char* pic_folder_name = "PIC";
+inline constexpr const char* drawing_folder_name = "DRA";
 inline constexpr const char* check_report_name = "写真チェック結果.txt";
 // Names a run keeps in DIR while it works (a random part follows); the next run knows them.
 // The aside name is an earlier version's, still put right after an upgrade.
@@ -20,6 +23,13 @@ bool lies_in_project(const std::filesystem::path& dir, const std::filesystem::pa
 // Whether a delivery into `dir` could write, move or remove anything of the project: the
 // project is, lies below or holds DIR/PHOTO, the report or a name of a run's work folder.
 bool overlaps_project(const std::filesystem::path& dir, const std::filesystem::path& project);
+
+// What DIR/PHOTO holds that no delivery writes: anything but PHOTO.XML, PHOTO05.DTD,
+// PIC/P#######.JPG and DRA/D#######.JPG|TIF, as paths below PHOTO ("/" separators, a folder once
+// with its own name). Empty when PHOTO is missing.
+std::vector<std::string> foreign_photo_entries(const std::filesystem::path& dir);
+// The refusal that names them: "PHOTO に、このプログラムが作成していないファイルがあります: …".
+std::string foreign_entries_text(const std::vector<std::string>& entries);
 
 // True when both files hold the same bytes; throws std::runtime_error when one cannot be read.
 bool same_file_bytes(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -133,6 +133,14 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   }
 
   Findings& findings = result.findings;
+  // A file someone put into PHOTO would go with the earlier delivery: never silently.
+  if (const std::vector<std::string> foreign = foreign_photo_entries(request.dir); !foreign.empty()) {
+    if (!request.check_only) {
+      result.failure = foreign_entries_text(foreign);
+      return result;
+    }
+    findings.push_back({Severity::error, photo_folder_name, "納品先", foreign_entries_text(foreign)});
+  }
   DeliveryProjectData project_data = request.project_data;
   project_data.photo_class = checked_project_class(project_data, findings);
   const std::optional<ContractPeriod> period = parse_contract_period(request.kouki);

@@ -138,3 +138,33 @@ TEST(DeliverySwap, ASecondRunIntoALockedDirFailsAtOnceAndLeavesTheFirstsWork) {
   EXPECT_EQ(deliver_photos(request_for(project, dir), host).end, DeliveryReport::End::delivered);
   EXPECT_EQ(names_in(dir), (std::vector<std::string>{"PHOTO", report_name}));
 }
+
+TEST(DeliverySwap, FilesThatNoDeliveryWritesInPhotoStopTheRunAndTheCheck) {
+  TempDir root;
+  const fs::path project = make_project(root.path() / u8("現場"));
+  const fs::path dir = root.path() / "out";
+  DeliveryTestHost host;
+  ASSERT_EQ(deliver_photos(request_for(project, dir), host).end, DeliveryReport::End::delivered);
+  write_file_at(dir / "PHOTO/PIC/P0000009.JPG", "our form: replaced with PHOTO");
+  write_file_at(dir / "PHOTO/DRA/D0000001.TIF", "our form");
+  write_file_at(dir / u8("PHOTO/メモ.txt"), "mine");
+  write_file_at(dir / "PHOTO/PIC/extra.jpg", "mine");
+  write_file_at(dir / "PHOTO/DRA/D0000002.PNG", "mine");
+  write_file_at(dir / "PHOTO/old/PHOTO.XML", "mine");
+  const auto before = tree_snapshot(dir);
+  const std::string text =
+      "PHOTO に、このプログラムが作成していないファイルがあります: DRA/D0000002.PNG、PIC/extra.jpg、old、メモ.txt。"
+      "移動してから実行してください。";
+
+  const DeliveryReport run = deliver_photos(request_for(project, dir), host);
+  EXPECT_EQ(run.end, DeliveryReport::End::failed);
+  EXPECT_EQ(run.failure, text);
+  EXPECT_EQ(tree_snapshot(dir), before);
+
+  DeliveryRequest check = request_for(project, dir);
+  check.check_only = true;
+  const DeliveryReport checked = deliver_photos(check, host);
+  EXPECT_EQ(checked.end, DeliveryReport::End::refused);
+  ASSERT_FALSE(checked.findings.empty());
+  EXPECT_EQ(checked.findings[0].text, text);
+}
