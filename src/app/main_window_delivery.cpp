@@ -79,6 +79,7 @@ void MainWindow::deliver_photos() {
     request.kouki = kouki_entry->text().toStdString();
     try {
       request.project_data.photo_class = project_photo_class(project);
+      request.project_data.major_class = project_major_class(project);
     } catch (const std::exception& e) {
       platform_.show_error(this, "エラー", q(state_.memory_file_name + "\n" + e.what()));
       return;

@@ -10,8 +10,14 @@ void check_blackboard(const DeliveryPhoto& from_folders, const Blackboard& black
                    "黒板の工種と工種フォルダが異なります（黒板「" + board_type + "」、フォルダ「" + folder_type +
                        "」）。"});
 
+  const std::string& board_major = blackboard.large_classification;
+  if (!board_major.empty() && !is_major_class(board_major))
+    out.push_back({Severity::error, from_folders.source, "写真-大分類",
+                   "黒板の「" + board_major + "」は写真-大分類の値ではありません。"});
+  // Only a 工事 photo carries a 写真区分: for any other the blackboard's is not written.
+  const std::string& major = board_major.empty() ? from_folders.major_class : board_major;
   const std::string& board_class = blackboard.photo_classification;
-  if (!board_class.empty() && !photo_class_of(board_class))
+  if (major == construction_major_class && !board_class.empty() && !photo_class_of(board_class))
     out.push_back({Severity::error, from_folders.source, "写真区分",
                    "黒板の「" + board_class + "」は写真区分の値ではありません。"});
 }

@@ -70,6 +70,13 @@ std::string checked_project_class(const DeliveryProjectData& data, Findings& fin
   return default_photo_class;
 }
 
+// The project's 写真-大分類; a value that is none of the seven is an error.
+void check_project_major_class(const DeliveryProjectData& data, Findings& findings) {
+  if (!is_major_class(data.major_class))
+    findings.push_back({Severity::error, project_file_name, "写真-大分類",
+                        "「" + data.major_class + "」は写真-大分類の値ではありません。"});
+}
+
 struct CheckedPhotos {
   std::vector<fs::path> sources;
   std::vector<DeliveryPhoto> photos;
@@ -143,6 +150,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   }
   DeliveryProjectData project_data = request.project_data;
   project_data.photo_class = checked_project_class(project_data, findings);
+  check_project_major_class(project_data, findings);
   const std::optional<ContractPeriod> period = parse_contract_period(request.kouki);
   if (!period) findings.push_back(period_not_checked(request.kouki));
   check_photo_count(list.size(), findings);
@@ -182,6 +190,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
         photo = with_blackboard(std::move(photo), board.blackboard);
         ++result.blackboard_count;
       }
+      photo = with_settled_major_class(std::move(photo));
       if (const std::optional<ShootDateTime> shot = delivery_shoot_date(facts)) photo.shoot_date = xml_date(*shot);
       check_photo_file(photo, facts, findings);
       check_texts(photo, findings);

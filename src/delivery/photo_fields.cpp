@@ -45,6 +45,22 @@ const std::vector<std::string>& photo_class_values() {
   return values;
 }
 
+const std::vector<std::string>& major_class_values() {
+  static const std::vector<std::string> values{"工事", "測量", "調査", "地質", "広報", "設計", "その他"};
+  return values;
+}
+
+bool is_major_class(std::string_view name) {
+  for (const std::string& value : major_class_values())
+    if (name == value) return true;
+  return false;
+}
+
+DeliveryPhoto with_settled_major_class(DeliveryPhoto photo) {
+  if (photo.major_class != construction_major_class) photo.photo_class.reset();
+  return photo;
+}
+
 std::optional<std::string> photo_class_of(std::string_view name) {
   for (const std::string& value : photo_class_values())
     if (name == value) return value;
@@ -56,6 +72,7 @@ std::optional<std::string> photo_class_of(std::string_view name) {
 DeliveryPhoto map_photo_fields(const std::vector<std::string>& folders, std::string_view file_name,
                                const DeliveryProjectData& project) {
   DeliveryPhoto photo;
+  photo.major_class = project.major_class;
   std::vector<std::string> names = folder_names(folders);
 
   photo.photo_class = project.photo_class;

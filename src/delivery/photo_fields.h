@@ -15,10 +15,16 @@ const std::vector<std::string>& photo_class_values();
 // 施工状況, 安全管理, 使用材料, 品質管理, 出来形管理, 災害, 事故, その他); nothing otherwise.
 std::optional<std::string> photo_class_of(std::string_view name);
 
+// The seven values of 写真-大分類. Only 工事 photos carry a 写真区分.
+const std::vector<std::string>& major_class_values();
+bool is_major_class(std::string_view name);
+inline constexpr const char* construction_major_class = "工事";
+
 // What the project gives every photo.
 struct DeliveryProjectData {
   std::string place;                          // 工事箇所; 撮影箇所 when not empty
   std::string photo_class = default_photo_class;  // the project file's "写真区分"
+  std::string major_class = default_major_class;  // the project file's "写真-大分類"
 };
 
 // The fields a photo takes from its folders. `folders` are the names of the folders below the
@@ -26,3 +32,6 @@ struct DeliveryProjectData {
 // own name. Serial, file name and shoot date are left for the caller.
 DeliveryPhoto map_photo_fields(const std::vector<std::string>& folders, std::string_view file_name,
                                const DeliveryProjectData& project);
+// The photo as it is written once its 写真-大分類 is settled (folders, then the blackboard): a
+// photo of any 大分類 but 工事 carries no 写真区分.
+DeliveryPhoto with_settled_major_class(DeliveryPhoto photo);

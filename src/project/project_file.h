@@ -12,6 +12,8 @@
 inline constexpr const char* project_file_name = "工事写真台帳情報.txt";
 // The delivery's 写真区分 when the project file names none.
 inline constexpr const char* default_photo_class = "施工状況写真";
+// The delivery's 写真-大分類 when the project file names none.
+inline constexpr const char* default_major_class = "工事";
 
 // The text form of both files.
 std::string json_file_text(const nlohmann::ordered_json& object);
@@ -28,6 +30,8 @@ struct ProjectData {
   // "写真区分", a key users add by hand for the delivery: its text as written, the default when
   // it is missing or no text.
   std::string photo_class = default_photo_class;
+  // "写真-大分類", added by hand the same way.
+  std::string major_class = default_major_class;
 };
 
 // The fifteen members in their fixed order.
@@ -46,3 +50,5 @@ ProjectData read_project_file(const std::filesystem::path& path);
 // when there is no project file. Throws std::runtime_error when the file cannot be read or
 // parsed, or is no object.
 std::string project_photo_class(const std::filesystem::path& project_folder);
+// The "写真-大分類" the same way.
+std::string project_major_class(const std::filesystem::path& project_folder);

@@ -132,3 +132,48 @@ TEST(BlackboardDelivery, BlackboardTextsMeetTheCharacterRulesAndAnUnknownPhotoCl
 }
 
 }  // namespace
+
+TEST(BlackboardDelivery, OnlyAConstructionPhotoCarriesAPhotoClassAndTheMajorClassIsOneOfSeven) {
+  TempDir root;
+  const fs::path project = root.path() / u8("現場");
+  // 施工状況 still leaves the folder names; a 測量 photo only loses its 写真区分.
+  make_delivery_photo(project / u8("01_測量/施工状況/基準点/a.jpg"), shaded(1));
+  add_xmp_packet(make_delivery_photo(project / u8("02_舗装工/b.jpg"), shaded(2)),
+                 blackboard_packet({{"LargeClassification", "工事"}, {"PhotoClassification", "品質管理写真"}}));
+  add_xmp_packet(make_delivery_photo(project / u8("02_舗装工/c.jpg"), shaded(3)),
+                 blackboard_packet({{"LargeClassification", "調査"}, {"PhotoClassification", "測量写真"}}));
+  DeliveryRequest request;
+  request.project = project;
+  request.dir = default_delivery_dir(project);
+  request.project_data.major_class = "測量";
+  request.kouki = "2024/4/1～2024/9/30";
+  DeliveryTestHost host;
+  const DeliveryReport report = deliver_photos(request, host);
+  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  EXPECT_TRUE(report.findings.empty());  // a 写真区分 that is not written is not checked
+  const fs::path xml = request.dir / "PHOTO/PHOTO.XML";
+  EXPECT_EQ(dtd_validation_errors(xml), "");
+  const XmlLeaves leaves = read_xml_leaves(xml);
+  ASSERT_EQ(leaves.photos.size(), 3u);
+  EXPECT_EQ(Leaves(leaves.photos[0].begin() + 4, leaves.photos[0].begin() + 9),
+            (Leaves{{"写真-大分類", "測量"}, {"工種", "測量"}, {"種別", "基準点"}, {"写真タイトル", "基準点"},
+                    {"撮影年月日", "2024-05-01"}}));
+  EXPECT_EQ(Leaves(leaves.photos[1].begin() + 4, leaves.photos[1].begin() + 6),
+            (Leaves{{"写真-大分類", "工事"}, {"写真区分", "品質管理写真"}}));
+  EXPECT_EQ(Leaves(leaves.photos[2].begin() + 4, leaves.photos[2].begin() + 6),
+            (Leaves{{"写真-大分類", "調査"}, {"工種", "舗装工"}}));
+
+  // Values outside the seven, from the blackboard and from the project file.
+  add_xmp_packet(make_delivery_photo(project / u8("02_舗装工/d.jpg"), shaded(4)),
+                 blackboard_packet({{"LargeClassification", "工事写真"}}));
+  request.project_data.major_class = "測量工";
+  request.check_only = true;
+  const DeliveryReport refused = deliver_photos(request, host);
+  EXPECT_EQ(refused.end, DeliveryReport::End::refused);
+  std::vector<std::string> lines;
+  for (const Finding& f : refused.findings) lines.push_back(finding_line(f));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "エラー: 工事写真台帳情報.txt [写真-大分類] 「測量工」は写真-大分類の値ではありません。",
+                       "エラー: 02_舗装工/d.jpg [写真-大分類] 黒板の「工事写真」は写真-大分類の値ではありません。",
+                   }));
+}
