@@ -11,6 +11,7 @@
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
 #include "text/path_text.h"
+#include "text/shown_text.h"
 #include "platform/interrupt_signal.h"
 
 namespace fs = std::filesystem;
@@ -66,7 +67,8 @@ int deliver_command(const Arguments& args) {
   const std::string findings = report_text(report.findings, report.photo_count, report.blackboard_count);
   switch (report.end) {
     case DeliveryReport::End::delivered:
-      std::cout << findings << delivered_text << ": " << utf8_of(request.dir / photo_folder_name) << "\n";
+      std::cout << findings << delivered_text << ": " << escape_controls(utf8_of(request.dir / photo_folder_name))
+                << "\n";
       return exit_ok;
     case DeliveryReport::End::checked:
       std::cout << findings;
@@ -81,6 +83,6 @@ int deliver_command(const Arguments& args) {
     case DeliveryReport::End::failed:
       break;
   }
-  std::cerr << "エラー : 電子納品データの作成に失敗しました: " << report.failure << "\n";
+  std::cerr << "エラー : 電子納品データの作成に失敗しました: " << escape_controls_but_line_breaks(report.failure) << "\n";
   return exit_failed;
 }

@@ -13,6 +13,7 @@
 #include "ledger/page_plan.h"
 #include "platform/interrupt_signal.h"
 #include "text/path_text.h"
+#include "text/shown_text.h"
 
 namespace fs = std::filesystem;
 
@@ -65,7 +66,7 @@ class TerminalJobHost : public JobHost {
   }
   void failure_traced(const std::string& trace) override {
     status_.clear_bar();
-    std::cerr << trace << "\n";
+    std::cerr << escape_controls_but_line_breaks(trace) << "\n";
   }
   void finished() override { status_.clear_bar(); }
   bool shoot_date_shown() override { return setup_.shoot_date; }
@@ -78,11 +79,11 @@ class TerminalJobHost : public JobHost {
   bool ask_yes_no(const std::string&, const std::string&) override { return true; }
   void show_info(const std::string&, const std::string& text) override {
     status_.clear_bar();
-    std::cout << text << "\n" << std::flush;
+    std::cout << escape_controls_but_line_breaks(text) << "\n" << std::flush;
   }
   void show_error(const std::string& title, const std::string& text) override {
     status_.clear_bar();
-    std::cerr << title << "\n" << text << "\n";
+    std::cerr << title << "\n" << escape_controls_but_line_breaks(text) << "\n";
   }
 
  private:

@@ -18,6 +18,7 @@
 #include "project/project_file.h"
 #include "tree/photo_collection.h"
 #include "text/path_text.h"
+#include "text/shown_text.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +59,7 @@ std::string xml_date(const ShootDateTime& t) {
 }
 
 std::string progress_text(const char* what, std::size_t i, std::size_t n, const std::string& photo) {
-  return std::string(what) + " (" + std::to_string(i) + "/" + std::to_string(n) + "): " + photo;
+  return std::string(what) + " (" + std::to_string(i) + "/" + std::to_string(n) + "): " + escape_controls(photo);
 }
 
 // The project's 写真区分 as the mapping takes it; a value that is none of the nine is an error.
