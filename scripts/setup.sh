@@ -13,7 +13,7 @@ packages=(
   # photos
   libturbojpeg0-dev libjpeg62-turbo-dev libswscale-dev libheif-dev libexif-dev
   # electronic delivery: PHOTO.XML checks, blackboard information (XMP)
-  libxml2-dev libxml2-utils libexiv2-dev
+  libxml2-dev libxml2-utils
   # window: Qt's own texts in Japanese
   qt6-translations-l10n
   # packaging (.deb with computed dependencies) and the Windows syntax check

@@ -11,6 +11,7 @@
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
 #include "text/path_text.h"
+#include "text/shown_text.h"
 #include "platform/interrupt_signal.h"
 
 namespace fs = std::filesystem;
@@ -19,26 +20,26 @@ namespace {
 
 struct Options {
   std::string project;
-  std::string work_type;
+  std::optional<std::string> work_type;  // all work types when not given
   std::optional<std::string> out;
   bool check = false;
 };
 
 Options parse(const Arguments& args) {
-  const ParsedOptions parsed = parse_options(args, {{"--work-type", "--out"}, {"--check"}});
+  const ParsedOptions parsed = parse_options(args, {{work_type_option, "--out"}, {"--check"}});
   Options o;
   o.project = parsed.operand;
-  if (const std::string* work_type = parsed.value("--work-type")) o.work_type = *work_type;
+  if (const std::string* work_type = parsed.value(work_type_option)) o.work_type = *work_type;
   if (const std::string* out = parsed.value("--out")) o.out = *out;
   o.check = parsed.has("--check");
   return o;
 }
 
 DeliveryRequest request_for(const Options& options, const Project& project) {
-  if (!options.work_type.empty()) check_work_type(project.folder, options.work_type);
+  if (options.work_type) check_work_type(project.folder, *options.work_type);
   DeliveryRequest request;
   request.project = project.folder;
-  request.work_type = options.work_type;
+  request.work_type = options.work_type.value_or("");
   request.dir = options.out ? absolute_folder(*options.out) : default_delivery_dir(project.folder);
   if (lies_in_project(request.dir, project.folder))
     throw CommandError(exit_usage, "photo-ledger-cli: 電子納品の出力先は工事名称フォルダの外にしてください: " +
@@ -67,7 +68,8 @@ int deliver_command(const Arguments& args) {
   const std::string findings = report_text(report.findings, report.photo_count, report.blackboard_count);
   switch (report.end) {
     case DeliveryReport::End::delivered:
-      std::cout << findings << delivered_text << ": " << utf8_of(request.dir / photo_folder_name) << "\n";
+      std::cout << findings << delivered_text << ": " << escape_controls(utf8_of(request.dir / photo_folder_name))
+                << "\n";
       return exit_ok;
     case DeliveryReport::End::checked:
       std::cout << findings;
@@ -85,6 +87,6 @@ int deliver_command(const Arguments& args) {
     case DeliveryReport::End::failed:
       break;
   }
-  std::cerr << "エラー : 電子納品データの作成に失敗しました: " << report.failure << "\n";
+  std::cerr << "エラー : 電子納品データの作成に失敗しました: " << escape_controls_but_line_breaks(report.failure) << "\n";
   return exit_failed;
 }

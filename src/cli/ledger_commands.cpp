@@ -13,6 +13,7 @@
 #include "ledger/page_plan.h"
 #include "platform/interrupt_signal.h"
 #include "text/path_text.h"
+#include "text/shown_text.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +27,7 @@ struct FieldOption {
 
 struct LedgerOptions {
   std::string project;
-  std::string work_type = all_work_types;
+  std::optional<std::string> work_type;  // all work types when not given
   std::optional<bool> shoot_date;
   std::vector<std::pair<std::string EntrySnapshot::*, std::string>> fields;  // given on the command line
 };
@@ -37,7 +38,7 @@ constexpr FieldOption field_options[] = {{"--kouji-number", &EntrySnapshot::kouj
 
 // A build takes the check box and the four fields as options; a count only the work type.
 LedgerOptions parse(const Arguments& args, RunKind kind) {
-  OptionTable table{{"--work-type"}, {}};
+  OptionTable table{{work_type_option}, {}};
   if (kind == RunKind::create) {
     for (const FieldOption& option : field_options) table.with_value.push_back(option.name);
     table.flags = {"--shoot-date", "--no-shoot-date"};
@@ -45,7 +46,7 @@ LedgerOptions parse(const Arguments& args, RunKind kind) {
   const ParsedOptions parsed = parse_options(args, table);
   LedgerOptions o;
   o.project = parsed.operand;
-  if (const std::string* work_type = parsed.value("--work-type")) o.work_type = *work_type;
+  if (const std::string* work_type = parsed.value(work_type_option)) o.work_type = *work_type;
   if (!parsed.flags.empty()) o.shoot_date = parsed.flags.back() == "--shoot-date";
   for (const FieldOption& option : field_options)
     if (const std::string* text = parsed.value(option.name)) o.fields.emplace_back(option.field, *text);
@@ -65,7 +66,7 @@ class TerminalJobHost : public JobHost {
   }
   void failure_traced(const std::string& trace) override {
     status_.clear_bar();
-    std::cerr << trace << "\n";
+    std::cerr << escape_controls_but_line_breaks(trace) << "\n";
   }
   void finished() override { status_.clear_bar(); }
   bool shoot_date_shown() override { return setup_.shoot_date; }
@@ -78,11 +79,11 @@ class TerminalJobHost : public JobHost {
   bool ask_yes_no(const std::string&, const std::string&) override { return true; }
   void show_info(const std::string&, const std::string& text) override {
     status_.clear_bar();
-    std::cout << text << "\n" << std::flush;
+    std::cout << escape_controls_but_line_breaks(text) << "\n" << std::flush;
   }
   void show_error(const std::string& title, const std::string& text) override {
     status_.clear_bar();
-    std::cerr << title << "\n" << text << "\n";
+    std::cerr << title << "\n" << escape_controls_but_line_breaks(text) << "\n";
   }
 
  private:
@@ -93,7 +94,7 @@ class TerminalJobHost : public JobHost {
 int run_ledger_job(RunKind kind, const Arguments& args) {
   const LedgerOptions options = parse(args, kind);
   const Project project = open_project(options.project);
-  if (options.work_type != all_work_types) check_work_type(project.folder, options.work_type);
+  if (options.work_type) check_work_type(project.folder, *options.work_type);
 
   JobRequest request;
   request.kind = kind;
@@ -103,7 +104,8 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
   request.labels = project.data.labels;
   request.apptitle = apptitle_from_program_name(PL_GUI_NAME);
 
-  RunSetup setup{project.data.entries, options.work_type, options.shoot_date.value_or(project.data.shoot_date)};
+  RunSetup setup{project.data.entries, options.work_type.value_or(all_work_types),
+                 options.shoot_date.value_or(project.data.shoot_date)};
   EntrySnapshot& entries = setup.entries;
   if (entries.kouji_mei.empty()) entries.kouji_mei = request.kouji_mei;
   entries.kousyu_mei.clear();

@@ -4,6 +4,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_code.h"
+#include "text/shown_text.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     std::cerr << usage_text;
     return exit_usage;
   } catch (const CommandError& e) {
-    std::cerr << e.what() << '\n';
+    std::cerr << escape_controls_but_line_breaks(e.what()) << '\n';
     return e.code();
   }
 }

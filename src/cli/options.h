@@ -6,6 +6,10 @@
 
 #include "cli/commands.h"
 
+// The work type of count, build and deliver alike: when given, it must name a first-level folder
+// of the project (check_work_type), even when it is empty.
+inline constexpr const char* work_type_option = "--work-type";
+
 struct OptionTable {
   std::vector<std::string> with_value;  // such as "--work-type NAME"
   std::vector<std::string> flags;       // such as "--check"

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "text/shown_text.h"
+
 // The platform seam of the command line: whether a stream is an interactive terminal.
 #ifdef _WIN32
 #include <io.h>
@@ -42,7 +44,7 @@ void StatusLines::draw_bar() {
 
 void StatusLines::print(const std::string& text) {
   clear_bar();
-  std::cerr << text << '\n';
+  std::cerr << escape_controls_but_line_breaks(text) << '\n';
   draw_bar();
   std::cerr << std::flush;
 }

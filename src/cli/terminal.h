@@ -14,6 +14,7 @@ class StatusLines {
   StatusLines(const StatusLines&) = delete;
   StatusLines& operator=(const StatusLines&) = delete;
 
+  // A status line; the control characters of names in it show as "\x1b" escapes.
   void print(const std::string& text);
   // `done` of `total` items; the bar shows until the last one is done.
   void progress(std::size_t done, std::size_t total);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/interrupt_signal.h"
+#include "text/shown_text.h"
 
 TerminalToolHost::TerminalToolHost(bool assume_yes, std::optional<std::filesystem::path> archive)
     : assume_yes_(assume_yes), archive_(std::move(archive)) {}
@@ -18,7 +19,7 @@ bool TerminalToolHost::ask_yes_no(const std::string& title, const std::string& t
     return false;
   }
   lines_.clear_bar();
-  std::cerr << title << ": " << text << " [y/N] " << std::flush;
+  std::cerr << title << ": " << escape_controls_but_line_breaks(text) << " [y/N] " << std::flush;
   // Ctrl+C ends the wait for the answer.
   const std::optional<std::string> answer = InterruptCatcher::read_line();
   if (!answer || InterruptCatcher::raised()) return false;
@@ -27,7 +28,7 @@ bool TerminalToolHost::ask_yes_no(const std::string& title, const std::string& t
 
 void TerminalToolHost::show_info(const std::string& title, const std::string& text) {
   lines_.clear_bar();
-  std::cerr << title << ": " << text << '\n' << std::flush;
+  std::cerr << title << ": " << escape_controls_but_line_breaks(text) << '\n' << std::flush;
 }
 
 void TerminalToolHost::show_error(const std::string& title, const std::string& text) { show_info(title, text); }

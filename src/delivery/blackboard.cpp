@@ -1,43 +1,19 @@
 #include "delivery/blackboard.h"
 
-#include <exiv2/error.hpp>
-#include <exiv2/properties.hpp>
-#include <exiv2/xmp_exiv2.hpp>
-
-#include <cstdint>
-#include <cstring>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "delivery/xmp_schema.h"
 #include "photo/jpeg_segments.h"
 #include "platform/regular_file.h"
 #include "text/unicode.h"
 
 namespace {
 
-constexpr char photo_ns[] = "http://dcpadv.org/schema/3.0/photoinfo";
-constexpr char measurement_ns[] = "http://dcpadv.org/schema/3.0/measurement";
-constexpr char item_ns[] = "http://dcpadv.org/schema/3.0/measurementitem";
-
 constexpr char xmp_header[] = "http://ns.adobe.com/xap/1.0/";  // followed by a NUL
 constexpr size_t xmp_header_size = sizeof(xmp_header);         // the NUL included
-
-// The toolkit calls this around its namespace registrations.
-std::mutex toolkit_mutex;
-void lock_toolkit(void* mutex, bool lock) {
-  if (lock)
-    static_cast<std::mutex*>(mutex)->lock();
-  else
-    static_cast<std::mutex*>(mutex)->unlock();
-}
-
-// A packet may bring namespaces the toolkit registers while parsing it, and exiv2 adds a "/" to
-// the ones registered up front, so parses take turns; a blackboard packet parses in well under
-// a millisecond.
-std::mutex parse_mutex;
 
 // The payload of the first XMP APP1 segment before the image data of a JPEG; nullopt when
 // there is none or the bytes are no JPEG.
@@ -55,53 +31,14 @@ std::optional<std::string> jpeg_xmp_packet(std::string_view data) {
   return packet;
 }
 
-// "Measurements/measurement:MeasurementItems[1]/item:Name" -> "Measurements/MeasurementItems[1]/Name":
-// apps choose their own prefixes, the local names are the schema's.
-std::string local_path(const std::string& path) {
-  std::string out;
-  size_t start = 0;
-  for (;;) {
-    size_t end = path.find('/', start);
-    std::string step = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    size_t colon = step.find(':');
-    if (!out.empty()) out += '/';
-    out += colon == std::string::npos ? step : step.substr(colon + 1);
-    if (end == std::string::npos) return out;
-    start = end + 1;
-  }
-}
-
-// The texts of the photo-information schema, by local path, trimmed; an array gives its items.
-using SchemaTexts = std::map<std::string, std::vector<std::string>>;
-
-SchemaTexts schema_texts(const Exiv2::XmpData& xmp) {
-  SchemaTexts texts;
-  for (const Exiv2::Xmpdatum& datum : xmp) {
-    if (datum.groupName() != "photo") continue;
-    const auto* value = dynamic_cast<const Exiv2::XmpValue*>(&datum.value());
-    if (!value || value->xmpStruct() != Exiv2::XmpValue::xsNone) continue;  // a structure's node
-    std::vector<std::string> items;
-    switch (datum.typeId()) {
-      case Exiv2::xmpSeq:
-      case Exiv2::xmpBag:
-      case Exiv2::xmpAlt:
-      case Exiv2::langAlt:
-        for (long i = 0; i < datum.count(); ++i) items.push_back(trim_unicode(datum.toString(i)));
-        break;
-      default:
-        if (value->xmpArrayType() != Exiv2::XmpValue::xaNone) continue;  // an array's node
-        items.push_back(trim_unicode(datum.toString()));
-    }
-    texts[local_path(datum.tagName())] = std::move(items);
-  }
-  return texts;
-}
+// A text as the checks and the XML take it: composed (NFC) and trimmed.
+std::string clean(const std::string& text) { return trim_unicode(nfc(text)); }
 
 std::string first_text(const SchemaTexts& texts, const std::string& path) {
   auto it = texts.find(path);
   if (it == texts.end()) return "";
   for (const std::string& text : it->second)
-    if (!text.empty()) return text;
+    if (std::string cleaned = clean(text); !cleaned.empty()) return cleaned;
   return "";
 }
 
@@ -120,9 +57,9 @@ bool has_path_under(const SchemaTexts& texts, const std::string& base) {
 std::vector<MeasurementItem> measurement_items(const SchemaTexts& texts) {
   std::vector<MeasurementItem> items;
   for (int n = 1;; ++n) {
-    std::string base = "Measurements/MeasurementItems[" + std::to_string(n) + "]";
+    std::string base = "photo:Measurements/measurement:MeasurementItems[" + std::to_string(n) + "]";
     if (!has_path_under(texts, base)) return items;
-    auto at = [&](const char* name) { return first_text(texts, base + "/" + name); };
+    auto at = [&](const char* name) { return first_text(texts, base + "/item:" + name); };
     MeasurementItem item{at("Name"), at("Mark"), at("DesignedValue"), at("MeasuredValue"), at("UnitName"),
                          at("Remarks")};
     if (!(item == MeasurementItem{})) items.push_back(std::move(item));
@@ -130,7 +67,7 @@ std::vector<MeasurementItem> measurement_items(const SchemaTexts& texts) {
 }
 
 Blackboard blackboard_of(const SchemaTexts& texts) {
-  auto at = [&](const char* path) { return first_text(texts, path); };
+  auto at = [&](const char* name) { return first_text(texts, std::string("photo:") + name); };
   Blackboard b;
   b.construction_name = at("ConstructionName");
   b.contractor = at("Contructor");
@@ -140,15 +77,15 @@ Blackboard blackboard_of(const SchemaTexts& texts) {
   b.middle_classification = at("MiddleClassification");
   b.small_classification = at("SmallClassification");
   b.title = at("Title");
-  if (auto it = texts.find("ClassificationRemarks"); it != texts.end())
+  if (auto it = texts.find("photo:ClassificationRemarks"); it != texts.end())
     for (const std::string& remark : it->second)
-      if (!remark.empty()) b.classification_remarks.push_back(remark);
+      if (std::string cleaned = clean(remark); !cleaned.empty()) b.classification_remarks.push_back(std::move(cleaned));
   b.shooting_spot = at("ShootingSpot");
   b.is_representative = flag(at("IsRepresentative"));
   b.is_frequency_of_submission = flag(at("IsFrequencyOfSubmission"));
   b.contractor_remarks = at("ContractorRemarks");
   b.remarks = at("Remarks");
-  b.measurement_classification = at("Measurements/Classification");
+  b.measurement_classification = at("Measurements/measurement:Classification");
   b.measurement_items = measurement_items(texts);
   return b;
 }
@@ -159,29 +96,16 @@ bool Blackboard::empty() const { return *this == Blackboard{}; }
 
 void init_blackboard_reading() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    // Failures come back as a damaged reading; exiv2 is not to write on the terminal.
-    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-    Exiv2::XmpParser::initialize(lock_toolkit, &toolkit_mutex);
-    Exiv2::XmpProperties::registerNs(photo_ns, "photo");
-    Exiv2::XmpProperties::registerNs(measurement_ns, "measurement");
-    Exiv2::XmpProperties::registerNs(item_ns, "item");
-  });
+  std::call_once(once, init_xmp_schema_reading);
 }
 
 BlackboardReading blackboard_in(std::string_view jpeg) {
   const std::optional<std::string> packet = jpeg_xmp_packet(jpeg);
   if (!packet) return {};
   try {
-    Exiv2::XmpData xmp;
-    int status = 0;
-    {
-      std::lock_guard<std::mutex> lock(parse_mutex);
-      status = Exiv2::XmpParser::decode(xmp, *packet);
-    }
-    if (status == 0) {
+    if (const std::optional<SchemaTexts> texts = schema_texts_of(*packet)) {
       BlackboardReading reading;
-      reading.blackboard = blackboard_of(schema_texts(xmp));
+      reading.blackboard = blackboard_of(*texts);
       if (!reading.blackboard.empty()) reading.state = BlackboardReading::State::given;
       return reading;
     }

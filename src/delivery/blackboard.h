@@ -51,8 +51,8 @@ struct BlackboardReading {
   Blackboard blackboard;  // filled when given
 };
 
-// Sets up the XMP toolkit and the schema's three namespaces. Call once, before any thread
-// reads a photo; later calls do nothing.
+// Sets up the XML parser that reads the packets. Call once, before any thread reads a photo;
+// later calls do nothing.
 void init_blackboard_reading();
 
 // The blackboard of a JPEG photo, from the XMP packet of its headers. A file that cannot be

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "delivery/delivery_text.h"
+#include "text/shown_text.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 
@@ -177,7 +178,7 @@ std::string finding_line(const Finding& finding) {
   line += ": ";
   if (!finding.photo.empty()) line += finding.photo + " ";
   line += "[" + finding.field + "] " + finding.text;
-  return line;
+  return escape_controls(line);
 }
 
 std::string summary_line(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count) {

@@ -58,7 +58,7 @@ void check_duplicates(const std::vector<DeliveryPhoto>& photos, const std::vecto
 std::size_t count_of(const Findings& findings, Severity severity);
 bool has_errors(const Findings& findings);
 
-// One line per finding.
+// One line per finding; control characters of names and texts show as "\x1b" escapes.
 std::string finding_line(const Finding& finding);
 // "エラー 0 件、警告 2 件、写真 12 枚、黒板情報あり 3 枚"; `blackboard_count` counts the photos
 // with blackboard information.

@@ -19,6 +19,8 @@
 #include "project/project_file.h"
 #include "tree/photo_collection.h"
 #include "text/path_text.h"
+#include "text/shown_text.h"
+#include "text/unicode.h"
 
 namespace fs = std::filesystem;
 
@@ -59,12 +61,12 @@ std::string xml_date(const ShootDateTime& t) {
 }
 
 std::string progress_text(const char* what, std::size_t i, std::size_t n, const std::string& photo) {
-  return std::string(what) + " (" + std::to_string(i) + "/" + std::to_string(n) + "): " + photo;
+  return std::string(what) + " (" + std::to_string(i) + "/" + std::to_string(n) + "): " + escape_controls(photo);
 }
 
 // The project's 写真区分 as the mapping takes it; a value that is none of the nine is an error.
 std::string checked_project_class(const DeliveryProjectData& data, Findings& findings) {
-  if (std::optional<std::string> value = photo_class_of(data.photo_class)) return *value;
+  if (std::optional<std::string> value = photo_class_of(nfc(data.photo_class))) return *value;
   findings.push_back({Severity::error, project_file_name, "写真区分",
                       "「" + data.photo_class + "」は写真区分の値ではありません。"});
   return default_photo_class;

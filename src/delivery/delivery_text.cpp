@@ -67,6 +67,7 @@ char32_t fold_to_cp932_form(char32_t c) {
     case 0x00A2: return 0xFFE0;  // CENT SIGN
     case 0x00A3: return 0xFFE1;  // POUND SIGN
     case 0x00AC: return 0xFFE2;  // NOT SIGN
+    case 0x2014: return 0x2015;  // EM DASH -> HORIZONTAL BAR, 0x815C
     default: return c;
   }
 }

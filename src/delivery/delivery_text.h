@@ -9,7 +9,7 @@
 // Texts of the photo information hold at most this many characters (code points).
 inline constexpr std::size_t max_delivery_text_length = 127;
 
-// JIS and code page 932 map six pairs of characters differently; both of a pair are written
+// JIS and code page 932 map seven pairs of characters differently; both of a pair are written
 // with code page 932's byte pair, so the JIS form reaches the same code (U+301C -> U+FF5E, ...).
 char32_t fold_to_cp932_form(char32_t c);
 

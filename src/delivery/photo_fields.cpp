@@ -21,11 +21,11 @@ const std::vector<std::pair<std::string, std::string>>& short_forms() {
   return forms;
 }
 
-// Display names, trimmed, without the empty ones.
+// Display names, composed and trimmed, without the empty ones.
 std::vector<std::string> folder_names(const std::vector<std::string>& folders) {
   std::vector<std::string> names;
   for (const std::string& folder : folders) {
-    std::string name = trim_unicode(display_name(folder));
+    std::string name = trim_unicode(display_name(nfc(folder)));
     if (!name.empty()) names.push_back(std::move(name));
   }
   return names;
@@ -99,7 +99,7 @@ DeliveryPhoto map_photo_fields(const std::vector<std::string>& folders, std::str
     photo.title = *photo.photo_class;  // a title is required
   }
 
-  if (!project.place.empty()) photo.place = project.place;
-  if (fits_delivery_text(file_name)) photo.japanese_name = std::string(file_name);
+  if (!project.place.empty()) photo.place = nfc(project.place);
+  if (std::string name = nfc(file_name); fits_delivery_text(name)) photo.japanese_name = std::move(name);
   return photo;
 }

@@ -29,7 +29,8 @@ struct DeliveryProjectData {
 
 // The fields a photo takes from its folders. `folders` are the names of the folders below the
 // project folder that hold the photo, the work-type folder first; `file_name` is the photo's
-// own name. Serial, file name and shoot date are left for the caller.
+// own name. Every text is taken in Normalization Form C, as macOS's decomposed names are
+// not. Serial, file name and shoot date are left for the caller.
 DeliveryPhoto map_photo_fields(const std::vector<std::string>& folders, std::string_view file_name,
                                const DeliveryProjectData& project);
 // The photo as it is written once its 写真-大分類 is settled (folders, then the blackboard): a

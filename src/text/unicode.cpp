@@ -1,6 +1,10 @@
 #include "text/unicode.h"
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
 
 #include "text/utf8.h"
 
@@ -30,6 +34,21 @@ std::string trim_unicode(std::string_view utf8) {
   while (b < e && is_unicode_white_space(s[b])) ++b;
   while (e > b && is_unicode_white_space(s[e - 1])) --e;
   return u32_to_utf8(std::u32string_view(s).substr(b, e - b));
+}
+
+std::string nfc(std::string_view utf8) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(utf8);
+  if (valid_utf8(utf8) != utf8) return std::string(utf8);
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return std::string(utf8);
+  const icu::UnicodeString text =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  const icu::UnicodeString composed = normalizer->normalize(text, status);
+  if (U_FAILURE(status)) return std::string(utf8);
+  std::string out;
+  return composed.toUTF8String(out);
 }
 
 std::string ascii_lower(std::string_view text) {

@@ -15,5 +15,9 @@ std::string trim_unicode(std::string_view utf8);
 bool is_unicode_white_space(char32_t c);
 bool is_unicode_decimal_digit(char32_t c);
 
+// The text in Normalization Form C: "カ" + U+3099, as macOS writes names, becomes "ガ". Text that
+// is not valid UTF-8 is returned as it is.
+std::string nfc(std::string_view utf8);
+
 // Lower-cases ASCII letters only; enough for extensions and codes.
 std::string ascii_lower(std::string_view text);

@@ -57,3 +57,29 @@ TEST(CommandLine, EveryProjectCommandOpensTheFolderAndItsProjectFileAlike) {
   for (const auto& entry : fs::directory_iterator(tmp.path())) names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"現場"});
 }
+
+// The three commands that take a work type refuse alike every value that is not one
+// first-level folder of the project: an empty one is no way of saying "all work types".
+TEST(CommandLine, EveryCommandRefusesAWorkTypeThatNamesNoFolderAlike) {
+  TempDir tmp;
+  const fs::path project = tmp.mkdir("現場");
+  make_jpeg(project / "A" / "a.jpg", 32, 24);
+  const fs::path out = tmp.path() / "納品";
+  const std::vector<std::vector<std::string>> commands = {
+      {"count"}, {"build"}, {"deliver", "--out", out.string()}, {"deliver", "--check"}};
+  for (const std::string name : {"", " ", "..", "A/..", "無い"}) {
+    for (std::vector<std::string> args : commands) {
+      args.insert(args.begin() + 1, project.string());
+      args.insert(args.end(), {"--work-type", name});
+      const CliResult r = run_cli(args);
+      SCOPED_TRACE(args[0] + " \"" + name + "\"");
+      EXPECT_EQ(r.exit_code, 2);
+      EXPECT_EQ(r.err, "--work-type には PROJECT 直下の工種フォルダの名前を指定してください: " + name + "\n");
+      EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(tmp.path())) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"現場"});
+  EXPECT_FALSE(fs::exists(project / "工事写真台帳情報.txt"));
+}

@@ -158,3 +158,39 @@ TEST(DeliverCli, CtrlCEndsWith130AndSigtermWith143AndEachLeavesTheEarlierDeliver
     EXPECT_EQ(tree_snapshot(p.dir), earlier) << signal_number;
   }
 }
+
+// Control characters in folder and file names reach neither the terminal nor the report raw.
+TEST(DeliverCli, ControlCharactersInNamesArePrintedAsEscapes) {
+  SampleProject p;
+  DeliveryPhotoSpec small = shaded(20);
+  small.width = 640;
+  small.height = 480;
+  make_delivery_photo(p.project / u8("03_舗装工/\x07" "b\xc2\x9b.jpg"), small);
+  const auto raw_control = [](const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      if ((b < 0x20 && b != '\n') || b == 0x7f) return true;
+      if (b == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0) return true;
+    }
+    return false;
+  };
+  const std::string warning =
+      "警告: 03_舗装工/\\x07b\\x9b.jpg [有効画素数] 640×480 = 307200画素です(目安は100万～300万画素)。\n";
+
+  CliResult r = run_cli({"deliver", p.project.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind(warning, 0), 0u) << r.out;
+  EXPECT_NE(r.err.find("): 03_舗装工/\\x07b\\x9b.jpg\n"), std::string::npos) << r.err;
+  EXPECT_FALSE(raw_control(r.out)) << r.out;
+  EXPECT_FALSE(raw_control(r.err)) << r.err;
+  const std::string report = read_file(p.dir / u8("写真チェック結果.txt"));
+  EXPECT_EQ(report, warning + "エラー 0 件、警告 1 件、写真 6 枚、黒板情報あり 0 枚\n");
+
+  // A folder that clears the screen is refused, and named with its escape.
+  make_delivery_photo(p.project / u8("\x1b[2J基礎/c.jpg"), shaded(21));
+  r = run_cli({"deliver", p.project.string(), "--check"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("[工種] 使えない文字U+001Bがあります: \\x1b[2J基礎\n"), std::string::npos) << r.out;
+  EXPECT_FALSE(raw_control(r.out)) << r.out;
+  EXPECT_FALSE(raw_control(r.err)) << r.err;
+}

@@ -85,6 +85,74 @@ TEST_F(BlackboardReadingTest, ReadsWhateverPrefixesTheAppChose) {
   EXPECT_EQ(reading.blackboard, app_blackboard());
 }
 
+// Every occurrence of `from` in the packet replaced by `to`: a prefix or a namespace URI.
+std::string replaced(std::string packet, const std::string& from, const std::string& to) {
+  for (size_t at = packet.find(from); at != std::string::npos; at = packet.find(from, at + to.size()))
+    packet.replace(at, from.size(), to);
+  return packet;
+}
+
+const std::string photo_uri = "\"http://dcpadv.org/schema/3.0/photoinfo\"";
+const std::string measurement_uri = "\"http://dcpadv.org/schema/3.0/measurement\"";
+const std::string item_uri = "\"http://dcpadv.org/schema/3.0/measurementitem\"";
+
+// The schema is its three namespace URIs: the prefixes bound to them may be any, even each
+// other's, and the schema's prefixes bound to other URIs are some other program's data.
+TEST_F(BlackboardReadingTest, TheSchemaIsKnownByItsNamespaceUrisNotItsPrefixes) {
+  const Blackboard whole = app_blackboard();
+  Blackboard without_measurements = whole;
+  without_measurements.measurement_classification.clear();
+  without_measurements.measurement_items.clear();
+  Blackboard without_items = whole;
+  without_items.measurement_items.clear();
+  // photo -> measurement -> item -> photo, through names no packet uses.
+  const std::string rotated =
+      replaced(replaced(replaced(with_prefixes(app_blackboard_packet, "p9", "m9", "i9"), "p9", "measurement"), "m9",
+                        "item"),
+               "i9", "photo");
+  const std::string fake_description =
+      R"(<rdf:Description rdf:about="" xmlns:photo="http://example.com/fake/" photo:Title="偽" photo:ConstructionType="偽"/>
+)";
+  std::string real_beside_fake = with_prefixes(app_blackboard_packet, "pi", "measurement", "item");
+  real_beside_fake.insert(real_beside_fake.find("<rdf:Description"), fake_description);
+
+  struct Case {
+    const char* what;
+    std::string packet;
+    State state;
+    Blackboard blackboard;
+  } cases[] = {
+      {"photo: bound to another URI", replaced(app_blackboard_packet, photo_uri, "\"http://example.com/fake/\""),
+       State::not_given, {}},
+      {"the app's packet after a fake one", app_blackboard_packet, State::given, whole},
+      {"photo URI with a trailing slash is another URI",
+       replaced(app_blackboard_packet, photo_uri, "\"http://dcpadv.org/schema/3.0/photoinfo/\""), State::not_given, {}},
+      {"measurement: bound to another URI", replaced(app_blackboard_packet, measurement_uri, "\"http://example.com/m\""),
+       State::given, without_measurements},
+      {"item: bound to another URI", replaced(app_blackboard_packet, item_uri, "\"http://example.com/i\""),
+       State::given, without_items},
+      {"prefixes of the app's own choice", with_prefixes(app_blackboard_packet, "pi", "m", "mi"), State::given, whole},
+      {"each prefix bound to another of the schema's URIs", rotated, State::given, whole},
+      {"a fake photo: description beside the real one", real_beside_fake, State::given, whole},
+  };
+  ASSERT_NE(rotated.find("<measurement:Title>"), std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BlackboardReading reading = read_packet(c.packet);
+    EXPECT_EQ(reading.state, c.state);
+    EXPECT_EQ(reading.blackboard, c.blackboard);
+  }
+}
+
+// Texts as macOS apps may write them are composed, as every other text of the delivery.
+TEST_F(BlackboardReadingTest, TextsAreComposed) {
+  const BlackboardReading reading = read_packet(blackboard_packet(
+      {{"ConstructionType", "\u30AB\u3099\u30FC\u30C8\u3099\u30EC\u30FC\u30EB\u5DE5"},
+       {"ClassificationRemarks", "<rdf:Seq><rdf:li>\u30CF\u309A\u30A4\u30D5\u309A</rdf:li></rdf:Seq>"}}));
+  EXPECT_EQ(reading.blackboard.construction_type, "ガードレール工");
+  EXPECT_EQ(reading.blackboard.classification_remarks, std::vector<std::string>{"パイプ"});
+}
+
 TEST_F(BlackboardReadingTest, ReadsTheAttributeFormAndTrimsValues) {
   std::string packet = R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
 <rdf:Description rdf:about="" xmlns:photo="http://dcpadv.org/schema/3.0/photoinfo"

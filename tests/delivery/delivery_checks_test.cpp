@@ -148,7 +148,7 @@ TEST(DeliveryChecks, RefusedCharactersAndLongTextsAreErrorsNamingTheField) {
   check_texts(p, out);
   EXPECT_EQ(lines_of(out),
             "エラー: 01_基礎①/a.jpg [写真タイトル] 128文字あります。127文字以内にしてください。\n"
-            "エラー: 01_基礎①/a.jpg [撮影箇所] 使えない文字U+0009があります: 本町\t1丁目\n");
+            "エラー: 01_基礎①/a.jpg [撮影箇所] 使えない文字U+0009があります: 本町\\x091丁目\n");
 }
 
 TEST(DeliveryChecks, ShootDateOutsideTheContractPeriodIsAWarning) {
@@ -212,4 +212,31 @@ TEST(DeliveryChecks, ReportEndsWithTheCounts) {
             "警告: a.jpg [有効画素数] x\n注意: [工期] y\n警告: b.jpg [撮影年月日] z\n"
             "エラー 0 件、警告 2 件、写真 12 枚、黒板情報あり 3 枚\n");
   EXPECT_FALSE(has_errors(findings));
+}
+
+// A folder or file name may hold control characters; the report shows each as an escape, so
+// neither a terminal nor an editor acts on it, and the character check still names it.
+TEST(DeliveryChecks, ControlCharactersInNamesShowAsEscapesInTheReport) {
+  struct Case {
+    std::string folder;
+    std::string line;
+  } cases[] = {
+      {"\x1b[2J基礎", "エラー: \\x1b[2J基礎/a.jpg [工種] 使えない文字U+001Bがあります: \\x1b[2J基礎"},
+      {"\x1b]0;題\x07", "エラー: \\x1b]0;題\\x07/a.jpg [工種] 使えない文字U+001Bがあります: \\x1b]0;題\\x07"},
+      {"基礎\x7f", "エラー: 基礎\\x7f/a.jpg [工種] 使えない文字U+007Fがあります: 基礎\\x7f"},
+      {"基\xc2\x9b礎", "エラー: 基\\x9b礎/a.jpg [工種] 使えない文字U+009Bがあります: 基\\x9b礎"},
+  };
+  for (const Case& c : cases) {
+    DeliveryPhoto p = map_photo_fields({c.folder}, "a.jpg", {});
+    p.source = c.folder + "/a.jpg";
+    Findings out;
+    check_texts(p, out);
+    ASSERT_FALSE(out.empty()) << c.line;
+    EXPECT_EQ(finding_line(out[0]), c.line);
+    const std::string report = report_text(out, 1, 0);
+    EXPECT_EQ(report.find_first_of(std::string("\x1b\x07\x7f\xc2", 4)), std::string::npos) << report;
+  }
+  // The summary and the other texts of a finding are escaped alike.
+  EXPECT_EQ(finding_line({Severity::warning, "a\tb.jpg", "写真ファイル", "c\nd.jpg と同じ内容のファイルです。"}),
+            "警告: a\\x09b.jpg [写真ファイル] c\\x0ad.jpg と同じ内容のファイルです。");
 }

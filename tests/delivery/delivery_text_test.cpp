@@ -36,6 +36,9 @@ TEST(DeliveryText, CharactersOfJisX0208RowsAndPrintableAsciiOnly) {
       {U'¢', true, "CENT SIGN folds to 0x8191"},
       {U'£', true, "POUND SIGN folds to 0x8192"},
       {U'¬', true, "NOT SIGN folds to 0x81CA"},
+      {U'—', true, "EM DASH folds to 0x815C"},
+      {U'―', true, "HORIZONTAL BAR, 0x815C"},
+      {0x3099, false, "combining voiced mark (composed before the check)"},
       {U'①', false, "NEC row 13 (0x8740)"},
       {U'㈱', false, "NEC row 13 (0x878A)"},
       {U'Ⅲ', false, "NEC row 13 (0x8756)"},
@@ -50,12 +53,12 @@ TEST(DeliveryText, CharactersOfJisX0208RowsAndPrintableAsciiOnly) {
   for (const CharacterCase& c : cases) EXPECT_EQ(is_delivery_character(c.c), c.allowed) << c.why;
 }
 
-TEST(DeliveryText, TheSixPairsGoToTheSameBytes) {
+TEST(DeliveryText, TheSevenPairsGoToTheSameBytes) {
   const std::pair<char32_t, char32_t> pairs[] = {
-      {0x301C, 0xFF5E}, {0x2212, 0xFF0D}, {0x2016, 0x2225},
-      {0x00A2, 0xFFE0}, {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2},
+      {0x301C, 0xFF5E}, {0x2212, 0xFF0D}, {0x2016, 0x2225}, {0x00A2, 0xFFE0},
+      {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2}, {0x2014, 0x2015},
   };
-  const char* bytes[] = {"\x81\x60", "\x81\x7C", "\x81\x61", "\x81\x91", "\x81\x92", "\x81\xCA"};
+  const char* bytes[] = {"\x81\x60", "\x81\x7C", "\x81\x61", "\x81\x91", "\x81\x92", "\x81\xCA", "\x81\x5C"};
   for (std::size_t i = 0; i < std::size(pairs); ++i) {
     EXPECT_EQ(cp932_bytes(pairs[i].first), std::string(bytes[i])) << i;
     EXPECT_EQ(cp932_bytes(pairs[i].second), std::string(bytes[i])) << i;

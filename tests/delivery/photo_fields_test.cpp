@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "delivery/delivery_checks.h"
+#include "delivery/delivery_text.h"
+
 namespace {
 
 using Text = std::optional<std::string>;
@@ -93,4 +96,42 @@ TEST(PhotoFields, ClassValuesAndShortForms) {
   EXPECT_EQ(photo_class_of("出来形管理"), "出来形管理写真");
   EXPECT_EQ(photo_class_of("施工状況 "), std::nullopt);
   EXPECT_EQ(photo_class_of("その他写真"), std::nullopt);
+}
+
+// Names as macOS writes them (カ + U+3099) are composed before the checks and the XML, and
+// the EM DASH is written as code page 932 writes the JIS dash.
+TEST(PhotoFields, DecomposedNamesAndTheEmDashPassTheCharacterChecks) {
+  struct Case {
+    std::vector<std::string> folders;
+    std::string file_name;
+    std::string place;
+    Text photo_class, work_type;
+    std::string title;
+    Text japanese_name;
+    std::string findings;  // of the character checks
+  } cases[] = {
+      {{"01_\u30AB\u3099\u30FC\u30C8\u3099\u30EC\u30FC\u30EB"}, "a.jpg", "", "施工状況写真", "ガードレール",
+       "ガードレール", "a.jpg", ""},
+      {{"01_基礎", "着手前\u53CA\u3072\u3099完成写真"}, "a.jpg", "", "着手前及び完成写真", "基礎", "基礎",
+       "a.jpg", ""},
+      {{"01_基礎"}, "\u30CF\u309A\u30A4\u30D5\u309A.jpg", "", "施工状況写真", "基礎", "基礎", "パイプ.jpg", ""},
+      {{"01_基礎—北側"}, "a—b.jpg", "1丁目—2丁目", "施工状況写真", "基礎—北側", "基礎—北側", "a—b.jpg", ""},
+      // A mark with nothing to compose with stays, and is refused by name.
+      {{"01_基礎"}, "a.jpg", "本町\u3099", "施工状況写真", "基礎", "基礎", "a.jpg",
+       "エラー: [撮影箇所] 使えない文字「\u3099」(U+3099)があります: 本町\u3099\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title + " " + c.file_name);
+    const DeliveryPhoto p = map_photo_fields(c.folders, c.file_name, {c.place, default_photo_class});
+    EXPECT_EQ(p.photo_class, c.photo_class);
+    EXPECT_EQ(p.work_type, c.work_type);
+    EXPECT_EQ(p.title, c.title);
+    EXPECT_EQ(p.japanese_name, c.japanese_name);
+    Findings out;
+    check_texts(p, out);
+    EXPECT_EQ(findings_text(out), c.findings);
+    if (!out.empty()) continue;
+    for (const DeliveryTextField& field : text_fields(p)) EXPECT_NO_THROW(encode_cp932(*field.text)) << field.name;
+  }
+  EXPECT_EQ(encode_cp932("基礎—北側"), encode_cp932("基礎―北側"));
 }

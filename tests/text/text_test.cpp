@@ -19,6 +19,22 @@ TEST(ShiftJisWidth, OneByteAndTwoByteCharacters) {
   for (const auto& c : cases) EXPECT_EQ(sjis_byte_width(c.c), c.width) << std::hex << static_cast<unsigned>(c.c);
 }
 
+TEST(Nfc, DecomposedTextIsComposedAndOtherTextKept) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\u30AB\u3099", "\u30AC"},                    // カ + combining voiced mark, as macOS writes names
+      {"\u30CF\u309A\u30A4\u30D5\u309A", "パイプ"},  // semi-voiced marks
+      {"\u3072\u3099", "び"},
+      {"e\u0301", "\u00E9"},
+      {"\u30A2\u3099", "\u30A2\u3099"},  // ア has no voiced form: stays as it is
+      {"\u309B", "\u309B"},              // the spacing mark is no combining mark
+      {"基礎ガ", "基礎ガ"},
+      {"ascii", "ascii"},
+      {"", ""},
+      {std::string("\xff") + "\u30AB\u3099", std::string("\xff") + "\u30AB\u3099"},  // not UTF-8: left as it is
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(nfc(in), out) << out;
+}
+
 TEST(LenW, FullAndWideCountOneOthersHalf) {
   EXPECT_DOUBLE_EQ(len_w("工事名称"), 4);
   EXPECT_DOUBLE_EQ(len_w("工　　種"), 4);
