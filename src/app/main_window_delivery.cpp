@@ -78,8 +78,10 @@ void MainWindow::deliver_photos() {
     request.project_data.place = kouji_kasyo_entry->text().toStdString();
     request.kouki = kouki_entry->text().toStdString();
     try {
-      request.project_data.photo_class = project_photo_class(project);
-      request.project_data.major_class = project_major_class(project);
+      const ProjectData stored = project_data_of(project);
+      request.project_data.photo_class = stored.photo_class;
+      request.project_data.major_class = stored.major_class;
+      request.photo_entries = stored.photo_entries;
     } catch (const std::exception& e) {
       platform_.show_error(this, "エラー", q(state_.memory_file_name + "\n" + e.what()));
       return;

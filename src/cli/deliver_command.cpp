@@ -49,6 +49,7 @@ DeliveryRequest request_for(const Options& options, const Project& project) {
   request.kouki = project.data.entries.kouki;
   request.project_data.photo_class = project.data.photo_class;
   request.project_data.major_class = project.data.major_class;
+  request.photo_entries = project.data.photo_entries;
   return request;
 }
 

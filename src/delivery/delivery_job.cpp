@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_swap.h"
 #include "delivery/delivery_text.h"
+#include "delivery/entry_fields.h"
 #include "delivery/photo_facts.h"
 #include "delivery/photo_xml.h"
 #include "platform/regular_file.h"
@@ -74,7 +76,7 @@ std::string checked_project_class(const DeliveryProjectData& data, Findings& fin
 
 // The project's 写真-大分類; a value that is none of the seven is an error.
 void check_project_major_class(const DeliveryProjectData& data, Findings& findings) {
-  if (!is_major_class(data.major_class))
+  if (!is_major_class(nfc(data.major_class)))
     findings.push_back({Severity::error, project_file_name, "写真-大分類",
                         "「" + data.major_class + "」は写真-大分類の値ではありません。"});
 }
@@ -159,6 +161,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   init_blackboard_reading();
 
   CheckedPhotos checked;
+  std::set<std::string> delivered;  // the photos' paths as entries name them
   for (const PhotoRecord& record : list) checked.sources.push_back(record.path);
   const std::size_t n = list.size();
   result.photo_count = n;
@@ -192,7 +195,9 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
         photo = with_blackboard(std::move(photo), board.blackboard);
         ++result.blackboard_count;
       }
+      if (const PhotoEntry* entry = request.photo_entries.find(photo.source)) photo = with_entry(std::move(photo), *entry);
       photo = with_settled_major_class(std::move(photo));
+      delivered.insert(nfc(photo.source));
       if (const std::optional<ShootDateTime> shot = delivery_shoot_date(facts)) photo.shoot_date = xml_date(*shot);
       check_photo_file(photo, facts, findings);
       check_texts(photo, findings);
@@ -202,6 +207,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       host.progress(i + 1, total_steps);
       host.status(progress_text("写真を確認中", i + 1, n, checked.photos.back().source));
     }
+    check_entries(request.photo_entries, delivered, request.work_type, findings);
     check_duplicates(
         checked.photos, checked.facts,
         [&list](std::size_t a, std::size_t b) { return same_file_bytes(list[a].path, list[b].path); },

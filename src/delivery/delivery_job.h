@@ -8,6 +8,7 @@
 
 #include "delivery/delivery_checks.h"
 #include "delivery/photo_fields.h"
+#include "project/photo_entries.h"
 #include "tools/tool_host.h"
 
 struct DeliveryRequest {
@@ -17,6 +18,7 @@ struct DeliveryRequest {
   bool check_only = false;            // run every check, write nothing
   DeliveryProjectData project_data;   // 工事箇所 and the project's 写真区分
   std::string kouki;                  // 工期, for the period check
+  PhotoEntries photo_entries;         // the project file's "写真情報"
 };
 
 struct DeliveryReport {

@@ -177,5 +177,13 @@ ProjectData read_project_file(const fs::path& path) {
   entries.sekousya = text_member(object, "施工者", "");
   data.photo_class = photo_class_in(object);
   data.major_class = major_class_in(object);
+  data.photo_entries = photo_entries_in(object);
   return data;
+}
+
+ProjectData project_data_of(const fs::path& project_folder) {
+  const fs::path file = project_folder / path_of_utf8(project_file_name);
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return ProjectData();
+  return read_project_file(file);
 }

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "project/photo_entries.h"
+
 #include "project/labels.h"
 
 inline constexpr const char* project_file_name = "工事写真台帳情報.txt";
@@ -32,6 +34,8 @@ struct ProjectData {
   std::string photo_class = default_photo_class;
   // "写真-大分類", added by hand the same way.
   std::string major_class = default_major_class;
+  // "写真情報", per-photo information for the delivery.
+  PhotoEntries photo_entries;
 };
 
 // The fifteen members in their fixed order.
@@ -52,3 +56,6 @@ ProjectData read_project_file(const std::filesystem::path& path);
 std::string project_photo_class(const std::filesystem::path& project_folder);
 // The "写真-大分類" the same way.
 std::string project_major_class(const std::filesystem::path& project_folder);
+// The whole project file in `project_folder` as read_project_file reads it; the defaults when
+// there is none. Throws like read_project_file.
+ProjectData project_data_of(const std::filesystem::path& project_folder);

@@ -1,0 +1,63 @@
+#include "project/photo_entries.h"
+
+#include "text/unicode.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+std::string where(const std::string& path, const char* key) {
+  return "「" + std::string(photo_entries_key) + "」の「" + path + "」の「" + key + "」";
+}
+
+void read_flag(const ordered_json& entry, const std::string& path, const char* key, std::optional<bool>& flag,
+               std::vector<std::string>& problems) {
+  const auto it = entry.find(key);
+  if (it == entry.end() || it->is_null()) return;
+  if (it->is_boolean())
+    flag = it->get<bool>();
+  else
+    problems.push_back(where(path, key) + "の値が true でも false でもありません。");
+}
+
+void read_text(const ordered_json& entry, const std::string& path, const char* key, std::string& text,
+               std::vector<std::string>& problems) {
+  const auto it = entry.find(key);
+  if (it == entry.end() || it->is_null()) return;
+  if (it->is_string())
+    text = nfc(it->get<std::string>());
+  else
+    problems.push_back(where(path, key) + "の値がテキストではありません。");
+}
+
+}  // namespace
+
+const PhotoEntry* PhotoEntries::find(const std::string& relative_path) const {
+  const auto it = by_path.find(nfc(relative_path));
+  return it == by_path.end() ? nullptr : &it->second;
+}
+
+PhotoEntries photo_entries_in(const ordered_json& project_object) {
+  PhotoEntries entries;
+  const auto all = project_object.find(photo_entries_key);
+  if (all == project_object.end() || all->is_null()) return entries;
+  if (!all->is_object()) {
+    entries.problems.push_back("「" + std::string(photo_entries_key) + "」の値がオブジェクトではありません。");
+    return entries;
+  }
+  for (const auto& [path, value] : all->items()) {
+    if (!value.is_object()) {
+      entries.problems.push_back("「" + std::string(photo_entries_key) + "」の「" + path +
+                                 "」の値がオブジェクトではありません。");
+      continue;
+    }
+    PhotoEntry entry;
+    read_flag(value, path, "代表写真", entry.representative, entries.problems);
+    read_flag(value, path, "提出頻度写真", entry.submission_frequency, entries.problems);
+    read_text(value, path, "写真タイトル", entry.title, entries.problems);
+    read_text(value, path, "請負者説明文", entry.contractor_note, entries.problems);
+    read_text(value, path, "施工管理値", entry.management_value, entries.problems);
+    entries.by_path[nfc(path)] = entry;
+  }
+  return entries;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Per-photo information the folders cannot carry, kept in the project file under "写真情報": an
+// object whose member names are photo paths relative to the project folder ("/" separators),
+// each an object with any of "代表写真", "提出頻度写真" (true/false), "写真タイトル",
+// "請負者説明文" and "施工管理値" (texts; an empty text means not set).
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+inline constexpr const char* photo_entries_key = "写真情報";
+
+struct PhotoEntry {
+  std::optional<bool> representative;        // 代表写真
+  std::optional<bool> submission_frequency;  // 提出頻度写真
+  std::string title;                         // 写真タイトル
+  std::string contractor_note;               // 請負者説明文
+  std::string management_value;              // 施工管理値
+  bool operator==(const PhotoEntry&) const = default;
+};
+
+struct PhotoEntries {
+  // By the photo's path in Normalization Form C, so a name typed on one system finds the photo
+  // that another system wrote decomposed.
+  std::map<std::string, PhotoEntry> by_path;
+  // What the entries hold that is not of the form above, as texts for the user; the entries
+  // that could be read are kept.
+  std::vector<std::string> problems;
+
+  // The entry of the photo at `relative_path`, if any.
+  const PhotoEntry* find(const std::string& relative_path) const;
+};
+
+// The entries of a project file's JSON object; none when it has no "写真情報".
+PhotoEntries photo_entries_in(const nlohmann::ordered_json& project_object);
