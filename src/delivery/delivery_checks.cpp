@@ -114,12 +114,36 @@ void check_texts(const DeliveryPhoto& photo, Findings& out) {
     if (std::optional<char32_t> c = first_refused_character(*field.text))
       add(out, Severity::error, photo, field.name,
           "使えない文字" + shown_character(*c) + "があります: " + *field.text);
-    const std::size_t length = utf8_to_u32(*field.text).size();
-    if (length > max_delivery_text_length)
+    if (!fits_delivery_length(*field.text))
       add(out, Severity::error, photo, field.name,
-          std::to_string(length) + "文字あります。" + std::to_string(max_delivery_text_length) +
-              "文字以内にしてください。");
+          "全角換算で" + full_width_length_text(half_width_units(*field.text)) + "文字あります。" +
+              std::to_string(max_delivery_text_length) + "文字以内にしてください。");
   }
+}
+
+DeliveryPhoto with_half_width_alphanumerics(DeliveryPhoto photo, Findings& out) {
+  for (const EditableTextField& field : editable_text_fields(photo)) {
+    if (std::string_view(field.name) == "写真ファイル日本語名") continue;  // a file's name is not ours to change
+    std::string changed = with_half_width_alphanumerics(*field.text);
+    if (changed == *field.text) continue;
+    add(out, Severity::warning, photo, field.name, "全角の英数字を半角にしました: " + *field.text + " → " + changed);
+    *field.text = std::move(changed);
+  }
+  return photo;
+}
+
+void note_japanese_name_left_out(const DeliveryPhoto& photo, std::string_view file_name, Findings& out) {
+  if (photo.japanese_name) return;
+  const std::string name = nfc(file_name);
+  std::string why;
+  if (std::optional<char32_t> c = first_refused_character(name))
+    why = "使えない文字" + shown_character(*c) + "があるため";
+  else if (with_half_width_alphanumerics(name) != name)
+    why = "全角の英数字があるため";
+  else
+    why = "全角換算で" + std::to_string(max_delivery_text_length) + "文字を超えるため";
+  add(out, Severity::note, photo, "写真ファイル日本語名",
+      "ファイル名「" + name + "」には" + why + "、写真ファイル日本語名は書き込みません。");
 }
 
 void check_shoot_date_in_period(const DeliveryPhoto& photo, const PhotoFacts& facts,

@@ -41,6 +41,11 @@ const std::vector<std::string>& editing_programs();
 void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findings& out);
 // Errors for every text of the record with a refused character or over 127 characters.
 void check_texts(const DeliveryPhoto& photo, Findings& out);
+// The photo with full-width digits and Latin letters in its texts made half-width, each text so
+// changed a warning; its Japanese file name is left as it is.
+DeliveryPhoto with_half_width_alphanumerics(DeliveryPhoto photo, Findings& out);
+// A note when the photo's own name cannot be its 写真ファイル日本語名, saying why.
+void note_japanese_name_left_out(const DeliveryPhoto& photo, std::string_view file_name, Findings& out);
 // Warning when the shoot date lies outside the contract period.
 void check_shoot_date_in_period(const DeliveryPhoto& photo, const PhotoFacts& facts,
                                 const ContractPeriod& period, Findings& out);

@@ -200,6 +200,8 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       delivered.insert(nfc(photo.source));
       if (const std::optional<ShootDateTime> shot = delivery_shoot_date(facts)) photo.shoot_date = xml_date(*shot);
       check_photo_file(photo, facts, findings);
+      photo = with_half_width_alphanumerics(std::move(photo), findings);
+      note_japanese_name_left_out(photo, place.file_name, findings);
       check_texts(photo, findings);
       if (period && facts.format == PhotoFormat::jpeg) check_shoot_date_in_period(photo, facts, *period, findings);
       checked.photos.push_back(std::move(photo));

@@ -42,3 +42,10 @@ struct DeliveryTextField {
 };
 // Every text of the record that the character and length rules apply to, in XML order.
 std::vector<DeliveryTextField> text_fields(const DeliveryPhoto& photo);
+
+struct EditableTextField {
+  const char* name;
+  std::string* text;
+};
+// The same fields, to be changed in place.
+std::vector<EditableTextField> editable_text_fields(DeliveryPhoto& photo);

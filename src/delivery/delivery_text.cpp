@@ -110,3 +110,24 @@ std::string code_point_text(char32_t c) {
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
   return text;
 }
+
+std::size_t half_width_units(std::string_view utf8) {
+  std::size_t units = 0;
+  for (char32_t c : utf8_to_u32(utf8)) units += c < 0x80 ? 1 : 2;  // half-width kana are refused anyway
+  return units;
+}
+
+bool fits_delivery_length(std::string_view utf8) { return half_width_units(utf8) <= 2 * max_delivery_text_length; }
+
+std::string full_width_length_text(std::size_t units) {
+  return std::to_string(units / 2) + (units % 2 != 0 ? ".5" : "");
+}
+
+std::string with_half_width_alphanumerics(std::string_view utf8) {
+  std::u32string text = utf8_to_u32(utf8);
+  for (char32_t& c : text) {
+    const bool alphanumeric = (c >= U'０' && c <= U'９') || (c >= U'Ａ' && c <= U'Ｚ') || (c >= U'ａ' && c <= U'ｚ');
+    if (alphanumeric) c = c - U'０' + U'0';
+  }
+  return u32_to_utf8(text);
+}

@@ -6,8 +6,21 @@
 #include <string>
 #include <string_view>
 
-// Texts of the photo information hold at most this many characters (code points).
+// Texts of the photo information hold at most this many full-width characters, two half-width
+// characters counting as one: 127 full-width or 254 half-width characters.
 inline constexpr std::size_t max_delivery_text_length = 127;
+
+// The text's length in half-width units: a half-width character (one byte in code page 932)
+// counts 1, any other 2. Twice the length as the delivery rules count it.
+std::size_t half_width_units(std::string_view utf8);
+// Whether the text fits the length rule.
+bool fits_delivery_length(std::string_view utf8);
+// "127.5": half of the units, as the rules and their messages count lengths.
+std::string full_width_length_text(std::size_t half_width_units);
+
+// Full-width digits and Latin letters (U+FF10-FF19, U+FF21-FF3A, U+FF41-FF5A), which the
+// delivery rules do not allow, written as their ASCII forms; nothing else changes.
+std::string with_half_width_alphanumerics(std::string_view utf8);
 
 // JIS and code page 932 map seven pairs of characters differently; both of a pair are written
 // with code page 932's byte pair, so the JIS form reaches the same code (U+301C -> U+FF5E, ...).

@@ -32,7 +32,8 @@ std::vector<std::string> folder_names(const std::vector<std::string>& folders) {
 }
 
 bool fits_delivery_text(std::string_view text) {
-  return !first_refused_character(text) && utf8_to_u32(text).size() <= max_delivery_text_length;
+  // A name cannot be changed to fit: full-width letters and digits leave it out too.
+  return !first_refused_character(text) && fits_delivery_length(text) && with_half_width_alphanumerics(text) == text;
 }
 
 }  // namespace

@@ -184,7 +184,10 @@ TEST(DeliverCli, ControlCharactersInNamesArePrintedAsEscapes) {
   EXPECT_FALSE(raw_control(r.out)) << r.out;
   EXPECT_FALSE(raw_control(r.err)) << r.err;
   const std::string report = read_file(p.dir / u8("写真チェック結果.txt"));
-  EXPECT_EQ(report, warning + "エラー 0 件、警告 1 件、写真 6 枚、黒板情報あり 0 枚\n");
+  EXPECT_EQ(report, warning +
+                        "注意: 03_舗装工/\\x07b\\x9b.jpg [写真ファイル日本語名] ファイル名「\\x07b\\x9b.jpg」には"
+                        "使えない文字U+0007があるため、写真ファイル日本語名は書き込みません。\n"
+                        "エラー 0 件、警告 1 件、写真 6 枚、黒板情報あり 0 枚\n");
 
   // A folder that clears the screen is refused, and named with its escape.
   make_delivery_photo(p.project / u8("\x1b[2J基礎/c.jpg"), shaded(21));

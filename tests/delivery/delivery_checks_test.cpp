@@ -136,18 +136,18 @@ TEST(DeliveryChecks, SignsOfEditingAreWarnings) {
 TEST(DeliveryChecks, RefusedCharactersAndLongTextsAreErrorsNamingTheField) {
   DeliveryPhoto p = photo_named("01_基礎①/a.jpg");
   p.work_type = "基礎①";
-  p.title = std::string(127, 'x');
+  p.title = std::string(254, 'x');
   Findings out;
   check_texts(p, out);
   EXPECT_EQ(lines_of(out), "エラー: 01_基礎①/a.jpg [工種] 使えない文字「①」(U+2460)があります: 基礎①\n");
 
   out.clear();
   p.work_type = "基礎";
-  p.title = std::string(128, 'x');
+  p.title = std::string(255, 'x');
   p.place = "本町\t1丁目";
   check_texts(p, out);
   EXPECT_EQ(lines_of(out),
-            "エラー: 01_基礎①/a.jpg [写真タイトル] 128文字あります。127文字以内にしてください。\n"
+            "エラー: 01_基礎①/a.jpg [写真タイトル] 全角換算で127.5文字あります。127文字以内にしてください。\n"
             "エラー: 01_基礎①/a.jpg [撮影箇所] 使えない文字U+0009があります: 本町\\x091丁目\n");
 }
 
@@ -239,4 +239,48 @@ TEST(DeliveryChecks, ControlCharactersInNamesShowAsEscapesInTheReport) {
   // The summary and the other texts of a finding are escaped alike.
   EXPECT_EQ(finding_line({Severity::warning, "a\tb.jpg", "写真ファイル", "c\nd.jpg と同じ内容のファイルです。"}),
             "警告: a\\x09b.jpg [写真ファイル] c\\x0ad.jpg と同じ内容のファイルです。");
+}
+
+TEST(DeliveryChecks, LengthsCountFullWidthCharactersAndHalfWidthOnesAsHalves) {
+  const auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct Case {
+    std::string title;
+    const char* error;  // "" when the title fits
+  };
+  for (const Case& c : std::vector<Case>{
+           {repeat("配", 127), ""},
+           {repeat("配", 128), "全角換算で128文字あります。127文字以内にしてください。"},
+           {std::string(254, 'a'), ""},
+           {std::string(255, 'a'), "全角換算で127.5文字あります。127文字以内にしてください。"},
+           {repeat("配", 100) + std::string(54, 'a'), ""},
+           {repeat("配", 100) + std::string(55, 'a'), "全角換算で127.5文字あります。127文字以内にしてください。"},
+       }) {
+    DeliveryPhoto p = photo_named("01_基礎/a.jpg");
+    p.title = c.title;
+    Findings out;
+    check_texts(p, out);
+    EXPECT_EQ(lines_of(out), *c.error ? std::string("エラー: 01_基礎/a.jpg [写真タイトル] ") + c.error + "\n" : "")
+        << c.title.size();
+  }
+}
+
+TEST(DeliveryChecks, FullWidthDigitsAndLettersAreWrittenHalfWidthWithAWarning) {
+  DeliveryPhoto p = photo_named("01_基礎/a.jpg");
+  p.title = "０１＿全角ＡＢｃ";
+  p.work_type = "基礎工";
+  p.place = "Ｎｏ．１２";
+  p.japanese_name = "ＡＢ.jpg";  // a file's own name is not changed
+  Findings out;
+  const DeliveryPhoto written = with_half_width_alphanumerics(p, out);
+  EXPECT_EQ(written.title, "01＿全角ABc");
+  EXPECT_EQ(written.work_type, "基礎工");
+  EXPECT_EQ(written.place, "No．12");
+  EXPECT_EQ(written.japanese_name, "ＡＢ.jpg");
+  EXPECT_EQ(lines_of(out),
+            "警告: 01_基礎/a.jpg [写真タイトル] 全角の英数字を半角にしました: ０１＿全角ＡＢｃ → 01＿全角ABc\n"
+            "警告: 01_基礎/a.jpg [撮影箇所] 全角の英数字を半角にしました: Ｎｏ．１２ → No．12\n");
 }

@@ -131,6 +131,8 @@ TEST(DeliveryJob, AnErrorOrACheckOnlyRunWritesNothing) {
   EXPECT_FALSE(fs::exists(p.dir));
   EXPECT_EQ(report_text(refused.findings, refused.photo_count, refused.blackboard_count),
             "エラー: 01_基礎/d①.jpg [撮影年月日] EXIFに撮影日時(DateTimeOriginal/DateTime)がありません。\n"
+            "注意: 01_基礎/d①.jpg [写真ファイル日本語名] ファイル名「d①.jpg」には使えない文字「①」(U+2460)が"
+            "あるため、写真ファイル日本語名は書き込みません。\n"
             "エラー 1 件、警告 0 件、写真 5 枚、黒板情報あり 0 枚\n");  // the file name is left out of the XML, not refused
 }
 

@@ -83,9 +83,10 @@ TEST(PhotoFields, FileNameIsTheJapaneseNameOnlyWhenItPassesTheCharacterRules) {
             "20240501093000[]{}_配筋.jpg");
   EXPECT_EQ(map_photo_fields({}, "配筋①.jpg", {}).japanese_name, std::nullopt);
   EXPECT_EQ(map_photo_fields({}, "ｶﾒﾗ.jpg", {}).japanese_name, std::nullopt);
-  EXPECT_EQ(map_photo_fields({}, std::string(124, 'a') + ".jpg", {}).japanese_name, std::nullopt);
-  EXPECT_EQ(map_photo_fields({}, std::string(123, 'a') + ".jpg", {}).japanese_name,
-            std::string(123, 'a') + ".jpg");
+  EXPECT_EQ(map_photo_fields({}, "写真ＡＢ.jpg", {}).japanese_name, std::nullopt);  // not ours to change
+  EXPECT_EQ(map_photo_fields({}, std::string(251, 'a') + ".jpg", {}).japanese_name, std::nullopt);
+  EXPECT_EQ(map_photo_fields({}, std::string(250, 'a') + ".jpg", {}).japanese_name,
+            std::string(250, 'a') + ".jpg");
 }
 
 TEST(PhotoFields, ClassValuesAndShortForms) {
