@@ -10,6 +10,7 @@
 #include "app/window_look.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
+#include "delivery/findings_overview.h"
 #include "project/project_file.h"
 #include "platform/interrupt_signal.h"
 #include "text/path_text.h"
@@ -93,20 +94,22 @@ void MainWindow::deliver_photos() {
     const DeliveryReport report = ::deliver_photos(request, host);
     if (host.closed()) return;
 
-    const std::string details = findings_text(report.findings);
     const std::string summary = summary_line(report.findings, report.photo_count, report.blackboard_count);
+    const FindingsOverview overview = findings_overview(report.findings);
+    const auto report_text = [&overview](const std::string& head, bool error) {
+      return ReportText{q(head), q(overview.grouped), overview.has_groups ? q(overview.all) : QString(), error};
+    };
     const fs::path photo = request.dir / photo_folder_name;
     switch (report.end) {
       case DeliveryReport::End::delivered:
         set_status_message(std::string(delivered_text) + ": " + utf8_of(photo));
-        platform_.show_report(this, delivery_title, q(std::string(delivered_text) + "。\n" + utf8_of(photo) + "\n\n" + summary),
-                              q(details));
+        platform_.show_report(this, delivery_title,
+                              report_text(std::string(delivered_text) + "。\n" + utf8_of(photo) + "\n\n" + summary, false));
         host.show_in_file_manager(photo);
         return;
       case DeliveryReport::End::refused:
         set_status_message(refused_text);
-        platform_.show_report(this, delivery_title,
-                              q(std::string(refused_text) + "\n\n" + summary), q(details));
+        platform_.show_report(this, delivery_title, report_text(std::string(refused_text) + "\n\n" + summary, true));
         return;
       case DeliveryReport::End::no_photos:
         platform_.show_info(this, "完了", no_photos_text);

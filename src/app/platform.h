@@ -5,6 +5,14 @@
 
 class QWidget;
 
+// A report for show_report.
+struct ReportText {
+  QString summary;
+  QString details;      // shown first; it may group many lines into one
+  QString all_details;  // every line, behind a button; empty when it is the same as `details`
+  bool error = false;   // the report tells of a refusal: the error icon
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -20,9 +28,12 @@ class Platform {
   virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
   // A message whose details may run long (a list of findings): they scroll. Without a dialog
   // of its own, a desktop shows both as one message.
-  virtual void show_report(QWidget* parent, const QString& title, const QString& summary,
-                           const QString& details) {
-    show_info(parent, title, details.isEmpty() ? summary : summary + "\n\n" + details);
+  virtual void show_report(QWidget* parent, const QString& title, const ReportText& report) {
+    const QString text = report.details.isEmpty() ? report.summary : report.summary + "\n\n" + report.details;
+    if (report.error)
+      show_error(parent, title, text);
+    else
+      show_info(parent, title, text);
   }
 
   // Opens a file in the desktop's application for it; throws std::runtime_error on failure.

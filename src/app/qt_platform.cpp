@@ -3,18 +3,14 @@
 #include <stdexcept>
 
 #include <QDesktopServices>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QUrl>
-#include <QVBoxLayout>
 
+#include "app/findings_dialog.h"
 #include "app/message_boxes.h"
 
 #if PL_HAVE_QT_DBUS
@@ -42,22 +38,8 @@ class QtPlatform final : public Platform {
   void show_error(QWidget* parent, const QString& title, const QString& text) override {
     run_message_box(parent, QMessageBox::Critical, title, text);
   }
-  void show_report(QWidget* parent, const QString& title, const QString& summary,
-                   const QString& details) override {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(title);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(summary, &dialog));
-    if (!details.isEmpty()) {
-      auto* text = new QPlainTextEdit(details, &dialog);
-      text->setReadOnly(true);
-      text->setLineWrapMode(QPlainTextEdit::NoWrap);
-      text->setMinimumSize(800, 240);
-      layout->addWidget(text);
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
+  void show_report(QWidget* parent, const QString& title, const ReportText& report) override {
+    FindingsDialog dialog(parent, title, report);
     dialog.exec();
   }
   bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override {

@@ -62,6 +62,25 @@ const char* severity_text(Severity severity) {
 
 }  // namespace
 
+std::string kind_caption(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::pixels_below_guide: return "画素数が100万画素に足りません";
+    case FindingKind::pixels_above_guide: return "画素数が300万画素を超えています";
+    case FindingKind::updated_after_shooting: return "更新日時が撮影日時より後です";
+    case FindingKind::editing_software: return "編集ソフトで保存されています";
+    case FindingKind::outside_period: return "撮影日が工期の外です";
+    case FindingKind::identical_bytes: return "同じ内容の写真があります";
+    case FindingKind::full_width_alphanumerics: return "全角の英数字を半角にしました";
+    case FindingKind::blackboard_work_type: return "黒板の工種と工種フォルダが異なります";
+    case FindingKind::damaged_blackboard: return "黒板情報(XMP)が壊れています";
+    case FindingKind::entry_without_photo: return "写真情報の写真がありません";
+    case FindingKind::edited_size: return "画像の大きさがEXIFの記録と異なります";
+    case FindingKind::invalid_date_time_original: return "撮影日時(DateTimeOriginal)が日時として読めません";
+    case FindingKind::other: break;
+  }
+  return "";
+}
+
 const std::vector<std::string>& editing_programs() {
   static const std::vector<std::string> programs{
       "Photoshop", "Lightroom", "GIMP",       "Paint.NET", "PhotoScape",

@@ -18,12 +18,33 @@ enum class Severity {
   note,     // a check that could not be made; counts as neither
 };
 
+// Which check a finding comes from, where the window groups many findings of one check.
+enum class FindingKind {
+  other,
+  pixels_below_guide,
+  pixels_above_guide,
+  updated_after_shooting,
+  editing_software,
+  outside_period,
+  identical_bytes,
+  full_width_alphanumerics,
+  blackboard_work_type,
+  damaged_blackboard,
+  entry_without_photo,
+  edited_size,
+  invalid_date_time_original,
+};
+
 struct Finding {
   Severity severity;
   std::string photo;  // relative to the project folder; empty for the project as a whole
   std::string field;
   std::string text;
+  FindingKind kind = FindingKind::other;
 };
+
+// What the findings of a kind say together, as one line of the window's list.
+std::string kind_caption(FindingKind kind);
 
 using Findings = std::vector<Finding>;
 

@@ -85,6 +85,7 @@ TEST_F(DeliveryWindowTest, FindingsEndTheRunInTheDialog) {
   EXPECT_EQ(platform.dialogs[0].text,
             "電子納品データを作成しました。\n" + text(delivery / "PHOTO") +
                 "\n\nエラー 0 件、警告 2 件、写真 2 枚、黒板情報あり 0 枚\n\n"
+                "警告 2 件\n"
                 "警告: 01_基礎/施工状況/a.jpg [撮影年月日] 撮影日 2024/05/01 が工期(2024/06/01～2024/06/30)の外です。\n"
                 "警告: 02_躯体/品質管理/b.jpg [撮影年月日] 撮影日 2024/05/01 が工期(2024/06/01～2024/06/30)の外です。\n");
 
@@ -93,6 +94,7 @@ TEST_F(DeliveryWindowTest, FindingsEndTheRunInTheDialog) {
   make_delivery_photo(project / u8("01_基礎/c.jpg"), undated);
   deliver();
   ASSERT_EQ(platform.dialogs.size(), 2u);
+  EXPECT_EQ(platform.dialogs[1].kind, "error");
   EXPECT_TRUE(text(platform.dialogs[1].text).starts_with("エラーがあるため、電子納品データは作成していません。\n\nエラー 1 件"))
       << platform.dialogs[1].text;
   EXPECT_EQ(pictures().size(), 2u);  // the earlier delivery stays
