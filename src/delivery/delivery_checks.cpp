@@ -142,7 +142,8 @@ void check_texts(const DeliveryPhoto& photo, Findings& out) {
 
 DeliveryPhoto with_half_width_alphanumerics(DeliveryPhoto photo, Findings& out) {
   for (const EditableTextField& field : editable_text_fields(photo)) {
-    if (std::string_view(field.name) == "写真ファイル日本語名") continue;  // a file's name is not ours to change
+    const std::string_view name = field.name;
+    if (name == "写真ファイル日本語名" || name == "参考図ファイル日本語名") continue;  // a file's name is not ours to change
     std::string changed = with_half_width_alphanumerics(*field.text);
     if (changed == *field.text) continue;
     add(out, Severity::warning, photo, field.name, "全角の英数字を半角にしました: " + *field.text + " → " + changed);

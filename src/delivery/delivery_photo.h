@@ -4,6 +4,14 @@
 #include <string>
 #include <vector>
 
+// A reference drawing as one photo's 付加情報 names it.
+struct DrawingReference {
+  std::string file_name;                     // 参考図ファイル名, "D0000001.JPG"
+  std::optional<std::string> japanese_name;  // 参考図ファイル日本語名
+  std::string title;                         // 参考図タイトル
+  bool operator==(const DrawingReference&) const = default;
+};
+
 struct DeliveryPhoto {
   // Where the photo lies: its path relative to the project folder, as UTF-8 with "/".
   std::string source;
@@ -22,6 +30,8 @@ struct DeliveryPhoto {
   std::optional<std::string> detail;          // 細別
   std::string title;                          // 写真タイトル
   std::vector<std::string> class_reserve;     // 工種区分予備
+
+  std::vector<DrawingReference> drawings;     // 付加情報, one per reference drawing
 
   // 撮影情報
   std::optional<std::string> place;           // 撮影箇所

@@ -131,3 +131,7 @@ std::string with_half_width_alphanumerics(std::string_view utf8) {
   }
   return u32_to_utf8(text);
 }
+
+bool fits_delivery_name(std::string_view utf8) {
+  return !first_refused_character(utf8) && fits_delivery_length(utf8) && with_half_width_alphanumerics(utf8) == utf8;
+}

@@ -42,3 +42,7 @@ std::string encode_cp932(std::string_view utf8);
 
 // "U+2460".
 std::string code_point_text(char32_t c);
+
+// Whether a file's own name can be written as it stands (写真ファイル日本語名, 参考図ファイル日本語名):
+// a name cannot be changed to fit, so full-width letters and digits leave it out too.
+bool fits_delivery_name(std::string_view utf8);

@@ -31,10 +31,6 @@ std::vector<std::string> folder_names(const std::vector<std::string>& folders) {
   return names;
 }
 
-bool fits_delivery_text(std::string_view text) {
-  // A name cannot be changed to fit: full-width letters and digits leave it out too.
-  return !first_refused_character(text) && fits_delivery_length(text) && with_half_width_alphanumerics(text) == text;
-}
 
 }  // namespace
 
@@ -101,6 +97,6 @@ DeliveryPhoto map_photo_fields(const std::vector<std::string>& folders, std::str
   }
 
   if (!project.place.empty()) photo.place = nfc(project.place);
-  if (std::string name = nfc(file_name); fits_delivery_text(name)) photo.japanese_name = std::move(name);
+  if (std::string name = nfc(file_name); fits_delivery_name(name)) photo.japanese_name = std::move(name);
   return photo;
 }

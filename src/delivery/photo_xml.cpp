@@ -1,5 +1,6 @@
 #include "delivery/photo_xml.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -66,6 +67,13 @@ void write_photo(XmlWriter& xml, const DeliveryPhoto& p) {
   xml.element("写真タイトル", p.title);
   for (const std::string& reserve : p.class_reserve) xml.element("工種区分予備", reserve);
   xml.close("撮影工種区分");
+  for (const DrawingReference& drawing : p.drawings) {
+    xml.open("付加情報");
+    xml.element("参考図ファイル名", drawing.file_name);
+    xml.element("参考図ファイル日本語名", drawing.japanese_name);
+    xml.element("参考図タイトル", drawing.title);
+    xml.close("付加情報");
+  }
   xml.open("撮影情報");
   xml.element("撮影箇所", p.place);
   xml.element("撮影年月日", p.shoot_date);
@@ -130,6 +138,8 @@ std::string photo_xml_text(const std::vector<DeliveryPhoto>& photos) {
   xml.raw("<photodata DTD_version=\"05\">\r\n");
   xml.open("基礎情報");
   xml.element("写真フォルダ名", std::string("PHOTO/PIC"));
+  const bool drawings = std::any_of(photos.begin(), photos.end(), [](const DeliveryPhoto& p) { return !p.drawings.empty(); });
+  if (drawings) xml.element("参考図フォルダ名", std::string("PHOTO/DRA"));
   xml.element("適用要領基準", std::string("土木202303-01"));
   xml.close("基礎情報");
   for (const DeliveryPhoto& photo : photos) write_photo(xml, photo);
