@@ -33,7 +33,7 @@ int rename_command(const Arguments& args) {
     case RenameReport::End::finished:
       break;
   }
-  return report.failed > 0 ? exit_failed : exit_ok;
+  return report.failures.empty() ? exit_ok : exit_failed;
 }
 
 int backup_command(const Arguments& args) {

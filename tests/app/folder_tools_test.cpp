@@ -88,6 +88,20 @@ TEST_F(FolderToolsTest, RenamingAnsweredYesPrefixesTheShootDateAndSaysSo) {
   EXPECT_TRUE(fs::exists(photo.parent_path() / u8(dated_name)));
 }
 
+// As root no folder is read-only, but a name the file system cannot hold fails the same way.
+TEST_F(FolderToolsTest, RenamingThatLeavesPhotosUnrenamedSaysWhichAndWhyUnderAWarning) {
+  const std::string long_name = std::string(236, 'n') + ".jpg";  // 255 bytes once prefixed, plus 4
+  const fs::path stuck = make_dated_photo(project / u8("01_基礎") / long_name);
+  chosen_window();
+  rename();
+  ASSERT_EQ(platform.dialogs.size(), 2u);
+  EXPECT_EQ(platform.dialogs[1],
+            (Dialog{"warning", "完了", "撮影日時を付加しました（1 件は変更できませんでした）\n" + long_name + ": File name too long"}));
+  EXPECT_EQ(status(), "撮影日時を付加しました");
+  EXPECT_TRUE(fs::exists(stuck));
+  EXPECT_TRUE(fs::exists(photo.parent_path() / u8(dated_name)));
+}
+
 TEST_F(FolderToolsTest, AToolChosenWhileAnotherRunsIsIgnored) {
   chosen_window();
   // The question is open, the window handles input: the user picks the menu entries again.
