@@ -1,5 +1,6 @@
 // The folder tools driven from the window's menus, with the desktop's dialogs scripted.
 #include <csignal>
+#include <fstream>
 #include <map>
 
 #include <QAction>
@@ -169,4 +170,27 @@ TEST_F(FolderToolsTest, RenamedProjectIsBackedUpDeletedAndRestoredByteForByte) {
   EXPECT_EQ(status(), "解凍が正常に完了しました！");
   EXPECT_TRUE(platform.dialogs.empty());
   EXPECT_EQ(tree(project), before);
+}
+
+TEST_F(FolderToolsTest, RestoreOverAChangedProjectAsksAndNoChangesNothing) {
+  chosen_window();
+  backup();
+  const fs::path archive = dir.path() / u8("工事写真台帳_Backupfile_(現場).zip");
+  const std::string taken = read_file(photo);
+  std::ofstream(photo, std::ios::binary) << "edited since the backup";
+  platform.dialogs.clear();
+
+  platform.files = {qs(text(archive))};
+  platform.answers = {false};
+  restore();
+  EXPECT_EQ(platform.dialogs,
+            (std::vector<Dialog>{{"question", "確認", "1 個の既存のファイルを置き換えます。よろしいですか？"}}));
+  EXPECT_EQ(status(), "キャンセルされました");
+  EXPECT_EQ(read_file(photo), "edited since the backup");
+
+  platform.files = {qs(text(archive))};
+  platform.answers = {true};
+  restore();
+  EXPECT_EQ(status(), "解凍が正常に完了しました！");
+  EXPECT_EQ(read_file(photo), taken);
 }

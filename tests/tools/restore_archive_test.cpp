@@ -119,10 +119,36 @@ TEST(Restore, MembersLandInTheArchivesFolderWithProgressAndOverwrite) {
                                                      "解凍中: 100% (3/3枚目)",
                                                      "解凍が正常に完了しました！"}));
   EXPECT_EQ(box.extracted(), (Files{{"P/a.txt", "new content"}, {"P/写真/現場.jpg", "jpeg bytes"}}));
+  EXPECT_EQ(host.questions, (std::vector<std::pair<std::string, std::string>>{
+                                {"確認", "1 個の既存のファイルを置き換えます。よろしいですか？"}}));
   EXPECT_TRUE(fs::is_directory(box.dest / "P/empty"));
   // Extracted files carry the time of extraction, not a stored one.
   EXPECT_GT(std::chrono::file_clock::to_sys(fs::last_write_time(old)), before);
   EXPECT_TRUE(host.infos.empty());
+}
+
+TEST(Restore, ReplacingExistingFilesIsAskedFirstAndNoWritesNothing) {
+  Sandbox box;
+  box.dir.write("dest/P/a.txt", "changed since the backup");
+  box.dir.write("dest/P/s/b.txt", "changed too");
+  box.dir.write("dest/P/kept.txt", "not in the archive");
+  const Files before = box.extracted();
+  RecordingToolHost host;
+  host.answer = false;
+  RestoreReport report = box.restore({{"P/a.txt", "old a"}, {"P/s/b.txt", "old b"}, {"P/new/c.txt", "c"}}, host);
+  EXPECT_EQ(report.end, RestoreReport::End::declined);
+  EXPECT_EQ(host.questions, (std::vector<std::pair<std::string, std::string>>{
+                                {"確認", "2 個の既存のファイルを置き換えます。よろしいですか？"}}));
+  EXPECT_EQ(host.statuses, std::vector<std::string>{"キャンセルされました"});
+  EXPECT_EQ(box.extracted(), before);
+  EXPECT_FALSE(fs::exists(box.dest / "P/new"));
+
+  // Nothing to replace: no question.
+  RecordingToolHost fresh;
+  fresh.answer = false;
+  EXPECT_EQ(box.restore({{"Q/a.txt", "a"}}, fresh).end, RestoreReport::End::finished);
+  EXPECT_TRUE(fresh.questions.empty());
+  EXPECT_EQ(read_file(box.dest / "Q/a.txt"), "a");
 }
 
 TEST(Restore, MemberWithTheLongestNameAFolderCanHoldLands) {
