@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/system_reason.h"
 #include "platform/temporary_file.h"
 #include "text/path_text.h"
 #include "tools/member_path.h"
@@ -34,7 +35,7 @@ fs::path make_folders(const fs::path& dest, const std::vector<std::string>& comp
       throw std::runtime_error(quoted(current) + " はシンボリックリンクです。リンク先には書き込みません");
     if (!fs::exists(status)) {
       if (!fs::create_directory(current, ec) && ec)
-        throw std::runtime_error("フォルダを作成できません: " + quoted(current) + ": " + ec.message());
+        throw std::runtime_error("フォルダを作成できません: " + quoted(current) + ": " + system_reason(ec));
     } else if (!fs::is_directory(status)) {
       throw std::runtime_error("フォルダを作成できません: " + quoted(current) + ": 同じ名前のファイルがあります");
     }
@@ -73,7 +74,7 @@ void write_member(const ZipReader& reader, std::uint64_t index, std::uint64_t de
     }
     partial.move_onto(target);
   } catch (const std::system_error& e) {
-    throw std::runtime_error("ファイルに書き込めません: " + quoted(target) + ": " + e.code().message());
+    throw std::runtime_error("ファイルに書き込めません: " + quoted(target) + ": " + system_reason(e.code()));
   }
 }
 
@@ -88,7 +89,7 @@ void check_archive_limits(const std::vector<MemberSpan>& spans, const fs::path& 
     total = span.size > UINT64_MAX - total ? UINT64_MAX : total + span.size;
   std::error_code ec;
   const fs::space_info space = fs::space(dest_folder, ec);
-  if (ec) throw std::runtime_error("空き容量を確認できません: " + quoted(dest_folder) + ": " + ec.message());
+  if (ec) throw std::runtime_error("空き容量を確認できません: " + quoted(dest_folder) + ": " + system_reason(ec));
   if (total > space.available)
     throw std::runtime_error("空き容量が足りません: 展開後の合計 " + std::to_string(total) + " バイト、空き " +
                              std::to_string(space.available) + " バイト");

@@ -1,8 +1,10 @@
 #include "tools/shoot_date_rename.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "photo/exif_date.h"
+#include "platform/system_reason.h"
 #include "text/path_text.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
@@ -27,8 +29,7 @@ bool name_taken(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
-std::string rename_reason(const std::error_code& ec) { return ec.message(); }
-std::string not_found_reason() { return rename_reason(std::make_error_code(std::errc::no_such_file_or_directory)); }
+std::string not_found_reason() { return system_reason(ENOENT); }
 
 }  // namespace
 
@@ -123,7 +124,7 @@ RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHos
       if (stopped_at(i)) return report;
       std::error_code ec;
       fs::rename(photo, target, ec);
-      if (ec) failure = rename_reason(ec);
+      if (ec) failure = system_reason(ec);
     }
     if (failure.empty())
       ++report.renamed;

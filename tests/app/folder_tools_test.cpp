@@ -97,7 +97,7 @@ TEST_F(FolderToolsTest, RenamingThatLeavesPhotosUnrenamedSaysWhichAndWhyUnderAWa
   rename();
   ASSERT_EQ(platform.dialogs.size(), 2u);
   EXPECT_EQ(platform.dialogs[1],
-            (Dialog{"warning", "完了", "撮影日時を付加しました（1 件は変更できませんでした）\n" + long_name + ": File name too long"}));
+            (Dialog{"warning", "完了", "撮影日時を付加しました（1 件は変更できませんでした）\n" + long_name + ": 名前が長すぎます（File name too long）"}));
   EXPECT_EQ(status(), "撮影日時を付加しました");
   EXPECT_TRUE(fs::exists(stuck));
   EXPECT_TRUE(fs::exists(photo.parent_path() / u8(dated_name)));

@@ -156,7 +156,7 @@ TEST(ToolsCli, FailuresGiveStatusOne) {
   fs::path bogus = dir.write("bogus.zip", "no archive");
   CliRun restore = run_cli(dir, {"restore", bogus.string()});
   EXPECT_EQ(restore.exit_status, 1);
-  EXPECT_TRUE(has_line(restore.err, "エラーが発生しました: Not a zip archive")) << restore.err;
+  EXPECT_TRUE(has_line(restore.err, "エラーが発生しました: ZIPファイルではありません（Not a zip archive）")) << restore.err;
 }
 
 TEST(ToolsCli, BackupTakesItsTitleFromTheProjectFile) {

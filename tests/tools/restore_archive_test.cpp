@@ -175,7 +175,7 @@ TEST(Restore, FailuresAreReportedWithTheirOwnText) {
   RecordingToolHost not_zip;
   not_zip.chosen = box.dir.write("dest/notes.zip", "this is no archive at all");
   EXPECT_EQ(unzip_with_gui_status(not_zip).end, RestoreReport::End::failed);
-  EXPECT_EQ(not_zip.statuses, std::vector<std::string>{"エラーが発生しました: Not a zip archive"});
+  EXPECT_EQ(not_zip.statuses, std::vector<std::string>{"エラーが発生しました: ZIPファイルではありません（Not a zip archive）"});
 
   RecordingToolHost missing;
   missing.chosen = box.dest / "missing.zip";
@@ -211,7 +211,7 @@ TEST(Restore, DamagedMemberFailsAndTheMembersBeforeItStay) {
   RecordingToolHost host;
   host.chosen = archive;
   EXPECT_EQ(unzip_with_gui_status(host).end, RestoreReport::End::failed);
-  EXPECT_EQ(host.statuses.back(), "エラーが発生しました: damaged.txt: CRC error");
+  EXPECT_EQ(host.statuses.back(), "エラーが発生しました: damaged.txt: データが壊れています（CRC error）");
   EXPECT_EQ(box.extracted(), (Files{{"damaged.txt", "the file from before"}, {"first.txt", "first"}}));
 }
 
@@ -220,7 +220,7 @@ TEST(Restore, EncryptedMemberFails) {
   RecordingToolHost host;
   RestoreReport report = box.restore({{"secret.txt", "hidden", false, "password"}}, host);
   EXPECT_EQ(report.end, RestoreReport::End::failed);
-  EXPECT_EQ(host.statuses.back(), "エラーが発生しました: secret.txt: No password provided");
+  EXPECT_EQ(host.statuses.back(), "エラーが発生しました: secret.txt: 暗号化されています（No password provided）");
   EXPECT_FALSE(fs::exists(box.dest / "secret.txt"));
 }
 

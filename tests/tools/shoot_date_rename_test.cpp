@@ -7,6 +7,7 @@
 
 #include "platform/interrupt_signal.h"
 #include "support/fifo_fixtures.h"
+#include "support/japanese_text.h"
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
 #include "tools/folder_walk.h"
@@ -166,7 +167,24 @@ TEST(ShootDateRename, PhotoThatVanishedAfterTheListFailsAndTheRunGoesOn) {
   EXPECT_EQ(host.warnings, (std::vector<std::pair<std::string, std::string>>{
                                {"完了", "撮影日時を付加しました（1 件は変更できませんでした）\nIMG_9.jpg: " +
                                             report.failures[0].reason}}));
-  EXPECT_EQ(report.failures[0].reason, "No such file or directory");
+  EXPECT_EQ(report.failures[0].reason, "見つかりません（No such file or directory）");
+}
+
+// As root nothing is read-only; a name the file system cannot hold fails the rename as well.
+TEST(ShootDateRename, NameTooLongOncePrefixedFailsWithAJapaneseReason) {
+  TempDir dir;
+  const std::string name = std::string(236, 'n') + ".jpg";  // 259 bytes with the prefix
+  const fs::path photo = dir.write("P/" + name, "no exif: the file time dates it");
+  RecordingToolHost host;
+  RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_EQ(report.failures[0].name, name);
+  EXPECT_EQ(report.failures[0].reason, "名前が長すぎます（File name too long）");
+  ASSERT_EQ(host.warnings.size(), 1u);
+  std::string text = host.warnings[0].second;
+  text.erase(text.find(name), name.size());
+  EXPECT_EQ(english_outside_parentheses(text), "") << text;
+  EXPECT_TRUE(fs::exists(photo));
 }
 
 TEST(ShootDateRename, FifoNamedLikeAPhotoFailsAndTheRunGoesOn) {
