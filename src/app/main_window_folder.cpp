@@ -18,6 +18,7 @@
 #include "app/window_look.h"
 #include "app/work_types.h"
 #include "ledger/ledger_job.h"
+#include "platform/system_reason.h"
 #include "project/project_file.h"
 #include "text/path_text.h"
 
@@ -80,7 +81,7 @@ void MainWindow::use_project_folder(const QString& chosen) {
   fs::current_path(path_of_utf8(parent), ec);
   if (ec) {
     platform_.show_error(this, "エラー",
-                         q("フォルダに移動できませんでした。\n" + parent + "\n" + ec.message()));
+                         q("フォルダに移動できませんでした。\n" + parent + "\n" + system_reason(ec)));
     return;
   }
 

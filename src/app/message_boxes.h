@@ -3,8 +3,9 @@
 #include <QMessageBox>
 
 // A message box whose text keeps its lines as they are: the box is as wide as its longest
-// line (Qt's own box wraps anything wider than half the screen or 500 pixels), and only a line
-// wider than the screen allows breaks.
+// line (Qt's own box wraps anything wider than half the screen or 500 pixels). When a line is
+// wider than the screen allows (less 48 pixels), the lines wrap instead, a path after one of
+// its separators, so the box never reaches past the screen and no text is cut off.
 void make_message_box(QMessageBox& box, QMessageBox::Icon icon, const QString& title, const QString& text,
                       QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 

@@ -25,6 +25,10 @@ void WindowToolHost::show_error(const std::string& title, const std::string& tex
   platform_.show_error(&window_, q(title), q(text));
 }
 
+void WindowToolHost::show_warning(const std::string& title, const std::string& text) {
+  platform_.show_warning(&window_, q(title), q(text));
+}
+
 bool WindowToolHost::interrupted() { return InterruptCatcher::raised(); }
 
 void WindowToolHost::show_in_file_manager(const std::filesystem::path& file) {

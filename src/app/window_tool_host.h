@@ -17,6 +17,7 @@ class WindowToolHost final : public ToolHost {
   bool ask_yes_no(const std::string& title, const std::string& text) override;
   void show_info(const std::string& title, const std::string& text) override;
   void show_error(const std::string& title, const std::string& text) override;
+  void show_warning(const std::string& title, const std::string& text) override;
   // Ctrl+C in the terminal that started the program, while an InterruptCatcher lives.
   bool interrupted() override;
   void show_in_file_manager(const std::filesystem::path& file) override;

@@ -13,6 +13,16 @@
 #include "tools/restore_archive.h"
 #include "tools/shoot_date_rename.h"
 
+namespace {
+
+// A question came while nobody could answer it: the run has stopped before it changed anything.
+void tell_question_unanswered(const TerminalToolHost& host) {
+  if (host.question_unanswered())
+    std::cerr << "photo-ledger-cli: 標準入力が端末ではないため確認できません。--yes を付けると確認せずに実行します\n";
+}
+
+}  // namespace
+
 int rename_command(const Arguments& args) {
   const ParsedOptions parsed = parse_options(args, {{}, {"--yes"}});
   const bool yes = parsed.has("--yes");
@@ -23,8 +33,7 @@ int rename_command(const Arguments& args) {
   const RenameReport report = rename_images_with_progress(project.folder, host);
   switch (report.end) {
     case RenameReport::End::declined:
-      if (host.question_unanswered())
-        std::cerr << "photo-ledger-cli: 標準入力が端末ではないため確認できません。--yes を付けると確認せずに実行します\n";
+      tell_question_unanswered(host);
       return exit_failed;
     case RenameReport::End::interrupted:
       return stopped_exit_code();
@@ -33,7 +42,7 @@ int rename_command(const Arguments& args) {
     case RenameReport::End::finished:
       break;
   }
-  return report.failed > 0 ? exit_failed : exit_ok;
+  return report.failures.empty() ? exit_ok : exit_failed;
 }
 
 int backup_command(const Arguments& args) {
@@ -47,10 +56,22 @@ int backup_command(const Arguments& args) {
 }
 
 int restore_command(const Arguments& args) {
-  if (args.size() != 1) throw UsageError();
+  const ParsedOptions parsed = parse_options(args, {{}, {"--yes"}});
   InterruptCatcher catcher;
-  TerminalToolHost host(false, path_of_utf8(args[0]));
+  TerminalToolHost host(parsed.has("--yes"), path_of_utf8(parsed.operand));
   const RestoreReport report = unzip_with_gui_status(host);
-  if (report.end == RestoreReport::End::interrupted) return stopped_exit_code();
-  return report.end == RestoreReport::End::failed ? exit_failed : exit_ok;
+  switch (report.end) {
+    case RestoreReport::End::interrupted:
+      return stopped_exit_code();
+    case RestoreReport::End::declined:
+      tell_question_unanswered(host);
+      return exit_failed;
+    case RestoreReport::End::failed:
+      return exit_failed;
+    case RestoreReport::End::cancelled:
+    case RestoreReport::End::empty:
+    case RestoreReport::End::finished:
+      break;
+  }
+  return exit_ok;
 }

@@ -63,6 +63,7 @@ void read_exif(std::string_view block, PhotoFacts& facts) {
   // Only the file's own entries: the defaults would add a DateTime a photo does not have.
   const ExifDataPtr data = load_exif_entries(block);
   if (!data) return;
+  facts.shoot_date = exif_shoot_date(block);
   facts.date_time_original = entry_date(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL);
   facts.date_time = entry_date(data->ifd[EXIF_IFD_0], EXIF_TAG_DATE_TIME);
   facts.software = entry_text(data->ifd[EXIF_IFD_0], EXIF_TAG_SOFTWARE);
@@ -94,5 +95,5 @@ PhotoFacts photo_facts_of(std::string_view data) {
 }
 
 std::optional<ShootDateTime> delivery_shoot_date(const PhotoFacts& facts) {
-  return facts.date_time_original ? facts.date_time_original : facts.date_time;
+  return facts.shoot_date.date;
 }

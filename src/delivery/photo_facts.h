@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "photo/shoot_date_text.h"
+#include "photo/exif_date.h"
 
 enum class PhotoFormat { jpeg, heif, other, unreadable };
 
@@ -15,6 +15,7 @@ struct PhotoFacts {
   PhotoFormat format = PhotoFormat::other;
   int width = 0;   // as stored in the JPEG frame header; 0 when there is none
   int height = 0;
+  ExifShootDate shoot_date;                         // as every output takes it
   std::optional<ShootDateTime> date_time_original;  // DateTimeOriginal of the Exif sub-IFD
   std::optional<ShootDateTime> date_time;           // DateTime of IFD0
   std::string software;                             // Software of IFD0
@@ -27,5 +28,5 @@ PhotoFacts read_photo_facts(const std::filesystem::path& path);
 // The same for a photo's bytes already in memory; never throws.
 PhotoFacts photo_facts_of(std::string_view data);
 
-// The shoot date of the delivery: DateTimeOriginal, else DateTime; never a file time.
+// The shoot date of the delivery, the same as the ledger's; never a file time.
 std::optional<ShootDateTime> delivery_shoot_date(const PhotoFacts& facts);

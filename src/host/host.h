@@ -18,4 +18,7 @@ class Host {
   virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
   virtual void show_info(const std::string& title, const std::string& text) = 0;
   virtual void show_error(const std::string& title, const std::string& text) = 0;
+  // A message that something went partly wrong; hosts without a look of their own for it
+  // show it as any message.
+  virtual void show_warning(const std::string& title, const std::string& text) { show_info(title, text); }
 };

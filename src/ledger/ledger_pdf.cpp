@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/system_reason.h"
 #include "text/path_text.h"
 #include "text/utf8.h"
 
@@ -20,7 +21,7 @@ cairo_status_t write_chunk(void* closure, const unsigned char* data, unsigned in
     out->file->write(std::string_view(reinterpret_cast<const char*>(data), length));
   } catch (const std::system_error& e) {
     // The first failure is the one to tell; cairo only knows that a write failed.
-    if (!out->failed) out->reason = e.code().message();
+    if (!out->failed) out->reason = system_reason(e.code());
     out->failed = true;
     return CAIRO_STATUS_WRITE_ERROR;
   }
@@ -35,7 +36,7 @@ LedgerPdf::LedgerPdf(const fs::path& pdf_path, const DocumentInfo& info, cairo_f
     out_.file.emplace(pdf_path.parent_path());
   } catch (const std::system_error& e) {
     throw std::runtime_error("PDFの一時ファイルを作成できません: " + utf8_of(pdf_path.parent_path()) + ": " +
-                             e.code().message());
+                             system_reason(e.code()));
   }
   surface_.reset(cairo_pdf_surface_create_for_stream(&write_chunk<Output>, &out_, a4_width_pt, a4_height_pt));
   cairo_surface_t* surface = surface_.get();
@@ -70,7 +71,8 @@ void LedgerPdf::save() {
   ctx_.page_images.clear();
   surface_.reset();
   if (status != CAIRO_STATUS_SUCCESS || out_.failed) {
-    std::string reason = out_.failed ? "書き込みに失敗しました: " + out_.reason : cairo_status_to_string(status);
+    std::string reason = out_.failed ? "書き込みに失敗しました: " + out_.reason
+                                     : std::string("PDFを作成できません（") + cairo_status_to_string(status) + "）";
     discard();
     throw std::runtime_error(reason);
   }
@@ -78,7 +80,7 @@ void LedgerPdf::save() {
     out_.file->move_onto(pdf_path_);
   } catch (const std::system_error& e) {
     discard();
-    throw std::runtime_error(e.code().message());
+    throw std::runtime_error(system_reason(e.code()));
   }
   out_.file.reset();
 }

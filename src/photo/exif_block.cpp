@@ -137,19 +137,3 @@ std::string read_exif_block(const std::filesystem::path& path) {
   if (looks_like_heif(head.data(), got)) return heic_exif_block(file);
   return "";
 }
-
-std::string first_ifd0_date_value(const std::string& exif_block) {
-  if (exif_block.empty()) return "";
-  // The file's own entries only: a DateTimeOriginal stored in IFD0 counts too.
-  const ExifDataPtr data = load_exif_entries(exif_block);
-  if (!data) return "";
-  ExifContent* ifd0 = data->ifd[EXIF_IFD_0];
-  if (!ifd0) return "";
-  for (unsigned int i = 0; i < ifd0->count; ++i) {
-    const ExifEntry* entry = ifd0->entries[i];
-    if (entry->tag != EXIF_TAG_DATE_TIME_ORIGINAL && entry->tag != EXIF_TAG_DATE_TIME) continue;
-    std::string value = exif_entry_text(entry);
-    if (!value.empty()) return value;
-  }
-  return "";
-}

@@ -1,6 +1,6 @@
 #pragma once
-// The EXIF block of a photo file and the date entries of its primary image directory (IFD0).
-// Only headers and metadata are read, never pixels.
+// The EXIF block of a photo file and its entries as the file has them. Only headers and
+// metadata are read, never pixels.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,10 +13,6 @@
 // block of a HEIC's primary image. Empty when the file has none. Throws when the file cannot
 // be read or its container is damaged.
 std::string read_exif_block(const std::filesystem::path& path);
-
-// The value of the first IFD0 entry, in the directory's own order, that is DateTimeOriginal
-// or DateTime and not empty, cut at its first NUL. Empty when there is none.
-std::string first_ifd0_date_value(const std::string& exif_block);
 
 struct ExifDataDeleter {
   void operator()(ExifData* d) const { exif_data_unref(d); }

@@ -1,9 +1,30 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
-// Shoot date of a JPEG or HEIC photo from IFD0 (DateTimeOriginal or DateTime). Form 0:
-// "yyyymmddHHMMSS", falling back to the earlier of the file's creation and modification time;
-// form 1: "yyyy/mm/dd HH:MM:SS", no fallback; any other form: "". A path that is not a
-// regular file (missing, a FIFO, a device) gives "" in both forms. Never throws.
+#include "photo/shoot_date_text.h"
+
+// A photo's shoot date as every output takes it (ledger footer, renaming prefix, delivery).
+struct ExifShootDate {
+  // DateTimeOriginal (Exif sub-IFD, else IFD0) when it is a valid date and time, else IFD0
+  // DateTime when that is one, else none.
+  std::optional<ShootDateTime> date;
+  // A DateTimeOriginal was there but named no valid date and time (the date, if any, is then
+  // the DateTime).
+  bool original_invalid = false;
+};
+
+// The shoot date of an EXIF block ("Exif\0\0" + TIFF data, as read_exif_block gives it); an
+// empty or damaged block has none. Never throws.
+ExifShootDate exif_shoot_date(std::string_view exif_block);
+// The shoot date of a JPEG or HEIC file; a file that cannot be read, or is no regular file,
+// has none. Only headers are read. Never throws.
+ExifShootDate read_shoot_date(const std::filesystem::path& file_path);
+
+// The shoot date as text. Form 0: "yyyymmddHHMMSS", falling back to the earlier of the file's
+// creation and modification time; form 1: "yyyy/mm/dd HH:MM:SS", no fallback; any other form:
+// "". A path that is not a regular file (missing, a FIFO, a device) gives "" in both forms.
+// Never throws.
 std::string get_exif_datetime(const std::filesystem::path& file_path, int format_flag = 0);

@@ -11,7 +11,9 @@ void ensure_heif_ready() {
 }
 
 void check_heif(const heif_error& err, const std::string& what) {
-  if (err.code != heif_error_Ok) throw std::runtime_error(what + ": " + (err.message ? err.message : "libheifのエラー"));
+  // libheif's own message is English: it follows our text in parentheses.
+  if (err.code != heif_error_Ok)
+    throw std::runtime_error(what + (err.message && *err.message ? "（" + std::string(err.message) + "）" : ""));
 }
 
 bool looks_like_heif(const unsigned char* head, size_t size) {

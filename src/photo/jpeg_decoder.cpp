@@ -27,6 +27,20 @@ bool is_harmless(int code) {
          code == JWRN_BOGUS_ICC;
 }
 
+// libjpeg's message codes in the user's words; its own message follows in parentheses.
+const char* jpeg_failure_reason(int code) {
+  switch (code) {
+    case JWRN_JPEG_EOF:    // the file ends before its image data does
+    case JERR_INPUT_EOF:
+    case JWRN_HIT_MARKER:  // the image data stops at a marker: cut and closed
+      return "JPEGのデータが途中で切れています";
+    case JERR_OUT_OF_MEMORY:
+      return "メモリが足りません";
+    default:
+      return "JPEGのデータが壊れています";
+  }
+}
+
 // Samples of the first component per sample of `c`, across and down: in the file, or in
 // libjpeg's raw output after DCT scaling. 0 where they do not divide.
 struct Ratio {
@@ -72,7 +86,7 @@ struct JpegDecoder::State {
   jpeg_error_mgr errors{};
   jpeg_progress_mgr progress{};
   std::jmp_buf back;  // where a failure inside libjpeg returns to
-  char message[JMSG_LENGTH_MAX] = {};
+  std::string reason;  // why the step failed, in the user's words
 
   ~State() { jpeg_destroy_decompress(&info); }
 
@@ -80,7 +94,7 @@ struct JpegDecoder::State {
   // exception; steps hold no objects with destructors, as the jump skips them.
   template <class Step>
   void run(Step&& step) {
-    if (setjmp(back) != 0) throw std::runtime_error(std::string("JPEGを読み込めません: ") + message);
+    if (setjmp(back) != 0) throw std::runtime_error("JPEGを読み込めません: " + reason);
     step();
   }
 
@@ -88,7 +102,9 @@ struct JpegDecoder::State {
 
   [[noreturn]] static void fail(j_common_ptr info) {
     State& s = of(info);
-    info->err->format_message(info, s.message);
+    char message[JMSG_LENGTH_MAX] = {};
+    info->err->format_message(info, message);
+    s.reason = std::string(jpeg_failure_reason(info->err->msg_code)) + "（" + message + "）";
     std::longjmp(s.back, 1);
   }
 
@@ -99,7 +115,7 @@ struct JpegDecoder::State {
   static void watch_scans(j_common_ptr info) {
     State& s = of(info);
     if (s.info.input_scan_number <= max_progressive_scans) return;
-    std::snprintf(s.message, sizeof s.message, "スキャンが %d を超えています", max_progressive_scans);
+    s.reason = "スキャンが " + std::to_string(max_progressive_scans) + " を超えています";
     std::longjmp(s.back, 1);
   }
 };

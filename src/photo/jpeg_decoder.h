@@ -12,7 +12,7 @@
 class JpegDecoder {
  public:
   // Reads the header of the JPEG in `data` (kept, not copied). Throws std::runtime_error
-  // ("JPEGを読み込めません: {libjpeg's message}", or the pixel limit's text).
+  // ("JPEGを読み込めません: {reason}（{libjpeg's message}）", or the pixel limit's text).
   JpegDecoder(const unsigned char* data, std::size_t size);
   ~JpegDecoder();
   JpegDecoder(const JpegDecoder&) = delete;

@@ -15,9 +15,11 @@
 #include <unistd.h>
 #endif
 
+#include "platform/system_reason.h"
+
 namespace {
 
-[[noreturn]] void fail_with(int error) { throw std::runtime_error(std::generic_category().message(error)); }
+[[noreturn]] void fail_with(int error) { throw std::runtime_error(system_reason(error)); }
 
 // Nothing for a regular file, else the kind of file it is.
 const char* irregular_kind(unsigned mode) {

@@ -1,12 +1,15 @@
 #include "project/project_file.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 #include "platform/temporary_file.h"
 #include "text/path_text.h"
+#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -44,6 +47,22 @@ std::string json_file_text(const ordered_json& object) {
   return text;
 }
 
+namespace {
+
+// Where the parser stopped, as a user counts: "（4行目 12文字目）" for the character at byte
+// position `byte` (1-based, as the parser gives it); "" when it gives none.
+std::string json_error_place(const std::string& text, std::size_t byte) {
+  if (byte == 0) return "";
+  const std::size_t at = std::min(byte - 1, text.size());
+  const std::size_t line_start = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;  // npos + 1 is 0
+  const std::string_view before = std::string_view(text).substr(0, line_start);
+  const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t column = utf8_to_u32(std::string_view(text).substr(line_start, at - line_start)).size() + 1;
+  return "（" + std::to_string(line) + "行目 " + std::to_string(column) + "文字目）";
+}
+
+}  // namespace
+
 void write_json_file(const fs::path& path, const ordered_json& object) {
   const std::string text = json_file_text(object);
   try {
@@ -51,7 +70,7 @@ void write_json_file(const fs::path& path, const ordered_json& object) {
     temporary.write(text);
     temporary.move_onto(path);
   } catch (const std::system_error& e) {
-    throw std::runtime_error("ファイルに書き込めません: " + utf8_of(path) + ": " + e.code().message());
+    throw std::runtime_error("ファイルに書き込めません: " + utf8_of(path) + ": " + system_reason(e.code()));
   }
 }
 
@@ -70,10 +89,7 @@ ordered_json read_json_object(const fs::path& path) {
   try {
     object = ordered_json::parse(text);
   } catch (const ordered_json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix; keep the reason.
-    std::string reason = e.what();
-    if (reason.starts_with("[json.exception.")) reason.erase(0, reason.find("] ") + 2);
-    throw std::runtime_error("ファイルがJSONとして読めません: " + reason);
+    throw std::runtime_error("ファイルがJSONとして読めません" + json_error_place(text, e.byte));
   }
   if (!object.is_object()) throw std::runtime_error("ファイルの最上位がJSONのオブジェクトではありません");
   return object;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/system_reason.h"
 #include "platform/temporary_file.h"
 #include "text/file_names.h"
 #include "text/path_text.h"
@@ -50,7 +51,7 @@ std::vector<fs::path> write_backup_archive(const fs::path& project_folder, const
   const fs::path base = folder.parent_path();
   // A backup that silently misses part of the project would be trusted all the same.
   auto unreadable = [](const fs::path& path, const std::error_code& ec) {
-    throw std::runtime_error(unreadable_file_text(path, ec.message()));
+    throw std::runtime_error(unreadable_file_text(path, system_reason(ec)));
   };
   std::vector<fs::path> left_out;
   std::vector<fs::path> files = collect_files(

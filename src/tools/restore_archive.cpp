@@ -1,11 +1,14 @@
 #include "tools/restore_archive.h"
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/system_reason.h"
 #include "platform/temporary_file.h"
 #include "text/path_text.h"
 #include "tools/member_path.h"
@@ -32,7 +35,7 @@ fs::path make_folders(const fs::path& dest, const std::vector<std::string>& comp
       throw std::runtime_error(quoted(current) + " はシンボリックリンクです。リンク先には書き込みません");
     if (!fs::exists(status)) {
       if (!fs::create_directory(current, ec) && ec)
-        throw std::runtime_error("フォルダを作成できません: " + quoted(current) + ": " + ec.message());
+        throw std::runtime_error("フォルダを作成できません: " + quoted(current) + ": " + system_reason(ec));
     } else if (!fs::is_directory(status)) {
       throw std::runtime_error("フォルダを作成できません: " + quoted(current) + ": 同じ名前のファイルがあります");
     }
@@ -71,7 +74,7 @@ void write_member(const ZipReader& reader, std::uint64_t index, std::uint64_t de
     }
     partial.move_onto(target);
   } catch (const std::system_error& e) {
-    throw std::runtime_error("ファイルに書き込めません: " + quoted(target) + ": " + e.code().message());
+    throw std::runtime_error("ファイルに書き込めません: " + quoted(target) + ": " + system_reason(e.code()));
   }
 }
 
@@ -86,13 +89,41 @@ void check_archive_limits(const std::vector<MemberSpan>& spans, const fs::path& 
     total = span.size > UINT64_MAX - total ? UINT64_MAX : total + span.size;
   std::error_code ec;
   const fs::space_info space = fs::space(dest_folder, ec);
-  if (ec) throw std::runtime_error("空き容量を確認できません: " + quoted(dest_folder) + ": " + ec.message());
+  if (ec) throw std::runtime_error("空き容量を確認できません: " + quoted(dest_folder) + ": " + system_reason(ec));
   if (total > space.available)
     throw std::runtime_error("空き容量が足りません: 展開後の合計 " + std::to_string(total) + " バイト、空き " +
                              std::to_string(space.available) + " バイト");
 }
 
+// Where a file member goes: below `dest`, by its cut-down name; nothing for a folder member
+// or a name with nothing left.
+std::optional<fs::path> file_member_target(const std::string& name, const fs::path& dest) {
+  if (is_folder_member(name)) return std::nullopt;
+  const std::vector<std::string> components = member_path_components(name);
+  if (components.empty()) return std::nullopt;
+  fs::path target = dest;
+  for (const std::string& component : components) target /= path_of_utf8(component);
+  return target;
+}
+
+// The existing files that the members would replace, each counted once.
+std::uint64_t replaced_file_count(const ZipReader& reader, std::uint64_t n, const fs::path& dest) {
+  std::set<fs::path> replaced;
+  for (std::uint64_t i = 0; i < n; ++i) {
+    const std::optional<fs::path> target = file_member_target(reader.member_name(i), dest);
+    std::error_code ec;
+    if (target && fs::is_regular_file(fs::symlink_status(*target, ec))) replaced.insert(*target);
+  }
+  return replaced.size();
+}
+
 }  // namespace
+
+ExtractionDeclined::ExtractionDeclined() : std::runtime_error("キャンセルされました") {}
+
+std::string replace_question(std::uint64_t count) {
+  return std::to_string(count) + " 個の既存のファイルを置き換えます。よろしいですか？";
+}
 
 ExtractionInterrupted::ExtractionInterrupted(std::uint64_t i, std::uint64_t n)
     : std::runtime_error(interruption_text(i, n)) {}
@@ -108,7 +139,8 @@ std::string extract_progress_text(std::uint64_t i, std::uint64_t n) {
 
 std::uint64_t extract_archive(const fs::path& zip_path, const fs::path& dest_folder,
                               const std::function<void(std::uint64_t, std::uint64_t)>& extracted,
-                              const std::function<bool()>& cancelled) {
+                              const std::function<bool()>& cancelled,
+                              const std::function<bool(std::uint64_t)>& may_replace) {
   // A FIFO or a device would block the reading or never end it.
   std::error_code ec;
   const fs::file_status status = fs::status(zip_path, ec);
@@ -119,6 +151,10 @@ std::uint64_t extract_archive(const fs::path& zip_path, const fs::path& dest_fol
   const std::vector<MemberSpan> spans = member_spans(zip_path);
   if (spans.size() != n) throw std::runtime_error("ZIPファイルの目次を読めません: エントリの数が合いません");
   check_archive_limits(spans, dest_folder);
+  if (may_replace) {
+    const std::uint64_t replaced = replaced_file_count(reader, n, dest_folder);
+    if (replaced > 0 && !may_replace(replaced)) throw ExtractionDeclined();
+  }
   for (std::uint64_t i = 0; i < n; ++i) {
     if (cancelled && cancelled()) throw ExtractionInterrupted(i + 1, n);
     const std::string name = reader.member_name(i);
@@ -158,7 +194,8 @@ RestoreReport unzip_with_gui_status(ToolHost& host) {
           host.progress(static_cast<std::size_t>(i), static_cast<std::size_t>(n));
           host.status(extract_progress_text(i, n));
         },
-        [&host] { return host.interrupted(); });
+        [&host] { return host.interrupted(); },
+        [&host](std::uint64_t replaced) { return host.ask_yes_no("確認", replace_question(replaced)); });
     if (count == 0) {
       host.status("完了（空のZIPファイル）");
       report.end = RestoreReport::End::empty;
@@ -166,6 +203,10 @@ RestoreReport unzip_with_gui_status(ToolHost& host) {
       host.status("解凍が正常に完了しました！");
       report.end = RestoreReport::End::finished;
     }
+  } catch (const ExtractionDeclined& e) {
+    // An interrupt that ended the question is a stop, not an answer.
+    report.end = host.interrupted() ? RestoreReport::End::interrupted : RestoreReport::End::declined;
+    host.status(e.what());
   } catch (const ExtractionInterrupted& e) {
     // The member being written is gone; the members before it stay.
     report.end = RestoreReport::End::interrupted;

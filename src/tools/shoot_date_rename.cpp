@@ -1,8 +1,10 @@
 #include "tools/shoot_date_rename.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "photo/exif_date.h"
+#include "platform/system_reason.h"
 #include "text/path_text.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
@@ -14,6 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t date_digits = 14;
+// The final message names this many failures; a list longer than a screen helps nobody.
+constexpr std::size_t named_failures = 20;
 
 bool is_photo_name(const fs::path& name) {
   std::string ext = ascii_lower(utf8_of(name.extension()));
@@ -24,6 +28,8 @@ bool name_taken(const fs::path& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
 }
+
+std::string not_found_reason() { return system_reason(ENOENT); }
 
 }  // namespace
 
@@ -48,6 +54,16 @@ std::string shoot_date_name(std::string_view date, std::string_view stem, std::s
 std::string rename_progress_text(std::size_t i, std::size_t n) {
   return "[" + std::to_string(i) + "/" + std::to_string(n) + "] (" + one_decimal_percent(i, n) +
          "%)";
+}
+
+std::string rename_result_text(const std::vector<RenameFailure>& failures) {
+  const std::string done = "撮影日時を付加しました";
+  if (failures.empty()) return done;
+  std::string text = done + "（" + std::to_string(failures.size()) + " 件は変更できませんでした）";
+  for (std::size_t i = 0; i < failures.size() && i < named_failures; ++i)
+    text += "\n" + failures[i].name + ": " + failures[i].reason;
+  if (failures.size() > named_failures) text += "\nほか " + std::to_string(failures.size() - named_failures) + " 件";
+  return text;
 }
 
 RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHost& host) {
@@ -94,9 +110,11 @@ RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHos
     }
 
     const std::string date = get_exif_datetime(photo, 0);
-    // A photo whose times cannot be read (it vanished) gets no date and is not renamed.
-    bool renamed = false;
-    if (!date.empty()) {
+    std::string failure;
+    if (date.empty()) {
+      // No date, not even the file's times: it vanished, or it is no regular file.
+      failure = name_taken(photo) ? "撮影日時を読めません" : not_found_reason();
+    } else {
       const std::string ext = utf8_of(photo.extension());
       fs::path target;
       for (int k = 0;; ++k) {
@@ -106,15 +124,23 @@ RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHos
       if (stopped_at(i)) return report;
       std::error_code ec;
       fs::rename(photo, target, ec);
-      renamed = !ec;
+      if (ec) failure = system_reason(ec);
     }
-    ++(renamed ? report.renamed : report.failed);
+    if (failure.empty())
+      ++report.renamed;
+    else
+      report.failures.push_back({name, failure});
     host.progress(i, n);
-    host.status(progress + (renamed ? " 変更成功: " : " 変更失敗: ") + name);
+    host.status(progress + (failure.empty() ? " 変更成功: " : " 変更失敗: ") + name);
   }
 
   host.status("撮影日時を付加しました");
-  host.show_info("完了", "撮影日時を付加しました");
+  // The title stays; the warning look and the list tell that not every photo was renamed.
+  const std::string result = rename_result_text(report.failures);
+  if (report.failures.empty())
+    host.show_info("完了", result);
+  else
+    host.show_warning("完了", result);
   report.end = RenameReport::End::finished;
   return report;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/tool_host.h"
 
@@ -19,12 +20,21 @@ std::string shoot_date_name(std::string_view date, std::string_view stem, std::s
 // "[{i}/{n}] ({pct}%)" with one decimal.
 std::string rename_progress_text(std::size_t i, std::size_t n);
 
+struct RenameFailure {
+  std::string name;    // the photo's name, as its status line shows it
+  std::string reason;  // why it kept its name
+};
+
 struct RenameReport {
   enum class End { declined, no_photos, finished, interrupted } end = End::finished;
   std::size_t renamed = 0;
   std::size_t skipped = 0;
-  std::size_t failed = 0;
+  std::vector<RenameFailure> failures;  // in the order of the run
 };
+
+// The final message: "撮影日時を付加しました", or when photos kept their names, the count
+// and the first of them with their reasons, one a line.
+std::string rename_result_text(const std::vector<RenameFailure>& failures);
 
 // Asks first, then renames every photo (.jpg, .jpeg, .heic in any case) under the folder,
 // "_" folders included, reporting each one; a failed rename does not stop the run.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/local_time.h"
+#include "platform/system_reason.h"
 #include "platform/temporary_file.h"
 #include "text/path_text.h"
 
@@ -24,15 +25,41 @@ constexpr zip_uint32_t deflate_default_level = 6;
 // Unix regular file, rw-r--r--, so that other unzip tools give the files normal rights.
 constexpr zip_uint32_t regular_file_attributes = 0100644u << 16;
 
+// libzip's failure in the user's words, its own message in parentheses. A failure of the
+// system underneath (open, read, write) is told by the system's reason.
+std::string zip_failure_text(zip_error_t* error) {
+  const int code = zip_error_code_zip(error);
+  if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+    return system_reason(zip_error_code_system(error));
+  const char* reason = nullptr;
+  switch (code) {
+    case ZIP_ER_NOZIP: reason = "ZIPファイルではありません"; break;
+    case ZIP_ER_CRC: reason = "データが壊れています"; break;
+    case ZIP_ER_INCONS:
+    case ZIP_ER_COMPRESSED_DATA:
+    case ZIP_ER_ZLIB: reason = "ZIPファイルが壊れています"; break;
+    case ZIP_ER_EOF: reason = "ZIPファイルが途中で切れています"; break;
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: reason = "暗号化されています"; break;
+    case ZIP_ER_ENCRNOTSUPP: reason = "この暗号化方式には対応していません"; break;
+    case ZIP_ER_COMPNOTSUPP: reason = "この圧縮方式には対応していません"; break;
+    case ZIP_ER_MEMORY: reason = "メモリが足りません"; break;
+    case ZIP_ER_NOENT: reason = "見つかりません"; break;
+    case ZIP_ER_CANCELLED: reason = "中断されました"; break;
+    default: reason = "ZIPファイルを扱えません"; break;
+  }
+  return std::string(reason) + "（" + zip_error_strerror(error) + "）";
+}
+
 std::string zip_code_text(int code) {
   zip_error_t error;
   zip_error_init_with_code(&error, code);
-  std::string text = zip_error_strerror(&error);
+  std::string text = zip_failure_text(&error);
   zip_error_fini(&error);
   return text;
 }
 
-std::string errno_text() { return std::error_code(errno, std::generic_category()).message(); }
+std::string errno_text() { return system_reason(errno); }
 
 bool is_ascii(const std::string& text) {
   for (unsigned char c : text)
@@ -215,14 +242,14 @@ ZipWriter::ZipWriter(const fs::path& archive, std::function<bool()> cancelled)
   zip_source_t* source = zip_source_function_create(archive_target, target, &error);
   if (source == nullptr) {
     delete target;
-    std::string text = zip_error_strerror(&error);
+    std::string text = zip_failure_text(&error);
     zip_error_fini(&error);
     throw ZipError(text);
   }
   archive_ = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (archive_ == nullptr) {
     zip_source_free(source);
-    std::string text = zip_error_strerror(&error);
+    std::string text = zip_failure_text(&error);
     zip_error_fini(&error);
     throw ZipError(text);
   }
@@ -243,20 +270,20 @@ void ZipWriter::add_file(const fs::path& file, const std::string& member_name, s
   zip_error_init(&state->error);
   std::error_code ec;
   state->size = fs::file_size(file, ec);
-  if (ec) throw ZipError(unreadable_file_text(file, ec.message()));
+  if (ec) throw ZipError(unreadable_file_text(file, system_reason(ec)));
 
   ZipSourcePtr source(zip_source_function(archive_, file_source, state.get()));
-  if (!source) throw ZipError(zip_strerror(archive_));
+  if (!source) throw ZipError(zip_failure_text(zip_get_error(archive_)));
   state.release();  // the source frees it (ZIP_SOURCE_FREE)
   zip_flags_t encoding = is_ascii(member_name) ? ZIP_FL_ENC_GUESS : ZIP_FL_ENC_UTF_8;
   zip_int64_t index = zip_file_add(archive_, member_name.c_str(), source.get(), encoding);
-  if (index < 0) throw ZipError(member_name + ": " + zip_strerror(archive_));
+  if (index < 0) throw ZipError(member_name + ": " + zip_failure_text(zip_get_error(archive_)));
   source.release();  // the archive owns it now
   auto i = static_cast<zip_uint64_t>(index);
   if (zip_set_file_compression(archive_, i, ZIP_CM_DEFLATE, deflate_default_level) < 0 ||
       zip_file_set_mtime(archive_, i, clamp_to_zip_time(mtime), 0) < 0 ||
       zip_file_set_external_attributes(archive_, i, 0, ZIP_OPSYS_UNIX, regular_file_attributes) < 0)
-    throw ZipError(member_name + ": " + zip_strerror(archive_));
+    throw ZipError(member_name + ": " + zip_failure_text(zip_get_error(archive_)));
 }
 
 void ZipWriter::commit() {
@@ -265,7 +292,7 @@ void ZipWriter::commit() {
     return;
   }
   const bool cancelled = zip_error_code_zip(zip_get_error(archive_)) == ZIP_ER_CANCELLED;
-  std::string text = failure_.empty() ? std::string(zip_strerror(archive_)) : failure_;
+  std::string text = failure_.empty() ? std::string(zip_failure_text(zip_get_error(archive_))) : failure_;
   // zip_close has already removed the archive in the making; an earlier one stays as it was.
   zip_discard(archive_);
   archive_ = nullptr;
@@ -290,13 +317,13 @@ std::uint64_t ZipReader::member_count() const {
 
 std::string ZipReader::member_name(std::uint64_t index) const {
   const char* name = zip_get_name(archive_, index, ZIP_FL_ENC_STRICT);
-  if (name == nullptr) throw ZipError(zip_strerror(archive_));
+  if (name == nullptr) throw ZipError(zip_failure_text(zip_get_error(archive_)));
   return name;
 }
 
 ZipReader::Member ZipReader::open_member(std::uint64_t index) const {
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
-  if (file == nullptr) throw ZipError(zip_strerror(archive_));
+  if (file == nullptr) throw ZipError(zip_failure_text(zip_get_error(archive_)));
   return Member(file);
 }
 
@@ -304,6 +331,6 @@ ZipReader::Member::~Member() { zip_fclose(file_); }
 
 std::size_t ZipReader::Member::read(char* buffer, std::size_t size) {
   zip_int64_t got = zip_fread(file_, buffer, size);
-  if (got < 0) throw ZipError(zip_file_strerror(file_));
+  if (got < 0) throw ZipError(zip_failure_text(zip_file_get_error(file_)));
   return static_cast<std::size_t>(got);
 }

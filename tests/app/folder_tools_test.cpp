@@ -1,5 +1,6 @@
 // The folder tools driven from the window's menus, with the desktop's dialogs scripted.
 #include <csignal>
+#include <fstream>
 #include <map>
 
 #include <QAction>
@@ -88,6 +89,20 @@ TEST_F(FolderToolsTest, RenamingAnsweredYesPrefixesTheShootDateAndSaysSo) {
   EXPECT_TRUE(fs::exists(photo.parent_path() / u8(dated_name)));
 }
 
+// As root no folder is read-only, but a name the file system cannot hold fails the same way.
+TEST_F(FolderToolsTest, RenamingThatLeavesPhotosUnrenamedSaysWhichAndWhyUnderAWarning) {
+  const std::string long_name = std::string(236, 'n') + ".jpg";  // 255 bytes once prefixed, plus 4
+  const fs::path stuck = make_dated_photo(project / u8("01_基礎") / long_name);
+  chosen_window();
+  rename();
+  ASSERT_EQ(platform.dialogs.size(), 2u);
+  EXPECT_EQ(platform.dialogs[1],
+            (Dialog{"warning", "完了", "撮影日時を付加しました（1 件は変更できませんでした）\n" + long_name + ": 名前が長すぎます（File name too long）"}));
+  EXPECT_EQ(status(), "撮影日時を付加しました");
+  EXPECT_TRUE(fs::exists(stuck));
+  EXPECT_TRUE(fs::exists(photo.parent_path() / u8(dated_name)));
+}
+
 TEST_F(FolderToolsTest, AToolChosenWhileAnotherRunsIsIgnored) {
   chosen_window();
   // The question is open, the window handles input: the user picks the menu entries again.
@@ -155,4 +170,27 @@ TEST_F(FolderToolsTest, RenamedProjectIsBackedUpDeletedAndRestoredByteForByte) {
   EXPECT_EQ(status(), "解凍が正常に完了しました！");
   EXPECT_TRUE(platform.dialogs.empty());
   EXPECT_EQ(tree(project), before);
+}
+
+TEST_F(FolderToolsTest, RestoreOverAChangedProjectAsksAndNoChangesNothing) {
+  chosen_window();
+  backup();
+  const fs::path archive = dir.path() / u8("工事写真台帳_Backupfile_(現場).zip");
+  const std::string taken = read_file(photo);
+  std::ofstream(photo, std::ios::binary) << "edited since the backup";
+  platform.dialogs.clear();
+
+  platform.files = {qs(text(archive))};
+  platform.answers = {false};
+  restore();
+  EXPECT_EQ(platform.dialogs,
+            (std::vector<Dialog>{{"question", "確認", "1 個の既存のファイルを置き換えます。よろしいですか？"}}));
+  EXPECT_EQ(status(), "キャンセルされました");
+  EXPECT_EQ(read_file(photo), "edited since the backup");
+
+  platform.files = {qs(text(archive))};
+  platform.answers = {true};
+  restore();
+  EXPECT_EQ(status(), "解凍が正常に完了しました！");
+  EXPECT_EQ(read_file(photo), taken);
 }

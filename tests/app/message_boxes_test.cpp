@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTextDocument>
 
 #include "app/message_boxes.h"
@@ -52,6 +53,33 @@ TEST_P(MessageBoxStyles, TextIsShownAsItIsNotAsMarkup) {
   QTextDocument shown;
   shown.setHtml(label->text());
   EXPECT_EQ(text(shown.toPlainText()), "<b>現場</b> & 写真  二つの空白");
+}
+
+TEST_P(MessageBoxStyles, LongPathsWrapAtTheirSeparatorsAndTheBoxStaysOnTheScreen) {
+  StyleForTest style(GetParam());
+  QString path = qs("/home/genba/工事写真");
+  for (int i = 0; i < 12; ++i) path += qs("/令和6年度_市道3号線_舗装補修工事_") + QString::number(i);
+  const QString message = qs("エラーが発生しました: ファイルに書き込めません: '") + path + qs("/a.jpg': アクセス権がありません（Permission denied）");
+  QMessageBox box;
+  make_message_box(box, QMessageBox::Critical, "エラー", message);
+  box.show();
+  QCoreApplication::processEvents();
+
+  const int available = box.screen()->availableGeometry().width();
+  EXPECT_LE(box.frameGeometry().width(), available - 48);
+  auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+  ASSERT_NE(label, nullptr);
+  // Nothing is cut: laid out at the label's width, the text fits the label.
+  QTextDocument shown;
+  shown.setDocumentMargin(0);  // as a label lays its text out
+  shown.setDefaultFont(label->font());
+  shown.setHtml(label->text());
+  shown.setTextWidth(label->contentsRect().width());
+  EXPECT_LE(shown.idealWidth(), label->contentsRect().width() + 1);
+  EXPECT_LE(shown.size().height(), label->contentsRect().height() + 1);
+  EXPECT_GT(shown.size().height(), 2 * label->fontMetrics().height());  // it wrapped
+  // The breaks are invisible: the text reads as it was given.
+  EXPECT_EQ(shown.toPlainText().remove(QChar(0x200B)), message);
 }
 
 INSTANTIATE_TEST_SUITE_P(QtStyles, MessageBoxStyles, ::testing::Values("Fusion", "Windows"));

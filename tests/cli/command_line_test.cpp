@@ -50,7 +50,7 @@ TEST(CommandLine, EveryProjectCommandOpensTheFolderAndItsProjectFileAlike) {
     const CliResult r = run_cli(args);
     EXPECT_EQ(r.exit_code, 1) << args[0];
     EXPECT_EQ(r.err.rfind("エラー\n", 0), 0u) << args[0] << ": " << r.err;
-    EXPECT_NE(r.err.find("工事写真台帳情報.txt: ファイルがJSONとして読めません: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("工事写真台帳情報.txt: ファイルがJSONとして読めません（"), std::string::npos) << r.err;
   }
   EXPECT_TRUE(fs::exists(photo));
   std::vector<std::string> names;

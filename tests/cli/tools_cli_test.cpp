@@ -122,6 +122,29 @@ TEST(ToolsCli, BackupDeleteRestoreGivesEveryFileBack) {
   EXPECT_EQ(contents(project), original);
 }
 
+TEST(ToolsCli, RestoreOverChangedFilesWantsYesWithoutATerminal) {
+  TempDir dir;
+  dir.write("工事A/a.txt", "as backed up");
+  dir.write("工事A/b.txt", "as backed up");
+  const fs::path project = dir.path() / u8("工事A");
+  ASSERT_EQ(run_cli(dir, {"backup", project.string()}).exit_status, 0);
+  const fs::path archive = dir.path() / u8("工事写真台帳_Backupfile_(工事A).zip");
+  dir.write("工事A/a.txt", "changed since");
+  fs::remove(project / "b.txt");
+
+  CliRun asked = run_cli(dir, {"restore", archive.string()});
+  EXPECT_EQ(asked.exit_status, 1);
+  EXPECT_TRUE(has_line(asked.err, "キャンセルされました")) << asked.err;
+  EXPECT_TRUE(has_line(asked.err, "photo-ledger-cli: 標準入力が端末ではないため確認できません。--yes を付けると確認せずに実行します"));
+  EXPECT_EQ(contents(project), (std::vector<std::pair<std::string, std::string>>{{"a.txt", "changed since"}}));
+
+  CliRun yes = run_cli(dir, {"restore", archive.string(), "--yes"});
+  EXPECT_EQ(yes.exit_status, 0) << yes.err;
+  EXPECT_TRUE(has_line(yes.err, "解凍が正常に完了しました！"));
+  EXPECT_EQ(contents(project),
+            (std::vector<std::pair<std::string, std::string>>{{"a.txt", "as backed up"}, {"b.txt", "as backed up"}}));
+}
+
 TEST(ToolsCli, FailuresGiveStatusOne) {
   TempDir dir;
   dir.mkdir("P/empty");
@@ -133,7 +156,7 @@ TEST(ToolsCli, FailuresGiveStatusOne) {
   fs::path bogus = dir.write("bogus.zip", "no archive");
   CliRun restore = run_cli(dir, {"restore", bogus.string()});
   EXPECT_EQ(restore.exit_status, 1);
-  EXPECT_TRUE(has_line(restore.err, "エラーが発生しました: Not a zip archive")) << restore.err;
+  EXPECT_TRUE(has_line(restore.err, "エラーが発生しました: ZIPファイルではありません（Not a zip archive）")) << restore.err;
 }
 
 TEST(ToolsCli, BackupTakesItsTitleFromTheProjectFile) {

@@ -128,13 +128,13 @@ TEST(JpegDecoder, WarningThatMeansLostDataFailsThePhoto) {
     Bytes jpeg;
     const char* failure;
   } cases[] = {
-      {"cut at half", cut_at_half(camera, false), "JPEGを読み込めません: Premature end of JPEG file"},
+      {"cut at half", cut_at_half(camera, false), "JPEGを読み込めません: JPEGのデータが途中で切れています（Premature end of JPEG file）"},
       {"cut at half, closed with EOI", cut_at_half(camera, true),
-       "JPEGを読み込めません: Corrupt JPEG data: premature end of data segment"},
+       "JPEGを読み込めません: JPEGのデータが途中で切れています（Corrupt JPEG data: premature end of data segment）"},
       {"progressive, cut in its last scan", cut_in_last_scan(make_libjpeg_bytes({400, 300, Form::colour, {}, true, true})),
-       "JPEGを読み込めません: Corrupt JPEG data: premature end of data segment"},
+       "JPEGを読み込めません: JPEGのデータが途中で切れています（Corrupt JPEG data: premature end of data segment）"},
       {"restart marker out of order", misnumbered_restart(make_libjpeg_bytes({64, 48, Form::colour, {}, true, false, false, 1})),
-       "JPEGを読み込めません: Corrupt JPEG data: found marker 0xd3 instead of RST0"},
+       "JPEGを読み込めません: JPEGのデータが壊れています（Corrupt JPEG data: found marker 0xd3 instead of RST0）"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(planes_failure(c.jpeg), c.failure) << c.what;

@@ -13,6 +13,7 @@
 #include "support/jpeg_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/fifo_fixtures.h"
+#include "support/japanese_text.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -233,7 +234,7 @@ TEST(PreparePhoto, FailuresSayWhatWentWrongInJapaneseBeforeTheLibrarysDetail) {
   const Case cases[] = {
       {dir.write("text.jpg", "not a photo"), "JPEGでもHEICでもありません", true},
       {dir.write("broken.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24)),
-       "HEIFファイルを読み込めません: ", false},
+       "HEIFファイルを読み込めません（", false},
       {write_heic(dir.path() / "alpha.heic", 64, 64, {"", 1, 8, true}), "透明部分のあるHEIF画像はJPEGにできません", true},
   };
   for (const Case& c : cases) {
@@ -256,7 +257,12 @@ TEST(PreparePhoto, BombAndCutPhotosFailWithTheirReason) {
             "画素数が多すぎます: 65500x65500 (上限 200000000 画素)");
   // Before, this one was placed with a flat grey lower half.
   EXPECT_EQ(prepare_failure(dir.write("cut.jpg", std::string(cut.begin(), cut.end()))),
-            "JPEGを読み込めません: Corrupt JPEG data: premature end of data segment");
+            "JPEGを読み込めません: JPEGのデータが途中で切れています（Corrupt JPEG data: premature end of data segment）");
+  // Cut off without a closing marker, as a copy that broke off leaves it.
+  cut.resize(cut.size() - 2);
+  const std::string truncated = prepare_failure(dir.write("truncated.jpg", std::string(cut.begin(), cut.end())));
+  EXPECT_EQ(truncated, "JPEGを読み込めません: JPEGのデータが途中で切れています（Premature end of JPEG file）");
+  EXPECT_EQ(english_outside_parentheses(truncated), "") << truncated;
 }
 
 TEST(PreparePhoto, CmykPhotoIsPlacedInItsColours) {

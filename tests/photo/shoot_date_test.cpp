@@ -88,38 +88,51 @@ class ShootDate : public ::testing::Test {
 
 constexpr const char* file_time_form0 = "20200615123456";
 
-TEST_F(ShootDate, TakesTheFirstNonEmptyDateEntryOfIfd0InItsOwnOrder) {
+// The original shoot time wins wherever it is stored; the time of the last change only stands
+// in for it.
+TEST_F(ShootDate, DateTimeOriginalWhenValidElseDateTimeElseTheFileTimeForNamesOnly) {
   struct Case {
     const char* name;
     ExifSpec spec;
     const char* form0;
     const char* form1;
+    bool original_invalid = false;
   } cases[] = {
-      {"datetime", {{{tag_date_time, "2024:01:31 09:15:02"}}}, "20240131091502", "2024/01/31 09:15:02"},
-      {"original_first",
-       {{{tag_date_time_original, "2023:05:06 07:08:09"}, {tag_date_time, "2024:01:31 09:15:02"}}},
-       "20230506070809",
+      {"sub_directory_only", {{}, 0, "2024:05:03 08:15:00"}, "20240503081500", "2024/05/03 08:15:00"},
+      {"ifd0_original_only", {{{tag_date_time_original, "2023:05:06 07:08:09"}}}, "20230506070809",
        "2023/05/06 07:08:09"},
-      {"datetime_first",
+      {"ifd0_datetime_only", {{{tag_date_time, "2024:01:31 09:15:02"}}}, "20240131091502", "2024/01/31 09:15:02"},
+      // Taken 2024-05-03, edited a month later.
+      {"both_differ", {{{tag_date_time, "2024:06:03 18:00:00"}}, 0, "2024:05:03 08:15:00"}, "20240503081500",
+       "2024/05/03 08:15:00"},
+      {"both_in_ifd0_datetime_first",
        {{{tag_date_time, "2024:01:31 09:15:02"}, {tag_date_time_original, "2023:05:06 07:08:09"}}},
-       "20240131091502",
-       "2024/01/31 09:15:02"},
+       "20230506070809", "2023/05/06 07:08:09"},
+      {"sub_directory_before_ifd0_original",
+       {{{tag_date_time_original, "2023:05:06 07:08:09"}}, 0, "2024:05:03 08:15:00"}, "20240503081500",
+       "2024/05/03 08:15:00"},
+      {"invalid_original_valid_datetime",
+       {{{tag_date_time, "2024:06:03 18:00:00"}}, 0, "2024:02:30 10:00:00"}, "20240603180000",
+       "2024/06/03 18:00:00", true},
+      {"blank_original_valid_datetime",
+       {{{tag_date_time, "2024:06:03 18:00:00"}}, 0, "    :  :     :  :  "}, "20240603180000",
+       "2024/06/03 18:00:00", true},
+      {"invalid_datetime_valid_original",
+       {{{tag_date_time, "2024:02:30 10:00:00"}, {tag_date_time_original, "2023:05:06 07:08:09"}}},
+       "20230506070809", "2023/05/06 07:08:09"},
+      {"both_invalid", {{{tag_date_time, "2024:13:01 10:00:00"}}, 0, "2024:02:30 10:00:00"}, file_time_form0, "",
+       true},
       {"other_tags_passed_over",
        {{{tag_make, "Camera"}, {tag_date_time, "2024:01:31 09:15:02"}}, 6},
        "20240131091502",
        "2024/01/31 09:15:02"},
-      {"empty_passed_over",
-       {{{tag_date_time, ""}, {tag_date_time_original, "2023:05:06 07:08:09"}}},
-       "20230506070809",
-       "2023/05/06 07:08:09"},
-      // The first non-empty entry decides even when it does not read.
-      {"invalid_first_decides",
-       {{{tag_date_time, "2024:02:30 10:00:00"}, {tag_date_time_original, "2023:05:06 07:08:09"}}},
-       file_time_form0,
-       ""},
+      {"empty_original_passed_over",
+       {{{tag_date_time_original, ""}, {tag_date_time, "2024:01:31 09:15:02"}}},
+       "20240131091502",
+       "2024/01/31 09:15:02"},
       {"padded", {{{tag_date_time, " 2024:01:31 09:15:02\n"}}}, "20240131091502", "2024/01/31 09:15:02"},
       {"blank_digits", {{{tag_date_time, "    :  :     :  :  "}}}, file_time_form0, ""},
-      {"sub_directory_only", {{}, 0, "2023:05:06 07:08:09"}, file_time_form0, ""},
+      {"neither", {{{tag_make, "Camera"}}}, file_time_form0, ""},
       {"no_entries", {}, file_time_form0, ""},
   };
   for (const Case& c : cases) {
@@ -127,6 +140,9 @@ TEST_F(ShootDate, TakesTheFirstNonEmptyDateEntryOfIfd0InItsOwnOrder) {
     EXPECT_EQ(get_exif_datetime(p, 0), c.form0) << c.name;
     EXPECT_EQ(get_exif_datetime(p, 1), c.form1) << c.name;
     EXPECT_EQ(get_exif_datetime(p, 2), "") << c.name;
+    const ExifShootDate shot = read_shoot_date(p);
+    EXPECT_EQ(shot.date ? format_shoot_date(*shot.date, 1) : "", c.form1) << c.name;
+    EXPECT_EQ(shot.original_invalid, c.original_invalid) << c.name;
   }
 }
 

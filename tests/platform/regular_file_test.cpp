@@ -38,7 +38,7 @@ TEST(RegularFile, FifoDeviceAndFolderAreRefusedWithTheirKindWithoutBlocking) {
   fs::create_symlink(some_device(), dir.path() / "device.jpg");
   EXPECT_EQ(read_failure(dir.path() / "device.jpg"), "通常のファイルではありません (デバイス)");
   EXPECT_EQ(read_failure(dir.mkdir("folder.jpg")), "通常のファイルではありません (フォルダ)");
-  EXPECT_EQ(read_failure(dir.path() / "missing.jpg"), "No such file or directory");
+  EXPECT_EQ(read_failure(dir.path() / "missing.jpg"), "見つかりません（No such file or directory）");
 }
 
 TEST(RegularFile, ReadsAFileWholeOrInPartsAlsoThroughALink) {

@@ -8,6 +8,7 @@
 
 #include "support/fifo_fixtures.h"
 #include "support/file_lines.h"
+#include "support/japanese_text.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -164,8 +165,9 @@ TEST(ProjectFile, UnusableFilesFailWithTheirReason) {
       {"\xEF\xBB\xBF{}", "ファイルの先頭にBOM（バイトオーダーマーク）があります"},
       {"[]", "ファイルの最上位がJSONのオブジェクトではありません"},
       {"\"text\"", "ファイルの最上位がJSONのオブジェクトではありません"},
-      {"{\"工事番号\": \"1\",}", "ファイルがJSONとして読めません: "},
-      {"", "ファイルがJSONとして読めません: "},
+      {"{\"工事番号\": \"1\",}", "ファイルがJSONとして読めません（1行目 14文字目）"},
+      {"", "ファイルがJSONとして読めません（1行目 1文字目）"},
+      {"{\n  \"工事番号\": \"1\",\n  \"工期\": x\n}", "ファイルがJSONとして読めません（3行目 9文字目）"},
       {"{\"撮影日時\": \"\"}", "\"撮影日時\" の値が true でも false でもありません"},
       {"{\"撮影日時\": 1}", "撮影日時"},
       {"{\"撮影日時\": null}", "撮影日時"},
@@ -180,6 +182,17 @@ TEST(ProjectFile, UnusableFilesFailWithTheirReason) {
     EXPECT_NE(failure.find(c.reason), std::string::npos) << c.content << " gave: " << failure;
   }
   EXPECT_NE(read_failure(dir.path() / "missing.txt"), "");
+}
+
+TEST(ProjectFile, BrokenJsonIsToldByLineAndCharacterInJapanese) {
+  TempDir dir;
+  const fs::path path = dir.write("p.txt", "{\n    \"工事番号\": \"1\",\n    \"工事箇所\": \"本町\",\n    \"工期\":  x\n}");
+  const std::string failure = read_failure(path);
+  EXPECT_EQ(failure, "ファイルがJSONとして読めません（4行目 12文字目）");
+  EXPECT_EQ(english_outside_parentheses(failure), "") << failure;
+  // The system's reason when the file cannot be read at all.
+  const std::string missing = read_failure(dir.path() / "missing.txt");
+  EXPECT_EQ(missing, "ファイルを読み込めません: 見つかりません（No such file or directory）");
 }
 
 TEST(ProjectFile, PhotoClassIsTheTextWrittenThereOrTheDefault) {

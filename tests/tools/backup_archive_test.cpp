@@ -271,7 +271,7 @@ TEST(BackupArchive, FolderOrFileThatCannotBeReadFailsTheBackupAndKeepsTheEarlier
 
     EXPECT_EQ(text.substr(0, 2), std::to_string(static_cast<int>(BackupReport::End::failed)) + "\n");
     const std::string expected = "エラーが発生しました: 読み込めないフォルダまたはファイルがあります: " +
-                                 utf8_of(dir.path() / c.named) + ": Permission denied";
+                                 utf8_of(dir.path() / c.named) + ": アクセス権がありません（Permission denied）";
     EXPECT_EQ(text.substr(2), expected);
     EXPECT_EQ(read_file(archive), earlier);
     EXPECT_EQ(entries_of(dir.path()), (std::vector<std::string>{"P", utf8_of(archive.filename())}));

@@ -119,10 +119,36 @@ TEST(Restore, MembersLandInTheArchivesFolderWithProgressAndOverwrite) {
                                                      "解凍中: 100% (3/3枚目)",
                                                      "解凍が正常に完了しました！"}));
   EXPECT_EQ(box.extracted(), (Files{{"P/a.txt", "new content"}, {"P/写真/現場.jpg", "jpeg bytes"}}));
+  EXPECT_EQ(host.questions, (std::vector<std::pair<std::string, std::string>>{
+                                {"確認", "1 個の既存のファイルを置き換えます。よろしいですか？"}}));
   EXPECT_TRUE(fs::is_directory(box.dest / "P/empty"));
   // Extracted files carry the time of extraction, not a stored one.
   EXPECT_GT(std::chrono::file_clock::to_sys(fs::last_write_time(old)), before);
   EXPECT_TRUE(host.infos.empty());
+}
+
+TEST(Restore, ReplacingExistingFilesIsAskedFirstAndNoWritesNothing) {
+  Sandbox box;
+  box.dir.write("dest/P/a.txt", "changed since the backup");
+  box.dir.write("dest/P/s/b.txt", "changed too");
+  box.dir.write("dest/P/kept.txt", "not in the archive");
+  const Files before = box.extracted();
+  RecordingToolHost host;
+  host.answer = false;
+  RestoreReport report = box.restore({{"P/a.txt", "old a"}, {"P/s/b.txt", "old b"}, {"P/new/c.txt", "c"}}, host);
+  EXPECT_EQ(report.end, RestoreReport::End::declined);
+  EXPECT_EQ(host.questions, (std::vector<std::pair<std::string, std::string>>{
+                                {"確認", "2 個の既存のファイルを置き換えます。よろしいですか？"}}));
+  EXPECT_EQ(host.statuses, std::vector<std::string>{"キャンセルされました"});
+  EXPECT_EQ(box.extracted(), before);
+  EXPECT_FALSE(fs::exists(box.dest / "P/new"));
+
+  // Nothing to replace: no question.
+  RecordingToolHost fresh;
+  fresh.answer = false;
+  EXPECT_EQ(box.restore({{"Q/a.txt", "a"}}, fresh).end, RestoreReport::End::finished);
+  EXPECT_TRUE(fresh.questions.empty());
+  EXPECT_EQ(read_file(box.dest / "Q/a.txt"), "a");
 }
 
 TEST(Restore, MemberWithTheLongestNameAFolderCanHoldLands) {
@@ -149,7 +175,7 @@ TEST(Restore, FailuresAreReportedWithTheirOwnText) {
   RecordingToolHost not_zip;
   not_zip.chosen = box.dir.write("dest/notes.zip", "this is no archive at all");
   EXPECT_EQ(unzip_with_gui_status(not_zip).end, RestoreReport::End::failed);
-  EXPECT_EQ(not_zip.statuses, std::vector<std::string>{"エラーが発生しました: Not a zip archive"});
+  EXPECT_EQ(not_zip.statuses, std::vector<std::string>{"エラーが発生しました: ZIPファイルではありません（Not a zip archive）"});
 
   RecordingToolHost missing;
   missing.chosen = box.dest / "missing.zip";
@@ -185,7 +211,7 @@ TEST(Restore, DamagedMemberFailsAndTheMembersBeforeItStay) {
   RecordingToolHost host;
   host.chosen = archive;
   EXPECT_EQ(unzip_with_gui_status(host).end, RestoreReport::End::failed);
-  EXPECT_EQ(host.statuses.back(), "エラーが発生しました: damaged.txt: CRC error");
+  EXPECT_EQ(host.statuses.back(), "エラーが発生しました: damaged.txt: データが壊れています（CRC error）");
   EXPECT_EQ(box.extracted(), (Files{{"damaged.txt", "the file from before"}, {"first.txt", "first"}}));
 }
 
@@ -194,7 +220,7 @@ TEST(Restore, EncryptedMemberFails) {
   RecordingToolHost host;
   RestoreReport report = box.restore({{"secret.txt", "hidden", false, "password"}}, host);
   EXPECT_EQ(report.end, RestoreReport::End::failed);
-  EXPECT_EQ(host.statuses.back(), "エラーが発生しました: secret.txt: No password provided");
+  EXPECT_EQ(host.statuses.back(), "エラーが発生しました: secret.txt: 暗号化されています（No password provided）");
   EXPECT_FALSE(fs::exists(box.dest / "secret.txt"));
 }
 

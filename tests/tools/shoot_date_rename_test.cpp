@@ -7,6 +7,7 @@
 
 #include "platform/interrupt_signal.h"
 #include "support/fifo_fixtures.h"
+#include "support/japanese_text.h"
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
 #include "tools/folder_walk.h"
@@ -118,6 +119,19 @@ TEST(ShootDateRename, FolderWithoutPhotosSaysSoWithoutDialog) {
   EXPECT_TRUE(host.infos.empty());
 }
 
+TEST(ShootDateRename, ResultNamesUpToTwentyFailuresThenCountsTheRest) {
+  EXPECT_EQ(rename_result_text({}), done_text);
+  EXPECT_EQ(rename_result_text({{"a.jpg", "理由"}}), "撮影日時を付加しました（1 件は変更できませんでした）\na.jpg: 理由");
+  std::vector<RenameFailure> failures;
+  for (int i = 1; i <= 23; ++i) failures.push_back({std::to_string(i) + ".jpg", "r" + std::to_string(i)});
+  std::string expected = "撮影日時を付加しました（23 件は変更できませんでした）";
+  for (int i = 1; i <= 20; ++i) expected += "\n" + std::to_string(i) + ".jpg: r" + std::to_string(i);
+  EXPECT_EQ(rename_result_text(failures), expected + "\nほか 3 件");
+  failures.resize(20);
+  EXPECT_EQ(rename_result_text(failures), "撮影日時を付加しました（20 件は変更できませんでした）" +
+                                              expected.substr(expected.find('\n')));
+}
+
 TEST(ShootDateRename, ThreeNamedPhotosAreSkippedWithProgressAndTheDialogFollows) {
   ThreeLevels tree;
   RecordingToolHost host;
@@ -144,11 +158,33 @@ TEST(ShootDateRename, PhotoThatVanishedAfterTheListFailsAndTheRunGoesOn) {
   };
   RenameReport report = rename_images_with_progress(tree.project, host);
   EXPECT_EQ(report.end, RenameReport::End::finished);
-  EXPECT_EQ(report.failed, 1u);
   ASSERT_EQ(host.statuses.size(), 5u);
   EXPECT_EQ(host.statuses[3], "[4/4] (100.0%) 変更失敗: IMG_9.jpg");
   EXPECT_EQ(host.statuses[4], done_text);
-  EXPECT_EQ(host.infos.size(), 1u);
+  // The dialog still comes, as a warning that names the photo and why.
+  EXPECT_TRUE(host.infos.empty());
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_EQ(host.warnings, (std::vector<std::pair<std::string, std::string>>{
+                               {"完了", "撮影日時を付加しました（1 件は変更できませんでした）\nIMG_9.jpg: " +
+                                            report.failures[0].reason}}));
+  EXPECT_EQ(report.failures[0].reason, "見つかりません（No such file or directory）");
+}
+
+// As root nothing is read-only; a name the file system cannot hold fails the rename as well.
+TEST(ShootDateRename, NameTooLongOncePrefixedFailsWithAJapaneseReason) {
+  TempDir dir;
+  const std::string name = std::string(236, 'n') + ".jpg";  // 259 bytes with the prefix
+  const fs::path photo = dir.write("P/" + name, "no exif: the file time dates it");
+  RecordingToolHost host;
+  RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_EQ(report.failures[0].name, name);
+  EXPECT_EQ(report.failures[0].reason, "名前が長すぎます（File name too long）");
+  ASSERT_EQ(host.warnings.size(), 1u);
+  std::string text = host.warnings[0].second;
+  text.erase(text.find(name), name.size());
+  EXPECT_EQ(english_outside_parentheses(text), "") << text;
+  EXPECT_TRUE(fs::exists(photo));
 }
 
 TEST(ShootDateRename, FifoNamedLikeAPhotoFailsAndTheRunGoesOn) {
@@ -160,7 +196,8 @@ TEST(ShootDateRename, FifoNamedLikeAPhotoFailsAndTheRunGoesOn) {
   // Before, reading its date waited for a writer forever.
   RenameReport report = rename_images_with_progress(tree.project, host);
   EXPECT_EQ(report.end, RenameReport::End::finished);
-  EXPECT_EQ(report.failed, 1u);
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_EQ(report.failures[0].name, "x.jpg");
   ASSERT_EQ(host.statuses.size(), 5u);
   EXPECT_EQ(host.statuses[3], "[4/4] (100.0%) 変更失敗: x.jpg");
   EXPECT_TRUE(fs::exists(fs::symlink_status(fifo)));

@@ -23,6 +23,7 @@ struct RecordingToolHost : ToolHost {
   std::vector<std::pair<std::string, std::string>> questions;
   std::vector<std::pair<std::string, std::string>> infos;
   std::vector<std::pair<std::string, std::string>> errors;
+  std::vector<std::pair<std::string, std::string>> warnings;
   std::vector<std::filesystem::path> shown;
   std::vector<std::pair<std::size_t, std::size_t>> progress_calls;
   std::string chooser_title;
@@ -44,6 +45,9 @@ struct RecordingToolHost : ToolHost {
   }
   void show_error(const std::string& title, const std::string& text) override {
     errors.emplace_back(title, text);
+  }
+  void show_warning(const std::string& title, const std::string& text) override {
+    warnings.emplace_back(title, text);
   }
   bool interrupted() override { return interrupt(); }
   void show_in_file_manager(const std::filesystem::path& file) override { shown.push_back(file); }

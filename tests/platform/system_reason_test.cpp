@@ -1,0 +1,46 @@
+// The system's failures in the user's words.
+#include "platform/system_reason.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "support/japanese_text.h"
+
+TEST(SystemReason, EveryErrnoHasAJapaneseReason) {
+  struct Case {
+    int value;
+    const char* reason;
+  } cases[] = {
+      {EACCES, "アクセス権がありません"}, {EPERM, "アクセス権がありません"},
+      {ENOENT, "見つかりません"},         {ENOSPC, "空き容量が足りません"},
+      {EROFS, "読み取り専用です"},        {EIO, "読み書きできません"},
+      {ENAMETOOLONG, "名前が長すぎます"}, {EISDIR, "ファイルを操作できません"},
+      {ENOTDIR, "ファイルを操作できません"}, {EEXIST, "ファイルを操作できません"},
+      {EBUSY, "ファイルを操作できません"}, {EXDEV, "ファイルを操作できません"},
+      {0, "ファイルを操作できません"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(errno_reason(c.value), c.reason) << c.value;
+    const std::string with_detail = system_reason(c.value);
+    EXPECT_EQ(with_detail, std::string(c.reason) + "（" + std::generic_category().message(c.value) + "）");
+    EXPECT_EQ(english_outside_parentheses(with_detail), "") << with_detail;
+  }
+}
+
+TEST(SystemReason, ErrorCodesOfTheFileSystemReadThroughTheirErrnoValue) {
+  std::error_code ec;
+  std::filesystem::rename("/nonexistent-folder/a", "/nonexistent-folder/b", ec);
+  ASSERT_TRUE(ec);
+  EXPECT_EQ(system_reason(ec), "見つかりません（" + ec.message() + "）");
+  EXPECT_EQ(system_reason(std::make_error_code(std::errc::read_only_file_system)).rfind("読み取り専用です（", 0), 0u);
+}
+
+TEST(JapaneseText, EnglishIsFoundOnlyOutsideParentheses) {
+  EXPECT_EQ(english_outside_parentheses("名前が長すぎます（File name too long）"), "");
+  EXPECT_EQ(english_outside_parentheses("JPEGのデータが壊れています (bad data)"), "");
+  EXPECT_EQ(english_outside_parentheses("エラー: Permission denied"), "ermission");
+  EXPECT_EQ(english_outside_parentheses("JSONとして読めません: parse error"), "parse");
+}
