@@ -15,6 +15,7 @@
 #include "delivery/photo_xml.h"
 #include "delivery/delivery_swap.h"
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
@@ -121,19 +122,8 @@ bool same_file_bytes(const fs::path& a, const fs::path& b) {
 
 namespace {
 
-std::string reason_of(int error) {
-  switch (error) {
-    case ENOSPC: return "空き容量が足りません";
-    case EACCES:
-    case EPERM: return "アクセス権がありません";
-    case EROFS: return "読み取り専用です";
-    case EIO: return "読み書きできません";
-    default: return std::generic_category().message(error);
-  }
-}
-
 [[noreturn]] void write_failed(const fs::path& file, int error) {
-  throw std::runtime_error("納品先に書き込めません（" + reason_of(error) + "）: " + utf8_of(file));
+  throw std::runtime_error("納品先に書き込めません（" + errno_reason(error) + "）: " + utf8_of(file));
 }
 
 // A file in the delivery folder, written whole or not at all; every failure names it. The

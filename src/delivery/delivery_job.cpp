@@ -18,6 +18,7 @@
 #include "delivery/photo_facts.h"
 #include "delivery/photo_xml.h"
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 #include "project/project_file.h"
 #include "tree/photo_collection.h"
 #include "text/path_text.h"
@@ -93,7 +94,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
   const fs::path pic = build.photo_dir() / pic_folder_name;
   std::error_code ec;
   fs::create_directories(pic, ec);
-  if (ec) throw std::runtime_error("フォルダを作成できません: " + utf8_of(pic) + ": " + ec.message());
+  if (ec) throw std::runtime_error("フォルダを作成できません: " + utf8_of(pic) + ": " + system_reason(ec));
 
   const std::size_t n = checked.photos.size();
   for (std::size_t i = 0; i < n; ++i) {

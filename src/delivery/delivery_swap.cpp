@@ -10,6 +10,7 @@
 
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_seams.h"
+#include "platform/system_reason.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +42,7 @@ bool has_form(std::string_view name, std::string_view prefix) {
 }
 
 [[noreturn]] void fail(const std::string& what, const fs::path& path, const std::error_code& ec) {
-  throw std::runtime_error(what + ": " + utf8_of(path) + ": " + ec.message());
+  throw std::runtime_error(what + ": " + utf8_of(path) + ": " + system_reason(ec));
 }
 
 bool exists_here(const fs::path& path) {
@@ -173,7 +174,7 @@ void check_targets_replaceable(const fs::path& dir) {
                          : type == fs::file_type::symlink ? "シンボリックリンクです"
                          : target.required == fs::file_type::directory ? "フォルダではありません"
                                                                        : "通常のファイルではありません";
-    if (ec) reason = ec.message();
+    if (ec) reason = system_reason(ec);
     throw std::runtime_error("納品先の「" + utf8_of(target.path.filename()) + "」を置き換えられません: " + reason);
   }
 }
