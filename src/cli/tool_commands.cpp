@@ -39,6 +39,8 @@ int rename_command(const Arguments& args) {
       return stopped_exit_code();
     case RenameReport::End::no_photos:
       return exit_ok;
+    case RenameReport::End::failed:
+      return exit_failed;
     case RenameReport::End::finished:
       break;
   }

@@ -5,6 +5,8 @@
 
 #include "photo/exif_date.h"
 #include "platform/system_reason.h"
+#include "project/photo_entry_renames.h"
+#include "project/project_file.h"
 #include "text/path_text.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
@@ -30,6 +32,16 @@ bool name_taken(const fs::path& path) {
 }
 
 std::string not_found_reason() { return system_reason(ENOENT); }
+
+// The entries of the photos renamed so far move with them; a failure is told with the photos'.
+void carry_entries(const fs::path& project_folder, const std::vector<RenamedPhoto>& renamed, RenameReport& report) {
+  if (renamed.empty()) return;
+  try {
+    carry_photo_entries(project_folder, renamed);
+  } catch (const std::exception& e) {
+    report.failures.push_back({project_file_name, e.what()});
+  }
+}
 
 }  // namespace
 
@@ -87,6 +99,23 @@ RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHos
   }
 
   const std::size_t n = photos.size();
+  // The project file's entries follow their photos; when they could not, no photo is renamed.
+  std::vector<std::string> entry_paths;
+  for (const fs::path& photo : photos) entry_paths.push_back(entry_path_of(project_folder, photo));
+  const bool carries_entries = has_entries_for(project_folder, entry_paths);
+  if (carries_entries) {
+    try {
+      check_project_file_writable(project_folder);
+    } catch (const std::exception& e) {
+      report.failure = std::string(project_file_name) + " に書き込めないため、ファイル名を変更しませんでした: " + e.what();
+      host.status(report.failure);
+      host.show_error("エラー", report.failure);
+      report.end = RenameReport::End::failed;
+      return report;
+    }
+  }
+  std::vector<RenamedPhoto> renamed;
+
   // Ctrl+C is looked at before each photo and right before its rename: the photo being
   // handled and every later one stay untouched.
   auto stopped_at = [&](std::size_t i) {
@@ -96,7 +125,10 @@ RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHos
     return true;
   };
   for (std::size_t i = 1; i <= n; ++i) {
-    if (stopped_at(i)) return report;
+    if (stopped_at(i)) {
+      carry_entries(project_folder, renamed, report);
+      return report;
+    }
     const fs::path& photo = photos[i - 1];
     const std::string name = utf8_of(photo.filename());
     const std::string stem = utf8_of(photo.stem());
@@ -121,10 +153,16 @@ RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHos
         target = photo.parent_path() / path_of_utf8(shoot_date_name(date, stem, ext, k));
         if (!name_taken(target)) break;
       }
-      if (stopped_at(i)) return report;
+      if (stopped_at(i)) {
+        carry_entries(project_folder, renamed, report);
+        return report;
+      }
       std::error_code ec;
       fs::rename(photo, target, ec);
-      if (ec) failure = system_reason(ec);
+      if (ec)
+        failure = system_reason(ec);
+      else if (carries_entries)
+        renamed.push_back({entry_paths[i - 1], entry_path_of(project_folder, target)});
     }
     if (failure.empty())
       ++report.renamed;
@@ -134,6 +172,7 @@ RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHos
     host.status(progress + (failure.empty() ? " 変更成功: " : " 変更失敗: ") + name);
   }
 
+  carry_entries(project_folder, renamed, report);
   host.status("撮影日時を付加しました");
   // The title stays; the warning look and the list tell that not every photo was renamed.
   const std::string result = rename_result_text(report.failures);

@@ -26,10 +26,12 @@ struct RenameFailure {
 };
 
 struct RenameReport {
-  enum class End { declined, no_photos, finished, interrupted } end = End::finished;
+  // failed: nothing was renamed, because the renamed photos' entries could not be carried.
+  enum class End { declined, no_photos, finished, interrupted, failed } end = End::finished;
   std::size_t renamed = 0;
   std::size_t skipped = 0;
   std::vector<RenameFailure> failures;  // in the order of the run
+  std::string failure;                  // why the run failed
 };
 
 // The final message: "撮影日時を付加しました", or when photos kept their names, the count

@@ -105,3 +105,53 @@ TEST(ShootDateRenameWithDates, InterruptKeepsThePhotosBeforeAndTouchesNoneAfter)
   EXPECT_EQ(file_names_in(dir.path() / "P/s"), std::vector<std::string>{"b.jpg"});
   EXPECT_EQ(file_names_in(dir.path() / "P/s/t"), std::vector<std::string>{"c.jpg"});
 }
+
+TEST(ShootDateRenameWithDates, PhotoEntriesOfTheProjectFileMoveWithTheirPhotos) {
+  TempDir dir;
+  make_dated_jpeg(dir.path() / "P/01_基礎/IMG_0001.jpg", exif_date);
+  make_dated_jpeg(dir.path() / "P/01_基礎/IMG_0002.jpg", exif_date);
+  const std::string project_file =
+      R"({"工事箇所": "本町", "写真情報": {"01_基礎/IMG_0001.jpg": {"代表写真": true}, "01_基礎/消えた.jpg": {"写真タイトル": "残す"}}, "写真区分": "その他"})";
+  dir.write("P/工事写真台帳情報.txt", project_file);
+  RecordingToolHost host;
+  const RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  EXPECT_EQ(report.renamed, 2u);
+  EXPECT_TRUE(report.failures.empty());
+  EXPECT_EQ(read_file(dir.path() / "P/工事写真台帳情報.txt"),
+            "{\n"
+            "    \"工事箇所\": \"本町\",\n"
+            "    \"写真情報\": {\n"
+            "        \"01_基礎/" + date + "[]{}_IMG_0001.jpg\": {\n"
+            "            \"代表写真\": true\n"
+            "        },\n"
+            "        \"01_基礎/消えた.jpg\": {\n"
+            "            \"写真タイトル\": \"残す\"\n"
+            "        }\n"
+            "    },\n"
+            "    \"写真区分\": \"その他\"\n"
+            "}");
+}
+
+TEST(ShootDateRenameWithDates, EntriesThatCannotBeCarriedStopTheRenameBeforeAnyPhoto) {
+  TempDir dir;
+  make_dated_jpeg(dir.path() / "P/IMG_0001.jpg", exif_date);
+  const std::string project_file = R"({"写真情報": {"IMG_0001.jpg": {"代表写真": true}}})";
+  dir.write("P/工事写真台帳情報.txt", project_file);
+  setenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE", "1", 1);
+  RecordingToolHost host;
+  const RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  unsetenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE");
+  EXPECT_EQ(report.end, RenameReport::End::failed);
+  EXPECT_EQ(report.failure,
+            "工事写真台帳情報.txt に書き込めないため、ファイル名を変更しませんでした: アクセス権がありません（Permission denied）");
+  EXPECT_EQ(host.errors.size(), 1u);
+  EXPECT_TRUE(fs::exists(dir.path() / "P/IMG_0001.jpg"));
+  EXPECT_EQ(read_file(dir.path() / "P/工事写真台帳情報.txt"), project_file);
+
+  // Without an entry for the photos, the project file is not in the way.
+  dir.write("P/工事写真台帳情報.txt", R"({"写真情報": {"other.jpg": {}}})");
+  setenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE", "1", 1);
+  const RenameReport plain = rename_images_with_progress(dir.path() / "P", host);
+  unsetenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE");
+  EXPECT_EQ(plain.renamed, 1u);
+}

@@ -1,0 +1,78 @@
+#include "project/photo_entry_renames.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/system_reason.h"
+#include "platform/temporary_file.h"
+#include "project/photo_entries.h"
+#include "project/project_file.h"
+#include "text/path_text.h"
+#include "text/unicode.h"
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+namespace {
+
+fs::path project_file(const fs::path& project_folder) { return project_folder / path_of_utf8(project_file_name); }
+
+// The project file's object, or nothing when there is no file.
+std::optional<ordered_json> stored_object(const fs::path& project_folder) {
+  std::error_code ec;
+  if (!fs::is_regular_file(project_file(project_folder), ec)) return std::nullopt;
+  return read_json_object(project_file(project_folder));
+}
+
+}  // namespace
+
+std::string entry_path_of(const fs::path& project_folder, const fs::path& photo) {
+  return utf8_of(photo.lexically_relative(project_folder).generic_string());
+}
+
+bool has_entries_for(const fs::path& project_folder, const std::vector<std::string>& photos) {
+  std::optional<ordered_json> object;
+  try {
+    object = stored_object(project_folder);
+  } catch (const std::exception&) {
+    return false;  // a file that cannot be read has no entry to carry
+  }
+  if (!object) return false;
+  const PhotoEntries entries = photo_entries_in(*object);
+  for (const std::string& photo : photos)
+    if (entries.find(photo) != nullptr) return true;
+  return false;
+}
+
+void check_project_file_writable(const fs::path& project_folder) {
+  // Tests run as root, where no folder refuses a file: this stands in for one that does.
+  if (std::getenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE") != nullptr) throw std::runtime_error(system_reason(EACCES));
+  try {
+    TemporaryFile probe(project_folder);
+  } catch (const std::system_error& e) {
+    throw std::runtime_error(system_reason(e.code()));
+  }
+}
+
+void carry_photo_entries(const fs::path& project_folder, const std::vector<RenamedPhoto>& renamed) {
+  std::optional<ordered_json> object = stored_object(project_folder);
+  if (!object) return;
+  const auto all = object->find(photo_entries_key);
+  if (all == object->end() || !all->is_object()) return;
+  std::map<std::string, std::string> new_key;
+  for (const RenamedPhoto& photo : renamed) new_key[nfc(photo.from)] = photo.to;
+  ordered_json carried = ordered_json::object();
+  bool changed = false;
+  for (const auto& [key, value] : all->items()) {
+    const auto it = new_key.find(nfc(key));
+    changed = changed || it != new_key.end();
+    carried[it != new_key.end() ? it->second : key] = value;
+  }
+  if (!changed) return;
+  *all = std::move(carried);
+  write_json_file(project_file(project_folder), *object);
+}
