@@ -50,7 +50,7 @@ Finding period_not_checked(std::string_view kouki);
 void check_photo_count(std::size_t count, Findings& out);
 
 // Photos with identical bytes. `same_bytes(i, j)` confirms that photos i and j are equal
-// once their sizes and fingerprints agree. One warning per photo that repeats an earlier one,
+// once their sizes and hashes agree. One warning per photo that repeats an earlier one,
 // naming both.
 void check_duplicates(const std::vector<DeliveryPhoto>& photos, const std::vector<PhotoFacts>& facts,
                       const std::function<bool(std::size_t, std::size_t)>& same_bytes, Findings& out);

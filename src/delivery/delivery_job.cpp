@@ -12,6 +12,7 @@
 #include "delivery/contract_period.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_text.h"
+#include "delivery/photo_copy.h"
 #include "delivery/photo_facts.h"
 #include "delivery/photo_xml.h"
 #include "platform/regular_file.h"
@@ -72,7 +73,7 @@ std::string checked_project_class(const DeliveryProjectData& data, Findings& fin
 struct CheckedPhotos {
   std::vector<fs::path> sources;
   std::vector<DeliveryPhoto> photos;
-  std::vector<PhotoFacts> facts;
+  std::vector<PhotoFacts> facts;  // each with the hash its copy must have
 };
 
 void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked, const std::string& report,
@@ -103,7 +104,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
       return;
     }
     const DeliveryPhoto& photo = checked.photos[i];
-    copy_verified(checked.sources[i], pic / photo.file_name);
+    copy_checked_photo(checked.sources[i], pic / photo.file_name, checked.facts[i].hash, photo.source);
     host.progress(n + i + 1, 2 * n);
     host.status(progress_text("写真をコピー中", i + 1, n, photo.source));
   }
@@ -194,6 +195,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       result.end = DeliveryReport::End::checked;
       return result;
     }
+    if (request.checks_done) request.checks_done();
     write_delivery(request, checked, report_text(findings, n, result.blackboard_count), host, result);
   } catch (const std::exception& e) {
     // A failure after Ctrl+C, such as a copy that the signal broke off, is the stop.

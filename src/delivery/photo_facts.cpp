@@ -1,6 +1,7 @@
 #include "delivery/photo_facts.h"
 
 #include <libexif/exif-data.h>
+#include <xxhash.h>
 
 #include <cstring>
 #include <memory>
@@ -14,15 +15,6 @@
 #include "platform/regular_file.h"
 
 namespace {
-
-std::uint64_t fnv1a(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
 
 struct JpegHeaders {
   std::string_view exif;  // the APP1 payload starting "Exif\0\0"
@@ -80,7 +72,7 @@ PhotoFacts read_photo_facts(const std::filesystem::path& path) {
 PhotoFacts photo_facts_of(std::string_view data) {
   PhotoFacts facts;
   facts.byte_count = data.size();
-  facts.fingerprint = fnv1a(data);
+  facts.hash = XXH3_64bits(data.data(), data.size());
   if (looks_like_jpeg(reinterpret_cast<const unsigned char*>(data.data()), data.size())) {
     facts.format = PhotoFormat::jpeg;
     const JpegHeaders headers = jpeg_headers(data);

@@ -1,6 +1,6 @@
 #pragma once
 // What the checks need to know of a photo file: its format, its stored size, its EXIF dates
-// and software, and a fingerprint of its bytes. Pixels are never decoded.
+// and software, and the hash of its bytes. Pixels are never decoded.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,7 +19,7 @@ struct PhotoFacts {
   std::optional<ShootDateTime> date_time;           // DateTime of IFD0
   std::string software;                             // Software of IFD0
   std::uintmax_t byte_count = 0;
-  std::uint64_t fingerprint = 0;  // of all bytes; equal bytes give equal fingerprints
+  std::uint64_t hash = 0;  // XXH3-64 of all bytes, taken in the read that checks them
 };
 
 // Throws std::runtime_error when the file cannot be read.

@@ -187,12 +187,12 @@ TEST(DeliveryChecks, PhotosWithIdenticalBytesAreNamedTogether) {
   int compared = 0;
   Findings out;
   check_duplicates(photos, facts, [&](std::size_t, std::size_t) { return ++compared, true; }, out);
-  EXPECT_EQ(compared, 1);  // only the pair whose sizes and fingerprints agree
+  EXPECT_EQ(compared, 1);  // only the pair whose sizes and hashes agree
   EXPECT_EQ(lines_of(out), "警告: y/c.jpg [写真ファイル] x/a.jpg と同じ内容のファイルです。\n");
 
   out.clear();
   check_duplicates(photos, facts, [](std::size_t, std::size_t) { return false; }, out);
-  EXPECT_TRUE(out.empty());  // equal fingerprints alone are not enough
+  EXPECT_TRUE(out.empty());  // equal hashes alone are not enough
 }
 
 TEST(DeliveryChecks, SerialNumbersHaveSevenDigits) {
