@@ -74,6 +74,10 @@ void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findi
     add(out, Severity::error, photo, "写真ファイル", "ファイルを読み込めません。");
     return;
   }
+  if (!facts.over_limit.empty()) {
+    add(out, Severity::error, photo, "写真ファイル", facts.over_limit + "。");
+    return;
+  }
   if (facts.format == PhotoFormat::heif) {
     add(out, Severity::error, photo, "写真ファイル",
         "HEIC形式の写真は納品できません。JPEGで撮影するか、JPEGに書き出してください。");
@@ -82,6 +86,10 @@ void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findi
   if (facts.format != PhotoFormat::jpeg) {
     add(out, Severity::error, photo, "写真ファイル",
         "JPEG形式ではありません。JPEGで撮影するか、JPEGに書き出してください。");
+    return;
+  }
+  if (facts.damaged) {
+    add(out, Severity::error, photo, "写真ファイル", "写真が壊れています（JPEGのデータが途中で切れています）: " + photo.source);
     return;
   }
   if (!delivery_shoot_date(facts))

@@ -36,8 +36,9 @@ inline constexpr long long max_effective_pixels = 3'000'000;
 // case-insensitively anywhere in the tag).
 const std::vector<std::string>& editing_programs();
 
-// Errors: not a JPEG; no shoot date. Warnings: effective pixels outside the guide, signs of
-// editing. The format is checked first; a photo that is no JPEG gets no further finding.
+// Errors: over a photo limit; not a JPEG; a JPEG that does not decode; no shoot date.
+// Warnings: effective pixels outside the guide, signs of editing. In that order: a photo with
+// one of the first three errors gets no further finding.
 void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findings& out);
 // Errors for every text of the record with a refused character or over 127 characters.
 void check_texts(const DeliveryPhoto& photo, Findings& out);

@@ -15,6 +15,7 @@
 #include "delivery/photo_copy.h"
 #include "delivery/photo_facts.h"
 #include "delivery/photo_xml.h"
+#include "delivery/read_ahead.h"
 #include "platform/regular_file.h"
 #include "project/project_file.h"
 #include "tree/photo_collection.h"
@@ -68,6 +69,19 @@ std::string checked_project_class(const DeliveryProjectData& data, Findings& fin
   findings.push_back({Severity::error, project_file_name, "写真区分",
                       "「" + data.photo_class + "」は写真区分の値ではありません。"});
   return default_photo_class;
+}
+
+// What the check reads of one photo, in one read: its facts and its blackboard.
+struct PhotoReading {
+  PhotoFacts facts;
+  BlackboardReading board;
+};
+
+PhotoReading read_photo(const fs::path& path) {
+  thread_local std::vector<unsigned char> bytes;  // one photo's, reused
+  read_regular_file(path, bytes);
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return {photo_facts_of(data), blackboard_in(data)};
 }
 
 struct CheckedPhotos {
@@ -144,8 +158,9 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   const std::size_t n = list.size();
   result.photo_count = n;
   const std::size_t total_steps = request.check_only ? n : 2 * n;
-  std::vector<unsigned char> bytes;  // one photo's, reused
   try {
+    // Read ahead on every core (the workers end with the last photo); the checks take them in order.
+    ReadAhead<PhotoReading> reads(n, [&list](std::size_t i) { return read_photo(list[i].path); });
     for (std::size_t i = 0; i < n; ++i) {
       if (host.interrupted()) {
         result.end = DeliveryReport::End::interrupted;
@@ -156,17 +171,14 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       photo.source = place.relative;
       photo.serial = static_cast<int>(i + 1);
       photo.file_name = serial_file_name(i + 1);
-      // Each photo is read once, for its facts and its blackboard.
-      PhotoFacts facts;
-      BlackboardReading board;
+      PhotoReading reading;
       try {
-        read_regular_file(list[i].path, bytes);
-        const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        facts = photo_facts_of(data);
-        board = blackboard_in(data);
+        reading = reads.take(i);
       } catch (const std::exception&) {
-        facts.format = PhotoFormat::unreadable;  // reported by the file check
+        reading.facts.format = PhotoFormat::unreadable;  // reported by the file check
       }
+      const PhotoFacts& facts = reading.facts;
+      const BlackboardReading& board = reading.board;
       if (board.state == BlackboardReading::State::damaged) findings.push_back(damaged_blackboard_finding(photo));
       if (board.state == BlackboardReading::State::given) {
         check_blackboard(photo, board.blackboard, findings);
@@ -176,7 +188,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       if (const std::optional<ShootDateTime> shot = delivery_shoot_date(facts)) photo.shoot_date = xml_date(*shot);
       check_photo_file(photo, facts, findings);
       check_texts(photo, findings);
-      if (period && facts.format == PhotoFormat::jpeg) check_shoot_date_in_period(photo, facts, *period, findings);
+      if (period && decodes(facts)) check_shoot_date_in_period(photo, facts, *period, findings);
       checked.photos.push_back(std::move(photo));
       checked.facts.push_back(facts);
       host.progress(i + 1, total_steps);

@@ -11,33 +11,38 @@
 
 #include "photo/exif_block.h"
 #include "photo/heif_support.h"
+#include "photo/jpeg_decoder.h"
 #include "photo/jpeg_segments.h"
+#include "photo/photo_limits.h"
 #include "platform/regular_file.h"
 
 namespace {
 
-struct JpegHeaders {
-  std::string_view exif;  // the APP1 payload starting "Exif\0\0"
-  int width = 0, height = 0;
-};
-
-// The first EXIF APP1 and the frame header, before the image data.
-JpegHeaders jpeg_headers(std::string_view data) {
-  JpegHeaders headers;
+// The first EXIF APP1 before the image data.
+std::string_view jpeg_exif(std::string_view data) {
+  std::string_view exif;
   for_each_jpeg_segment(data, [&](const JpegSegment& segment) {
     const std::string_view payload = data.substr(segment.offset, segment.length);
-    const int marker = segment.marker;
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (marker == 0xE1 && headers.exif.empty() && payload.size() > 6 && payload.substr(0, 6) == std::string_view("Exif\0\0", 6))
-      headers.exif = payload;
-    else if (frame && payload.size() >= 5) {
-      const auto byte = [&payload](std::size_t k) { return static_cast<int>(static_cast<unsigned char>(payload[k])); };
-      headers.height = byte(1) << 8 | byte(2);
-      headers.width = byte(3) << 8 | byte(4);
-    }
-    return true;
+    if (segment.marker != 0xE1 || payload.size() <= 6 || payload.substr(0, 6) != std::string_view("Exif\0\0", 6))
+      return true;
+    exif = payload;
+    return false;
   });
-  return headers;
+  return exif;
+}
+
+// The stored size, and whether the photo decodes: at 1/8 every coded bit is read all the same.
+void decode_jpeg(std::string_view data, PhotoFacts& facts) {
+  try {
+    JpegDecoder decoder(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    decoder.read_through(8);
+    facts.width = decoder.width();
+    facts.height = decoder.height();
+  } catch (const PhotoLimitExceeded& e) {
+    facts.over_limit = e.what();
+  } catch (const JpegDataError&) {
+    facts.damaged = true;
+  }
 }
 
 std::string entry_text(ExifContent* ifd, ExifTag tag) {
@@ -75,14 +80,16 @@ PhotoFacts photo_facts_of(std::string_view data) {
   facts.hash = XXH3_64bits(data.data(), data.size());
   if (looks_like_jpeg(reinterpret_cast<const unsigned char*>(data.data()), data.size())) {
     facts.format = PhotoFormat::jpeg;
-    const JpegHeaders headers = jpeg_headers(data);
-    facts.width = headers.width;
-    facts.height = headers.height;
-    read_exif(headers.exif, facts);
+    decode_jpeg(data, facts);
+    read_exif(jpeg_exif(data), facts);
   } else if (looks_like_heif(reinterpret_cast<const unsigned char*>(data.data()), data.size())) {
     facts.format = PhotoFormat::heif;
   }
   return facts;
+}
+
+bool decodes(const PhotoFacts& facts) {
+  return facts.format == PhotoFormat::jpeg && facts.over_limit.empty() && !facts.damaged;
 }
 
 std::optional<ShootDateTime> delivery_shoot_date(const PhotoFacts& facts) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the checks need to know of a photo file: its format, its stored size, its EXIF dates
-// and software, and the hash of its bytes. Pixels are never decoded.
+// and software, the hash of its bytes, and whether a JPEG decodes. It is decoded at 1/8 by the
+// ledger's decoder and its rules: every coded bit is read, no full-size pixel is made.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -13,19 +14,24 @@ enum class PhotoFormat { jpeg, heif, other, unreadable };
 
 struct PhotoFacts {
   PhotoFormat format = PhotoFormat::other;
-  int width = 0;   // as stored in the JPEG frame header; 0 when there is none
+  int width = 0;   // as stored in the JPEG frame header; 0 when it does not decode
   int height = 0;
   std::optional<ShootDateTime> date_time_original;  // DateTimeOriginal of the Exif sub-IFD
   std::optional<ShootDateTime> date_time;           // DateTime of IFD0
   std::string software;                             // Software of IFD0
   std::uintmax_t byte_count = 0;
   std::uint64_t hash = 0;  // XXH3-64 of all bytes, taken in the read that checks them
+  std::string over_limit;  // the text of a photo limit the file goes beyond; "" for none
+  bool damaged = false;    // a JPEG whose data is cut short or damaged
 };
 
 // Throws std::runtime_error when the file cannot be read.
 PhotoFacts read_photo_facts(const std::filesystem::path& path);
 // The same for a photo's bytes already in memory; never throws.
 PhotoFacts photo_facts_of(std::string_view data);
+
+// A JPEG within the limits whose data decodes.
+bool decodes(const PhotoFacts& facts);
 
 // The shoot date of the delivery: DateTimeOriginal, else DateTime; never a file time.
 std::optional<ShootDateTime> delivery_shoot_date(const PhotoFacts& facts);

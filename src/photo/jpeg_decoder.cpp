@@ -73,6 +73,7 @@ struct JpegDecoder::State {
   jpeg_progress_mgr progress{};
   std::jmp_buf back;  // where a failure inside libjpeg returns to
   char message[JMSG_LENGTH_MAX] = {};
+  bool over_limit = false;  // the failure is a limit of ours, not damage
 
   ~State() { jpeg_destroy_decompress(&info); }
 
@@ -80,7 +81,11 @@ struct JpegDecoder::State {
   // exception; steps hold no objects with destructors, as the jump skips them.
   template <class Step>
   void run(Step&& step) {
-    if (setjmp(back) != 0) throw std::runtime_error(std::string("JPEGを読み込めません: ") + message);
+    if (setjmp(back) != 0) {
+      const std::string text = std::string("JPEGを読み込めません: ") + message;
+      if (over_limit) throw PhotoLimitExceeded(text);
+      throw JpegDataError(text);
+    }
     step();
   }
 
@@ -100,6 +105,7 @@ struct JpegDecoder::State {
     State& s = of(info);
     if (s.info.input_scan_number <= max_progressive_scans) return;
     std::snprintf(s.message, sizeof s.message, "スキャンが %d を超えています", max_progressive_scans);
+    s.over_limit = true;
     std::longjmp(s.back, 1);
   }
 };
@@ -288,6 +294,24 @@ void JpegDecoder::read_rgb(int denominator, RgbImage& out) {
       jpeg_read_scanlines(&info, &row, 1);
       if (inks) inks_to_rgb(ink_row.data(), out.width, inverted, rgb_row);
     }
+    jpeg_finish_decompress(&info);
+  });
+}
+
+void JpegDecoder::read_through(int denominator) {
+  jpeg_decompress_struct& info = state_->info;
+  info.scale_num = 1;
+  info.scale_denom = static_cast<unsigned>(denominator);
+  // Luma alone where the file has it: the chroma's coded bits are read all the same, only its
+  // samples are not made.
+  if (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_GRAYSCALE)
+    info.out_color_space = JCS_GRAYSCALE;
+  state_->run([&] { jpeg_calc_output_dimensions(&info); });
+  std::vector<unsigned char> row(static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components));
+  JSAMPROW rows[1] = {row.data()};
+  state_->run([&] {
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, rows, 1);
     jpeg_finish_decompress(&info);
   });
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "delivery/photo_fields.h"
 #include "support/delivery_fixtures.h"
+#include "support/jpeg_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -82,6 +84,49 @@ TEST(DeliveryChecks, NoExifShootDateIsAnError) {
   EXPECT_EQ(out[0].severity, Severity::error);
   EXPECT_EQ(out[0].field, "撮影年月日");
   EXPECT_EQ(file_findings({1000, 1000, "", "2024:05:01 09:00:00", "", 0}).size(), 0u);  // IFD0 DateTime will do
+}
+
+TEST(DeliveryChecks, APhotoThatDoesNotDecodeGetsThatOneError) {
+  using Bytes = std::vector<unsigned char>;
+  // Undated and outside the pixel guide, so that any other finding would show.
+  TempDir dir;
+  const fs::path made = make_delivery_photo(dir.path() / "made.jpg", {640, 480, "", "", "", 0});
+  const std::string original = read_file(made);
+  const Bytes camera(original.begin(), original.end());
+  const auto cut = [&camera](bool close_with_eoi) {
+    Bytes jpeg(camera.begin(), camera.begin() + static_cast<std::ptrdiff_t>(camera.size() / 2));
+    if (close_with_eoi) jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+  };
+  const auto claiming = [&camera](int width, int height) {
+    Bytes jpeg = camera;
+    claim_jpeg_size(jpeg, width, height);
+    return jpeg;
+  };
+  const std::string broken = "エラー: 01_基礎/a.jpg [写真ファイル] 写真が壊れています（JPEGのデータが途中で切れています）: 01_基礎/a.jpg\n";
+  struct Case {
+    const char* what;
+    Bytes jpeg;
+    std::string lines;
+  } cases[] = {
+      {"cut at half", cut(false), broken},
+      {"cut at half, closed with EOI", cut(true), broken},
+      {"a header claiming more rows than the data holds", claiming(640, 960), broken},
+      {"a header claiming more than the pixel limit", claiming(65500, 65500),
+       "エラー: 01_基礎/a.jpg [写真ファイル] 画素数が多すぎます: 65500x65500 (上限 200000000 画素)。\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path photo = dir.write("a.jpg", std::string(c.jpeg.begin(), c.jpeg.end()));
+    Findings out;
+    check_photo_file(photo_named("01_基礎/a.jpg"), read_photo_facts(photo), out);
+    EXPECT_EQ(lines_of(out), c.lines) << c.what;
+  }
+  // The same photo whole: only what is true of it.
+  Findings out;
+  check_photo_file(photo_named("01_基礎/a.jpg"), read_photo_facts(made), out);
+  EXPECT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].field, "撮影年月日");
+  EXPECT_EQ(out[1].field, "有効画素数");
 }
 
 TEST(DeliveryChecks, EffectivePixelsOutsideTheGuideAreWarnings) {

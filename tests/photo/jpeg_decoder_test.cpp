@@ -141,7 +141,23 @@ TEST(JpegDecoder, WarningThatMeansLostDataFailsThePhoto) {
     EXPECT_EQ(planes_failure(c.jpeg, 2), c.failure) << c.what << " at 1/2";
     RgbImage rgb;
     EXPECT_THROW(JpegDecoder(c.jpeg.data(), c.jpeg.size()).read_rgb(1, rgb), std::runtime_error) << c.what;
+    EXPECT_THROW(JpegDecoder(c.jpeg.data(), c.jpeg.size()).read_through(8), JpegDataError) << c.what;
   }
+}
+
+TEST(JpegDecoder, ReadingThroughAtOneEighthPassesEveryPhotoThatDecodes) {
+  for (const Bytes& jpeg : {make_jpeg_bytes(1600, 1200), padded_before_a_marker(make_jpeg_bytes(64, 48)),
+                            make_libjpeg_bytes({64, 48, Form::grey, {}, true, true}),
+                            make_libjpeg_bytes({64, 48, Form::cmyk, {10, 20, 30, 40}}),
+                            make_libjpeg_bytes({64, 48, Form::ycck, {10, 20, 30, 40}})}) {
+    JpegDecoder decoder(jpeg.data(), jpeg.size());
+    EXPECT_NO_THROW(decoder.read_through(8));
+  }
+  Bytes bomb = make_libjpeg_bytes({16, 16, Form::grey});
+  claim_jpeg_size(bomb, 65500, 65500);
+  EXPECT_THROW(JpegDecoder(bomb.data(), bomb.size()), PhotoLimitExceeded);
+  const Bytes many = make_libjpeg_bytes({64, 48, Form::grey, {}, true, false, true});
+  EXPECT_THROW(JpegDecoder(many.data(), many.size()).read_through(8), PhotoLimitExceeded);
 }
 
 TEST(JpegDecoder, HarmlessWarningKeepsThePhotoAsItIs) {
