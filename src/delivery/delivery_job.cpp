@@ -16,7 +16,6 @@
 #include "delivery/photo_facts.h"
 #include "delivery/photo_xml.h"
 #include "delivery/read_ahead.h"
-#include "platform/regular_file.h"
 #include "project/project_file.h"
 #include "tree/photo_collection.h"
 #include "text/path_text.h"
@@ -77,11 +76,9 @@ struct PhotoReading {
   BlackboardReading board;
 };
 
-PhotoReading read_photo(const fs::path& path) {
-  thread_local std::vector<unsigned char> bytes;  // one photo's, reused
-  read_regular_file(path, bytes);
-  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return {photo_facts_of(data), blackboard_in(data)};
+PhotoReading read_checked_photo(const fs::path& path) {
+  PhotoRead read = read_photo(path);
+  return {std::move(read.facts), blackboard_of_packet(read.xmp_packet)};
 }
 
 struct CheckedPhotos {
@@ -160,7 +157,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   const std::size_t total_steps = request.check_only ? n : 2 * n;
   try {
     // Read ahead on every core (the workers end with the last photo); the checks take them in order.
-    ReadAhead<PhotoReading> reads(n, [&list](std::size_t i) { return read_photo(list[i].path); });
+    ReadAhead<PhotoReading> reads(n, [&list](std::size_t i) { return read_checked_photo(list[i].path); });
     for (std::size_t i = 0; i < n; ++i) {
       if (host.interrupted()) {
         result.end = DeliveryReport::End::interrupted;

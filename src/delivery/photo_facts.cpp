@@ -1,14 +1,11 @@
 #include "delivery/photo_facts.h"
 
 #include <libexif/exif-data.h>
-#include <xxhash.h>
 
-#include <cstring>
-#include <memory>
-#include <stdexcept>
+#include <array>
 #include <string_view>
-#include <vector>
 
+#include "delivery/hashed_reader.h"
 #include "photo/exif_block.h"
 #include "photo/heif_support.h"
 #include "photo/jpeg_decoder.h"
@@ -18,23 +15,10 @@
 
 namespace {
 
-// The first EXIF APP1 before the image data.
-std::string_view jpeg_exif(std::string_view data) {
-  std::string_view exif;
-  for_each_jpeg_segment(data, [&](const JpegSegment& segment) {
-    const std::string_view payload = data.substr(segment.offset, segment.length);
-    if (segment.marker != 0xE1 || payload.size() <= 6 || payload.substr(0, 6) != std::string_view("Exif\0\0", 6))
-      return true;
-    exif = payload;
-    return false;
-  });
-  return exif;
-}
-
 // The stored size, and whether the photo decodes: at 1/8 every coded bit is read all the same.
-void decode_jpeg(std::string_view data, PhotoFacts& facts) {
+void decode_jpeg(HashedReader& reader, PhotoFacts& facts) {
   try {
-    JpegDecoder decoder(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    JpegDecoder decoder([&reader] { return reader.next(); });
     decoder.read_through(8);
     facts.width = decoder.width();
     facts.height = decoder.height();
@@ -67,26 +51,37 @@ void read_exif(std::string_view block, PhotoFacts& facts) {
 
 }  // namespace
 
-PhotoFacts read_photo_facts(const std::filesystem::path& path) {
+PhotoRead read_photo(const std::filesystem::path& path) {
   // A FIFO or device under a photo's name is refused rather than read.
-  std::vector<unsigned char> bytes;
-  read_regular_file(path, bytes);
-  return photo_facts_of(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-PhotoFacts photo_facts_of(std::string_view data) {
-  PhotoFacts facts;
-  facts.byte_count = data.size();
-  facts.hash = XXH3_64bits(data.data(), data.size());
-  if (looks_like_jpeg(reinterpret_cast<const unsigned char*>(data.data()), data.size())) {
+  const RegularFile file(path);
+  PhotoRead read;
+  PhotoFacts& facts = read.facts;
+  facts.byte_count = file.size();
+  try {
+    check_photo_file_size(file.size());
+  } catch (const PhotoLimitExceeded& e) {
+    facts.over_limit = e.what();
+    return read;
+  }
+  std::array<unsigned char, 12> head{};
+  const std::size_t got = file.read_at(0, head.data(), head.size());
+  HashedReader reader(file);
+  if (looks_like_jpeg(head.data(), got)) {
     facts.format = PhotoFormat::jpeg;
-    decode_jpeg(data, facts);
-    read_exif(jpeg_exif(data), facts);
-  } else if (looks_like_heif(reinterpret_cast<const unsigned char*>(data.data()), data.size())) {
+    JpegMetadata metadata = read_jpeg_metadata(file);
+    read_exif(metadata.exif, facts);
+    read.xmp_packet = std::move(metadata.xmp);
+    decode_jpeg(reader, facts);
+  } else if (looks_like_heif(head.data(), got)) {
     facts.format = PhotoFormat::heif;
   }
-  return facts;
+  reader.read_to_end();  // the bytes after the image data too
+  facts.byte_count = reader.bytes_read();
+  facts.hash = reader.hash();
+  return read;
 }
+
+PhotoFacts read_photo_facts(const std::filesystem::path& path) { return read_photo(path).facts; }
 
 bool decodes(const PhotoFacts& facts) {
   return facts.format == PhotoFormat::jpeg && facts.over_limit.empty() && !facts.damaged;

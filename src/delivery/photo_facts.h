@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "photo/shoot_date_text.h"
 
@@ -25,10 +24,20 @@ struct PhotoFacts {
   bool damaged = false;    // a JPEG whose data is cut short or damaged
 };
 
-// Throws std::runtime_error when the file cannot be read.
+// What one read of a photo file gives: its facts and, for the blackboard, the first XMP
+// packet of a JPEG's headers.
+struct PhotoRead {
+  PhotoFacts facts;
+  std::optional<std::string> xmp_packet;
+};
+
+// Reads the photo once, front to back in fixed blocks that feed both the decoder and the hash,
+// after its EXIF block and XMP packet, which are read segment by segment: memory stays small
+// whatever the file's size. A file over the per-file limit is not read at all (nor hashed).
+// Throws std::runtime_error when the file cannot be opened or read.
+PhotoRead read_photo(const std::filesystem::path& path);
+// The facts of read_photo alone.
 PhotoFacts read_photo_facts(const std::filesystem::path& path);
-// The same for a photo's bytes already in memory; never throws.
-PhotoFacts photo_facts_of(std::string_view data);
 
 // A JPEG within the limits whose data decodes.
 bool decodes(const PhotoFacts& facts);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 
 #include "photo/rgb_image.h"
@@ -21,6 +22,12 @@ class JpegDecoder {
   // Reads the header of the JPEG in `data` (kept, not copied). Throws JpegDataError, or
   // PhotoLimitExceeded (photo_limits.h) with the limit's text.
   JpegDecoder(const unsigned char* data, std::size_t size);
+  // Hands over the file's next bytes, valid until the next call; none at the end.
+  using Input = std::function<std::span<const unsigned char>()>;
+  // Reads the header of the JPEG that `input` gives, in whatever blocks it gives it; a JPEG
+  // larger than memory is read through without being held. Throws like the constructor
+  // above, and passes on what `input` throws.
+  explicit JpegDecoder(Input input);
   ~JpegDecoder();
   JpegDecoder(const JpegDecoder&) = delete;
   JpegDecoder& operator=(const JpegDecoder&) = delete;

@@ -20,3 +20,6 @@ class PhotoLimitExceeded : public std::runtime_error {
 
 // Throws PhotoLimitExceeded naming the size when width x height exceeds max_photo_pixels.
 void check_photo_pixels(std::uint64_t width, std::uint64_t height);
+// Throws PhotoLimitExceeded naming the size when a photo file holds more than
+// max_photo_file_bytes, in the words of read_regular_file.
+void check_photo_file_size(std::uint64_t bytes);
