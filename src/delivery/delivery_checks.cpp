@@ -159,8 +159,8 @@ void check_duplicates(const std::vector<DeliveryPhoto>& photos, const std::vecto
                       const std::function<bool(std::size_t, std::size_t)>& same_bytes, Findings& out) {
   std::multimap<std::pair<std::uintmax_t, std::uint64_t>, std::size_t> seen;
   for (std::size_t j = 0; j < photos.size(); ++j) {
-    if (facts[j].format == PhotoFormat::unreadable) continue;
-    const auto key = std::make_pair(facts[j].byte_count, facts[j].hash);
+    if (!facts[j].hash) continue;  // not read, so nothing to compare
+    const auto key = std::make_pair(facts[j].byte_count, *facts[j].hash);
     const auto [first, last] = seen.equal_range(key);
     for (auto it = first; it != last; ++it) {
       if (!same_bytes(it->second, j)) continue;

@@ -50,8 +50,8 @@ Finding period_not_checked(std::string_view kouki);
 // Error when there are more photos than serial numbers.
 void check_photo_count(std::size_t count, Findings& out);
 
-// Photos with identical bytes. `same_bytes(i, j)` confirms that photos i and j are equal
-// once their sizes and hashes agree. One warning per photo that repeats an earlier one,
+// Photos with identical bytes, found by the hashes the photos' reads took. `same_bytes(i, j)`
+// confirms byte for byte that photos i and j are equal once their sizes and hashes agree. One warning per photo that repeats an earlier one,
 // naming both.
 void check_duplicates(const std::vector<DeliveryPhoto>& photos, const std::vector<PhotoFacts>& facts,
                       const std::function<bool(std::size_t, std::size_t)>& same_bytes, Findings& out);

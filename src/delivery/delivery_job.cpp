@@ -115,7 +115,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
       return;
     }
     const DeliveryPhoto& photo = checked.photos[i];
-    copy_checked_photo(checked.sources[i], pic / photo.file_name, checked.facts[i].hash, photo.source);
+    copy_checked_photo(checked.sources[i], pic / photo.file_name, checked.facts[i].hash.value(), photo.source);
     host.progress(n + i + 1, 2 * n);
     host.status(progress_text("写真をコピー中", i + 1, n, photo.source));
   }

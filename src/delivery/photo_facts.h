@@ -19,7 +19,9 @@ struct PhotoFacts {
   std::optional<ShootDateTime> date_time;           // DateTime of IFD0
   std::string software;                             // Software of IFD0
   std::uintmax_t byte_count = 0;
-  std::uint64_t hash = 0;  // XXH3-64 of all bytes, taken in the read that checks them
+  // XXH3-64 of all bytes, taken in the read that checks them; none for a file not read
+  // (unreadable, or over the per-file limit).
+  std::optional<std::uint64_t> hash;
   std::string over_limit;  // the text of a photo limit the file goes beyond; "" for none
   bool damaged = false;    // a JPEG whose data is cut short or damaged
 };

@@ -1,11 +1,14 @@
 #include "delivery/delivery_checks.h"
 
 #include <gtest/gtest.h>
+#include <xxhash.h>
 
 #include <string>
 #include <vector>
 
+#include "delivery/hashed_reader.h"
 #include "delivery/photo_fields.h"
+#include "photo/photo_limits.h"
 #include "support/delivery_fixtures.h"
 #include "support/jpeg_fixtures.h"
 #include "support/photo_fixtures.h"
@@ -55,6 +58,29 @@ TEST(PhotoFacts, ReadsStoredSizeDatesAndSoftware) {
   const PhotoFacts only_ifd0 =
       read_photo_facts(make_delivery_photo(dir.path() / "b.jpg", {64, 48, "", "2024:05:03 10:00:00", "", 0}));
   EXPECT_EQ(delivery_shoot_date(only_ifd0)->day, 3);
+}
+
+TEST(PhotoFacts, TheCheckingReadHashesEveryByteOfTheFile) {
+  TempDir dir;
+  const std::string camera = read_file(make_delivery_photo(dir.path() / "camera.jpg"));
+  const std::size_t block = HashedReader::block_size;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a camera photo", camera},
+      {"bytes after its image data", camera + std::string(3 * block + 5, 'x')},
+      {"cut short", camera.substr(0, camera.size() / 2)},
+      {"no JPEG", "\x89PNG\r\n\x1a\n not a jpeg"},
+      {"empty", ""},
+      {"exactly one block", std::string(block, 'y')},
+      {"several blocks and a bit", std::string(2 * block + 1, 'z')},
+  };
+  for (const Case& c : cases) {
+    const PhotoFacts facts = read_photo_facts(dir.write("a.jpg", c.bytes));
+    EXPECT_EQ(facts.byte_count, c.bytes.size()) << c.what;
+    EXPECT_EQ(facts.hash, XXH3_64bits(c.bytes.data(), c.bytes.size())) << c.what;
+  }
 }
 
 TEST(DeliveryChecks, ACleanCameraPhotoHasNoFinding) { EXPECT_EQ(lines_of(file_findings({})), ""); }
@@ -238,6 +264,24 @@ TEST(DeliveryChecks, PhotosWithIdenticalBytesAreNamedTogether) {
   out.clear();
   check_duplicates(photos, facts, [](std::size_t, std::size_t) { return false; }, out);
   EXPECT_TRUE(out.empty());  // equal hashes alone are not enough
+}
+
+TEST(DeliveryChecks, FilesThatWereNotReadAreNeverCompared) {
+  // Two files over the per-file limit, of one size: neither is read to compare them.
+  TempDir dir;
+  std::vector<PhotoFacts> facts;
+  for (const char* name : {"a.jpg", "b.jpg"}) {
+    const fs::path big = dir.write(name, "x");
+    fs::resize_file(big, max_photo_file_bytes + 1);
+    facts.push_back(read_photo_facts(big));
+    EXPECT_FALSE(facts.back().hash) << name;
+  }
+  int compared = 0;
+  Findings out;
+  check_duplicates({photo_named("a.jpg"), photo_named("b.jpg")}, facts,
+                   [&](std::size_t, std::size_t) { return ++compared, true; }, out);
+  EXPECT_EQ(compared, 0);
+  EXPECT_TRUE(out.empty());
 }
 
 TEST(DeliveryChecks, SerialNumbersHaveSevenDigits) {
