@@ -1,6 +1,7 @@
 // The floor of a create run: only decoding every photo, at the DCT scale the ledger uses for
-// it, on one thread per core. HEIC photos: libheif's decode alone, the same way.
-//   bench_decode_floor FILE...   prints "jpeg_ms_per_photo heic_ms_per_photo"
+// it, on one thread per core. HEIC photos: libheif's decode alone, the same way. With --scale,
+// every JPEG at 1/DENOMINATOR instead (the delivery's check decodes at 1/8).
+//   bench_decode_floor [--scale DENOMINATOR] FILE...   prints "jpeg_ms_per_photo heic_ms_per_photo"
 #include <libheif/heif.h>
 #include <turbojpeg.h>
 
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -35,10 +37,11 @@ int dct_denominator(int w, int h) {
   return denom;
 }
 
-void decode_jpeg(tjhandle t, const std::vector<unsigned char>& bytes, std::vector<unsigned char>& pixels) {
+void decode_jpeg(tjhandle t, const std::vector<unsigned char>& bytes, std::vector<unsigned char>& pixels,
+                 int fixed_denominator) {
   int w = 0, h = 0, sub = 0, cs = 0;
   tjDecompressHeader3(t, bytes.data(), bytes.size(), &w, &h, &sub, &cs);
-  int d = dct_denominator(w, h);
+  int d = fixed_denominator > 0 ? fixed_denominator : dct_denominator(w, h);
   int sw = (w + d - 1) / d, sh = (h + d - 1) / d;
   pixels.resize(static_cast<size_t>(sw) * sh * 3);
   tjDecompress2(t, bytes.data(), bytes.size(), pixels.data(), sw, 0, sh, TJPF_RGB, 0);
@@ -64,7 +67,12 @@ double ms_since(std::chrono::steady_clock::time_point start) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> jpegs, heics;
-  for (int i = 1; i < argc; ++i) (is_heic(argv[i]) ? heics : jpegs).push_back(argv[i]);
+  int first = 1, fixed_denominator = 0;
+  if (argc > 2 && std::string(argv[1]) == "--scale") {
+    fixed_denominator = std::atoi(argv[2]);
+    first = 3;
+  }
+  for (int i = first; i < argc; ++i) (is_heic(argv[i]) ? heics : jpegs).push_back(argv[i]);
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
 
   // Milliseconds per photo with one photo per thread, `threads` at a time.
@@ -83,10 +91,10 @@ int main(int argc, char** argv) {
     for (auto& t : pool) t.join();
     return ms_since(start) / files.size();
   };
-  double jpeg_ms = per_photo(jpegs, [](tjhandle h, const std::string& f, std::vector<unsigned char>& px) {
-    decode_jpeg(h, read_all(f), px);
+  double jpeg_ms = per_photo(jpegs, [=](tjhandle h, const std::string& f, std::vector<unsigned char>& px) {
+    decode_jpeg(h, read_all(f), px, fixed_denominator);
   });
   double heic_ms = per_photo(heics, [](tjhandle, const std::string& f, std::vector<unsigned char>&) { decode_heic(f); });
-  std::printf("%.1f %.1f\n", jpeg_ms, heic_ms);
+  std::printf("%.3f %.3f\n", jpeg_ms, heic_ms);
   return 0;
 }

@@ -1,6 +1,6 @@
 // Writes camera-like photos for the benchmark: gradients, texture, fine repeating patterns
 // (rebar meshes alias when scaled carelessly) and sensor noise, as JPEG at quality 92 or HEIC.
-//   bench_gen_photos jpeg OUT.jpg WIDTH HEIGHT SEED
+//   bench_gen_photos jpeg OUT.jpg WIDTH HEIGHT SEED [--date-time-original "YYYY:MM:DD HH:MM:SS"]
 //   bench_gen_photos heic OUT.heic WIDTH HEIGHT SEED
 //   bench_gen_photos zoneplate OUT.jpg WIDTH HEIGHT
 #include <libheif/heif.h>
@@ -56,7 +56,23 @@ std::vector<unsigned char> zone_plate(int w, int h) {
   return rgb;
 }
 
-void write_jpeg(const std::string& path, const std::vector<unsigned char>& rgb, int w, int h, int quality) {
+// An EXIF APP1 segment holding only DateTimeOriginal, as a camera's Exif sub-IFD has it.
+std::string exif_app1(const std::string& date_time_original) {
+  std::string tiff("II\x2a\0\x08\0\0\0", 8);
+  auto u16 = [&tiff](unsigned v) { tiff += static_cast<char>(v & 0xFF), tiff += static_cast<char>(v >> 8); };
+  auto u32 = [&](unsigned v) { u16(v & 0xFFFF), u16(v >> 16); };
+  // IFD0 at 8: the Exif sub-IFD pointer; the sub-IFD at 26: DateTimeOriginal, its text at 44.
+  u16(1), u16(0x8769), u16(4), u32(1), u32(26), u32(0);
+  u16(1), u16(0x9003), u16(2), u32(20), u32(44), u32(0);
+  tiff += date_time_original.substr(0, 19);
+  tiff.resize(44 + 20, '\0');
+  const std::string payload = std::string("Exif\0\0", 6) + tiff;
+  const std::size_t length = payload.size() + 2;
+  return std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + payload;
+}
+
+void write_jpeg(const std::string& path, const std::vector<unsigned char>& rgb, int w, int h, int quality,
+                const std::string& date_time_original = "") {
   tjhandle t = tjInitCompress();
   unsigned char* out = nullptr;
   unsigned long size = 0;
@@ -64,7 +80,11 @@ void write_jpeg(const std::string& path, const std::vector<unsigned char>& rgb, 
     std::fprintf(stderr, "encode failed: %s\n", tjGetErrorStr2(t));
     std::exit(1);
   }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(out), static_cast<std::streamsize>(size));
+  std::ofstream file(path, std::ios::binary);
+  const std::string app1 = date_time_original.empty() ? "" : exif_app1(date_time_original);
+  file.write(reinterpret_cast<char*>(out), 2);  // SOI, then the EXIF block as cameras place it
+  file.write(app1.data(), static_cast<std::streamsize>(app1.size()));
+  file.write(reinterpret_cast<char*>(out) + 2, static_cast<std::streamsize>(size - 2));
   tjFree(out);
   tjDestroy(t);
 }
@@ -101,7 +121,10 @@ int main(int argc, char** argv) {
   std::string kind = argv[1], out = argv[2];
   int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
   unsigned seed = argc > 5 ? static_cast<unsigned>(std::atoi(argv[5])) : 1;
-  if (kind == "jpeg") write_jpeg(out, scene(w, h, seed), w, h, 92);
+  std::string date_time_original;
+  for (int i = 6; i + 1 < argc; i += 2)
+    if (std::string(argv[i]) == "--date-time-original") date_time_original = argv[i + 1];
+  if (kind == "jpeg") write_jpeg(out, scene(w, h, seed), w, h, 92, date_time_original);
   else if (kind == "heic") write_heic(out, scene(w, h, seed), w, h);
   else if (kind == "zoneplate") write_jpeg(out, zone_plate(w, h), w, h, 98);
   else return 2;

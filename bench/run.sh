@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Measures the create run of photo-ledger-cli against peers on the same generated photos and
-# writes bench/RESULTS.md.   bench/run.sh [--tiny]   (--tiny: three small photos, one run,
-# results printed only; CI uses it to keep this script working).
+# Measures the create run of photo-ledger-cli against peers on the same generated photos, and
+# its electronic delivery against decoding alone, and writes bench/RESULTS.md.
+#   bench/run.sh [--tiny] [--delivery]
+# --tiny: three small photos, one run, results printed only; CI uses it to keep this script
+# working. --delivery: only the delivery's lines, put in place of those in bench/RESULTS.md.
+# PL_BENCH_CLI: the photo-ledger-cli to measure (say, an earlier build's), by default the
+# benchmark build's.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
-tiny=0
-[ "${1:-}" = "--tiny" ] && tiny=1
+tiny=0 delivery_only=0
+for arg in "$@"; do
+  case "$arg" in
+    --tiny) tiny=1 ;;
+    --delivery) delivery_only=1 ;;
+    *) echo "usage: bench/run.sh [--tiny] [--delivery]" >&2; exit 2 ;;
+  esac
+done
 # The "before" columns come from the results of an earlier run (by default the file this run
 # replaces), matched by the measure's or image's name.
 before_file="${PL_BENCH_BEFORE:-$here/RESULTS.md}"
@@ -17,46 +27,24 @@ if [ "$tiny" = 1 ]; then
   cache="$(mktemp -d)"
   trap 'rm -rf "$cache"' EXIT
   runs=1 n_jpeg=2 n_heic=1 n_set=3 n_heic_set=1 w=640 h=480 big_sets=""
+  delivery_runs=1 n_delivery=3 delivery_w=640 delivery_h=480
 else
   "$root/scripts/setup.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPL_BENCH=ON >/dev/null
-  cmake --build "$build" >/dev/null
+  cmake --build "$build" --target photo-ledger-cli bench_gen_photos bench_decode_floor bench_quality >/dev/null
   cache="${PL_BENCH_CACHE:-$here/cache}"
   # 24 distinct photos, each timed set three times as large (hard links): a real project
   # holds hundreds, so the run's fixed costs (start-up, fonts, the rewrite pass) weigh as there.
   runs=5 n_jpeg=24 n_heic=3 n_set=72 n_heic_set=6 w=4032 h=3024 big_sets="100 1000"
+  # Distinct photos, as a delivery holds no two alike, of 1.9 million pixels (inside the
+  # delivery's guide of 1 to 3 million).
+  delivery_runs=5 n_delivery=2000 delivery_w=1600 delivery_h=1200
 fi
-cli="$build/photo-ledger-cli"
+cli="${PL_BENCH_CLI:-$build/photo-ledger-cli}"
 gen="$build/bench/bench_gen_photos"
-mkdir -p "$cache/photos"
-
-# 1. Photos, generated once: landscape and portrait JPEGs, a few HEICs, a zone plate.
-for i in $(seq 1 "$n_jpeg"); do
-  f="$cache/photos/p$i.jpg"
-  [ -s "$f" ] && continue
-  if [ $((i % 2)) = 0 ]; then echo "jpeg $f $h $w $i"; else echo "jpeg $f $w $h $i"; fi
-done | xargs -r -P "$(nproc)" -L 1 "$gen"
-for i in $(seq 1 "$n_heic"); do
-  f="$cache/photos/h$i.heic"
-  [ -s "$f" ] || "$gen" heic "$f" "$w" "$h" "$((100 + i))"
-done
-[ -s "$cache/photos/zoneplate.jpg" ] || "$gen" zoneplate "$cache/photos/zoneplate.jpg" "$w" "$h"
-[ "$tiny" = 1 ] || [ -s "$cache/photos/zoneplate_8k.jpg" ] || "$gen" zoneplate "$cache/photos/zoneplate_8k.jpg" 8064 6048
-
-# A project folder of three work types holding `count` photos (hard links to the generated
-# ones), a few of them with signboard corner codes.
-make_project() {
-  local dir="$1" count="$2" kind="$3"
-  rm -rf "$dir" && mkdir -p "$dir/01_基礎" "$dir/02_躯体/1F" "$dir/03_仕上"
-  local sources=("$cache"/photos/p*.jpg) types=("01_基礎" "02_躯体/1F" "03_仕上")
-  [ "$kind" = heic ] && sources=("$cache"/photos/h*.heic)
-  for i in $(seq 1 "$count"); do
-    local src="${sources[$(((i - 1) % ${#sources[@]}))]}" code=""
-    [ $((i % 8)) = 0 ] && code="[rb]"
-    [ $((i % 8)) = 4 ] && code="[lt]{{}"
-    ln "$src" "$dir/${types[$((i % 3))]}/${code}$(printf %05d "$i")_photo.${src##*.}"
-  done
-}
+mkdir -p "$cache/photos" "$cache/delivery"
+work="$cache/work"
+rm -rf "$work" && mkdir -p "$work"
 
 median() { sort -n | awk '{a[NR]=$1} END {m=(NR+1)/2; print (NR%2) ? a[m] : (a[m-0.5]+a[m+0.5])/2}'; }
 now_ms() { date +%s%N | awk '{printf "%.3f", $1/1e6}'; }
@@ -68,50 +56,114 @@ time_per_photo() {
     awk -v a="$t0" -v b="$t1" -v n="$photos" 'BEGIN {printf "%.1f\n", (b - a) / n}'
   done | median
 }
-
-work="$cache/work"
-rm -rf "$work" && mkdir -p "$work"
-make_project "$work/ベンチ工事" "$n_set" jpeg
-make_project "$work/HEIC工事" "$n_heic_set" heic
-mapfile -t jpegs < <(find "$work/ベンチ工事" -name '*.jpg' | sort)
-mapfile -t heics < <(find "$work/HEIC工事" -name '*.heic' | sort)
-
-# 2. Speed.
-create_ms=$(time_per_photo "$n_set" "$cli" build "$work/ベンチ工事")
-heic_create_ms=$(time_per_photo "$n_heic_set" "$cli" build "$work/HEIC工事")
-mkdir -p "$work/vips" "$work/pil"
-vips_ms=$(time_per_photo "$n_set" vipsthumbnail --size 1440 -o "$work/vips/%s.jpg[Q=85]" "${jpegs[@]}")
-pil_ms=$(for _ in $(seq 1 "$runs"); do /usr/bin/python3 "$here/pillow_loop.py" "$work/pil" "${jpegs[@]}"; done | median)
-floor_ms=$(for _ in $(seq 1 "$runs"); do "$build/bench/bench_decode_floor" "${jpegs[@]}" | cut -d' ' -f1; done | median)
-heic_floor_ms=$(for _ in $(seq 1 "$runs"); do "$build/bench/bench_decode_floor" "${heics[@]}" | cut -d' ' -f2; done | median)
-
-# 3. Quality: PSNR against a float Lanczos reference from a whole decode.
-quality_files=("$cache/photos/zoneplate.jpg" "$cache/photos/p1.jpg" "$cache/photos/p2.jpg")
-[ "$tiny" = 1 ] || quality_files+=("$cache/photos/zoneplate_8k.jpg")
-quality=$("$build/bench/bench_quality" "${quality_files[@]}")
-
-# 4. Peak memory of the create run at 100 and 1,000 photos.
-rss_mb=()
-for n in $big_sets; do
-  make_project "$work/RSS$n" "$n" jpeg
-  kb=$(/usr/bin/time -f %M "$cli" build "$work/RSS$n" 2>&1 >/dev/null | tail -1)
-  rss_mb+=("$((kb / 1024))")
-  rm -rf "$work/RSS$n"
-done
-
-# 5. A count run over a tree of 20,000 photo files (empty files do) against find | sort.
-count_tree="$work/件数工事"
-n_count=20000
-[ "$tiny" = 1 ] && n_count=300
-mkdir -p "$count_tree"
-for t in 01_a 02_b 03_c 04_d; do mkdir -p "$count_tree/$t/sub"; done
-# (Names made without a process per file: forks under load took minutes.)
-letters=abcd
-(cd "$count_tree" && for i in $(seq 1 "$n_count"); do echo "0$((i % 4 + 1))_${letters:i % 4:1}/sub/$i.jpg"; done | xargs touch)
-count_ms=$(time_per_photo 1 "$cli" count "$count_tree")
-find_ms=$(time_per_photo 1 bash -c "find '$count_tree' -type f | sort")
-
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0) ? a / b : 0}'; }
+
+measure_ledger() {
+  # 1. Photos, generated once: landscape and portrait JPEGs, a few HEICs, a zone plate.
+  for i in $(seq 1 "$n_jpeg"); do
+    f="$cache/photos/p$i.jpg"
+    [ -s "$f" ] && continue
+    if [ $((i % 2)) = 0 ]; then echo "jpeg $f $h $w $i"; else echo "jpeg $f $w $h $i"; fi
+  done | xargs -r -P "$(nproc)" -L 1 "$gen"
+  for i in $(seq 1 "$n_heic"); do
+    f="$cache/photos/h$i.heic"
+    [ -s "$f" ] || "$gen" heic "$f" "$w" "$h" "$((100 + i))"
+  done
+  [ -s "$cache/photos/zoneplate.jpg" ] || "$gen" zoneplate "$cache/photos/zoneplate.jpg" "$w" "$h"
+  [ "$tiny" = 1 ] || [ -s "$cache/photos/zoneplate_8k.jpg" ] || "$gen" zoneplate "$cache/photos/zoneplate_8k.jpg" 8064 6048
+
+  # A project folder of three work types holding `count` photos (hard links to the generated
+  # ones), a few of them with signboard corner codes.
+  make_project() {
+    local dir="$1" count="$2" kind="$3"
+    rm -rf "$dir" && mkdir -p "$dir/01_基礎" "$dir/02_躯体/1F" "$dir/03_仕上"
+    local sources=("$cache"/photos/p*.jpg) types=("01_基礎" "02_躯体/1F" "03_仕上")
+    [ "$kind" = heic ] && sources=("$cache"/photos/h*.heic)
+    for i in $(seq 1 "$count"); do
+      local src="${sources[$(((i - 1) % ${#sources[@]}))]}" code=""
+      [ $((i % 8)) = 0 ] && code="[rb]"
+      [ $((i % 8)) = 4 ] && code="[lt]{{}"
+      ln "$src" "$dir/${types[$((i % 3))]}/${code}$(printf %05d "$i")_photo.${src##*.}"
+    done
+  }
+
+  make_project "$work/ベンチ工事" "$n_set" jpeg
+  make_project "$work/HEIC工事" "$n_heic_set" heic
+  mapfile -t jpegs < <(find "$work/ベンチ工事" -name '*.jpg' | sort)
+  mapfile -t heics < <(find "$work/HEIC工事" -name '*.heic' | sort)
+
+  # 2. Speed.
+  create_ms=$(time_per_photo "$n_set" "$cli" build "$work/ベンチ工事")
+  heic_create_ms=$(time_per_photo "$n_heic_set" "$cli" build "$work/HEIC工事")
+  mkdir -p "$work/vips" "$work/pil"
+  vips_ms=$(time_per_photo "$n_set" vipsthumbnail --size 1440 -o "$work/vips/%s.jpg[Q=85]" "${jpegs[@]}")
+  pil_ms=$(for _ in $(seq 1 "$runs"); do /usr/bin/python3 "$here/pillow_loop.py" "$work/pil" "${jpegs[@]}"; done | median)
+  floor_ms=$(for _ in $(seq 1 "$runs"); do "$build/bench/bench_decode_floor" "${jpegs[@]}" | cut -d' ' -f1; done | median)
+  heic_floor_ms=$(for _ in $(seq 1 "$runs"); do "$build/bench/bench_decode_floor" "${heics[@]}" | cut -d' ' -f2; done | median)
+
+  # 3. Quality: PSNR against a float Lanczos reference from a whole decode.
+  quality_files=("$cache/photos/zoneplate.jpg" "$cache/photos/p1.jpg" "$cache/photos/p2.jpg")
+  [ "$tiny" = 1 ] || quality_files+=("$cache/photos/zoneplate_8k.jpg")
+  quality=$("$build/bench/bench_quality" "${quality_files[@]}")
+
+  # 4. Peak memory of the create run at 100 and 1,000 photos.
+  rss_mb=()
+  for n in $big_sets; do
+    make_project "$work/RSS$n" "$n" jpeg
+    kb=$(/usr/bin/time -f %M "$cli" build "$work/RSS$n" 2>&1 >/dev/null | tail -1)
+    rss_mb+=("$((kb / 1024))")
+    rm -rf "$work/RSS$n"
+  done
+
+  # 5. A count run over a tree of 20,000 photo files (empty files do) against find | sort.
+  count_tree="$work/件数工事"
+  n_count=20000
+  [ "$tiny" = 1 ] && n_count=300
+  mkdir -p "$count_tree"
+  for t in 01_a 02_b 03_c 04_d; do mkdir -p "$count_tree/$t/sub"; done
+  # (Names made without a process per file: forks under load took minutes.)
+  letters=abcd
+  (cd "$count_tree" && for i in $(seq 1 "$n_count"); do echo "0$((i % 4 + 1))_${letters:i % 4:1}/sub/$i.jpg"; done | xargs touch)
+  count_ms=$(time_per_photo 1 "$cli" count "$count_tree")
+  find_ms=$(time_per_photo 1 bash -c "find '$count_tree' -type f | sort")
+}
+
+# The delivery: a project of distinct photos with a shoot date, checked and delivered, against
+# TurboJPEG decoding the same photos at 1/8 (the check's scale) on every core, and `cp -r`.
+# Each round times all four, so that they share the machine's load of the moment.
+measure_delivery() {
+  for i in $(seq 1 "$n_delivery"); do
+    f="$cache/delivery/d$i.jpg"
+    [ -s "$f" ] && continue
+    echo "jpeg $f $delivery_w $delivery_h $((1000 + i)) --date-time-original \"2024:05:01 09:00:00\""
+  done | xargs -r -P "$(nproc)" -L 1 "$gen"
+  local project="$work/納品工事" types=("01_基礎" "02_躯体/1F" "03_仕上")
+  rm -rf "$project" && mkdir -p "$project/01_基礎" "$project/02_躯体/1F" "$project/03_仕上"
+  for i in $(seq 1 "$n_delivery"); do
+    ln "$cache/delivery/d$i.jpg" "$project/${types[$((i % 3))]}/$(printf %05d "$i")_photo.jpg"
+  done
+  local photos=() check=() deliver=() copy=() floor=() kb
+  mapfile -t photos < <(find "$project" -name '*.jpg' | sort)
+  cat "${photos[@]}" >/dev/null  # in the page cache for every measure alike
+  # Milliseconds for the whole project: a photo takes well under one.
+  elapsed_ms() { local t0 t1; t0=$(now_ms); "$@" >/dev/null 2>&1; t1=$(now_ms); awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.1f", b - a}'; }
+  for _ in $(seq 1 "$delivery_runs"); do
+    check+=("$(elapsed_ms "$cli" deliver "$project" --check)")
+    rm -rf "$work/納品" "$work/copy"
+    deliver+=("$(elapsed_ms "$cli" deliver "$project" --out "$work/納品")")
+    copy+=("$(elapsed_ms cp -r "$project" "$work/copy")")
+    floor+=("$("$build/bench/bench_decode_floor" --scale 8 "${photos[@]}" | awk -v n="$n_delivery" '{printf "%.1f", $1 * n}')")
+  done
+  rm -rf "$work/納品" "$work/copy"
+  check_ms=$(printf '%s\n' "${check[@]}" | median)
+  deliver_ms=$(printf '%s\n' "${deliver[@]}" | median)
+  cp_ms=$(printf '%s\n' "${copy[@]}" | median)
+  delivery_floor_ms=$(printf '%s\n' "${floor[@]}" | median)
+  kb=$(/usr/bin/time -f %M "$cli" deliver "$project" --out "$work/納品" 2>&1 >/dev/null | tail -1)
+  delivery_rss_mb=$((kb / 1024))
+  rm -rf "$work/納品"
+}
+
 # before NAME N: the Nth cell after NAME in NAME's row of $before_file (1 the value, 2 the
 # ratio), "-" if there is none.
 before() {
@@ -124,11 +176,44 @@ before() {
 }
 # row NAME VALUE RATIO TARGET: a measure with the earlier run's value and ratio beside it.
 row() { echo "| $1 | $2 | $3 | $4 | $(before "$1" 1) | $(before "$1" 2) |"; }
+# The delivery's lines: ratios to decoding alone; deliver's after taking off what cp -r takes.
+delivery_rows() {
+  local beyond_cp
+  beyond_cp=$(awk -v a="$deliver_ms" -v b="$cp_ms" 'BEGIN {printf "%.1f", a - b}')
+  row "deliver --check, $n_delivery photos" "$check_ms ms" "$(ratio "$check_ms" "$delivery_floor_ms")" \
+    "<= 1.2 (of the floor at 1/8)"
+  row "deliver, $n_delivery photos" "$deliver_ms ms" "$(ratio "$beyond_cp" "$delivery_floor_ms")" \
+    "<= 1.2 (of the floor at 1/8, after cp -r)"
+  row "floor: TurboJPEG decode at 1/8, all cores, the delivery's $n_delivery photos" "$delivery_floor_ms ms" "" ""
+  row "cp -r of the delivery's $n_delivery photos" "$cp_ms ms" "" ""
+  row "peak RSS, deliver of $n_delivery photos" "$delivery_rss_mb MB" "" "< 100 MB"
+}
+
+if [ "$delivery_only" = 1 ]; then
+  measure_delivery
+  rows="$(delivery_rows)"
+  echo "$rows"
+  [ "$tiny" = 1 ] && exit 0
+  # In place of the earlier delivery lines (or after the last measure), the profile afresh.
+  profile_start="$(head -1 "$here/PROFILE.md" 2>/dev/null || true)"
+  awk -v rows="$rows" -v profile_start="$profile_start" '
+    profile_start != "" && $0 == profile_start { exit }
+    /^\|/ { in_table = 1; if ($0 !~ /^\| [^|]*deliver/) print; next }
+    in_table && !done { print rows; done = 1 }
+    { in_table = 0; print }' "$before_file" > "$work/RESULTS.md"
+  [ -f "$here/PROFILE.md" ] && cat "$here/PROFILE.md" >> "$work/RESULTS.md"
+  mv "$work/RESULTS.md" "$here/RESULTS.md"
+  exit 0
+fi
+measure_ledger
+measure_delivery
+
 # Peak memory: the larger project against the smaller one.
 rss_rows=""
 if [ ${#rss_mb[@]} = 2 ]; then
   rss_rows="$(row "peak RSS, create run of 100 photos" "${rss_mb[0]} MB" "" "< 150 MB")
-$(row "peak RSS, create run of 1000 photos" "${rss_mb[1]} MB" "$(ratio "${rss_mb[1]}" "${rss_mb[0]}")" "<= 1.2 (of 100), < 150 MB")"
+$(row "peak RSS, create run of 1000 photos" "${rss_mb[1]} MB" "$(ratio "${rss_mb[1]}" "${rss_mb[0]}")" "<= 1.2 (of 100), < 150 MB")
+"
 fi
 table="| measure | value | ratio | target | value before | ratio before |
 |---|---|---|---|---|---|
@@ -140,7 +225,7 @@ $(row "create run, HEIC photos" "$heic_create_ms ms/photo" "" "")
 $(row "floor: libheif decode alone, all cores" "$heic_floor_ms ms/photo" "$(ratio "$heic_create_ms" "$heic_floor_ms")" "<= 1.1")
 $(row "count run, $n_count photo files" "$count_ms ms" "" "")
 $(row "find -type f \\| sort" "$find_ms ms" "$(ratio "$count_ms" "$find_ms")" "<= 2")
-$rss_rows"
+$rss_rows$(delivery_rows)"
 quality_table="| image | PSNR, ledger (dB) | PSNR, same resampler on a whole decode (dB) | difference | ledger before (dB) | change (dB) |
 |---|---|---|---|---|---|
 $(echo "$quality" | while read -r file ledger whole; do
@@ -154,7 +239,8 @@ report="# Benchmark results
 $(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //').
 Photos: $n_jpeg generated JPEGs of ${w}x${h} (quality 92, $(du -ch "$cache"/photos/p*.jpg | tail -1 | cut -f1) in all) and $n_heic HEIC,
 timed as a project of $n_set JPEG photos (a quarter of them with a signboard) and one of $n_heic_set HEIC
-photos; every figure is the median of $runs runs. Ratios are ours divided by the peer's. The
+photos; the delivery's, $n_delivery distinct JPEGs of ${delivery_w}x${delivery_h} with a shoot date. Every figure is
+the median of $runs runs. Ratios are ours divided by the peer's. The
 \"before\" columns are those of the earlier results ($(sed -n 3p "$before_file" 2>/dev/null | cut -d, -f1)).
 
 $table

@@ -12,6 +12,8 @@ packages=(
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   # photos
   libturbojpeg0-dev libjpeg62-turbo-dev libswscale-dev libheif-dev libexif-dev
+  # electronic delivery: each photo's hash from its check to its copy
+  libxxhash-dev
   # electronic delivery: PHOTO.XML checks, blackboard information (XMP)
   libxml2-dev libxml2-utils
   # window: Qt's own texts in Japanese

@@ -12,25 +12,6 @@
 
 namespace {
 
-constexpr char xmp_header[] = "http://ns.adobe.com/xap/1.0/";  // followed by a NUL
-constexpr size_t xmp_header_size = sizeof(xmp_header);         // the NUL included
-
-// The payload of the first XMP APP1 segment before the image data of a JPEG; nullopt when
-// there is none or the bytes are no JPEG.
-std::optional<std::string> jpeg_xmp_packet(std::string_view data) {
-  if (data.size() < 2 || static_cast<unsigned char>(data[0]) != 0xFF || static_cast<unsigned char>(data[1]) != 0xD8)
-    return std::nullopt;
-  const std::string_view header(xmp_header, xmp_header_size);
-  std::optional<std::string> packet;
-  for_each_jpeg_segment(data, [&](const JpegSegment& segment) {
-    const std::string_view payload = data.substr(segment.offset, segment.length);
-    if (segment.marker != 0xE1 || !payload.starts_with(header)) return true;
-    packet = std::string(payload.substr(header.size()));
-    return false;
-  });
-  return packet;
-}
-
 // A text as the checks and the XML take it: composed (NFC) and trimmed.
 std::string clean(const std::string& text) { return trim_unicode(nfc(text)); }
 
@@ -99,8 +80,7 @@ void init_blackboard_reading() {
   std::call_once(once, init_xmp_schema_reading);
 }
 
-BlackboardReading blackboard_in(std::string_view jpeg) {
-  const std::optional<std::string> packet = jpeg_xmp_packet(jpeg);
+BlackboardReading blackboard_of_packet(const std::optional<std::string>& packet) {
   if (!packet) return {};
   try {
     if (const std::optional<SchemaTexts> texts = schema_texts_of(*packet)) {
@@ -116,12 +96,12 @@ BlackboardReading blackboard_in(std::string_view jpeg) {
 }
 
 BlackboardReading read_blackboard(const std::filesystem::path& photo) {
-  std::vector<unsigned char> bytes;
+  std::optional<std::string> packet;
   try {
     // Only a regular file is opened: a FIFO under a photo's name must not block the run.
-    read_regular_file(photo, bytes);
+    packet = read_jpeg_metadata(RegularFile(photo)).xmp;
   } catch (const std::exception&) {
     return {};  // the photo's own checks report a file that cannot be read
   }
-  return blackboard_in(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return blackboard_of_packet(packet);
 }

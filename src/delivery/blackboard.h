@@ -59,5 +59,5 @@ void init_blackboard_reading();
 // read or is no JPEG is not_given. Never throws; safe to call from several threads at once
 // after init_blackboard_reading.
 BlackboardReading read_blackboard(const std::filesystem::path& photo);
-// The same for a photo's bytes already in memory.
-BlackboardReading blackboard_in(std::string_view jpeg);
+// The blackboard in a JPEG's XMP packet (jpeg_segments.h); not_given when there is none.
+BlackboardReading blackboard_of_packet(const std::optional<std::string>& packet);

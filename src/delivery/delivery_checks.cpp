@@ -94,6 +94,10 @@ void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findi
     add(out, Severity::error, photo, "写真ファイル", "ファイルを読み込めません。");
     return;
   }
+  if (!facts.over_limit.empty()) {
+    add(out, Severity::error, photo, "写真ファイル", facts.over_limit + "。");
+    return;
+  }
   if (facts.format == PhotoFormat::heif) {
     add(out, Severity::error, photo, "写真ファイル",
         "HEIC形式の写真は納品できません。JPEGで撮影するか、JPEGに書き出してください。");
@@ -102,6 +106,10 @@ void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findi
   if (facts.format != PhotoFormat::jpeg) {
     add(out, Severity::error, photo, "写真ファイル",
         "JPEG形式ではありません。JPEGで撮影するか、JPEGに書き出してください。");
+    return;
+  }
+  if (facts.damaged) {
+    add(out, Severity::error, photo, "写真ファイル", "写真が壊れています（JPEGのデータが途中で切れています）: " + photo.source);
     return;
   }
   if (!delivery_shoot_date(facts))
@@ -196,8 +204,8 @@ void check_duplicates(const std::vector<DeliveryPhoto>& photos, const std::vecto
                       const std::function<bool(std::size_t, std::size_t)>& same_bytes, Findings& out) {
   std::multimap<std::pair<std::uintmax_t, std::uint64_t>, std::size_t> seen;
   for (std::size_t j = 0; j < photos.size(); ++j) {
-    if (facts[j].format == PhotoFormat::unreadable) continue;
-    const auto key = std::make_pair(facts[j].byte_count, facts[j].fingerprint);
+    if (!facts[j].hash) continue;  // not read, so nothing to compare
+    const auto key = std::make_pair(facts[j].byte_count, *facts[j].hash);
     const auto [first, last] = seen.equal_range(key);
     for (auto it = first; it != last; ++it) {
       if (!same_bytes(it->second, j)) continue;

@@ -57,8 +57,9 @@ inline constexpr long long max_effective_pixels = 3'000'000;
 // case-insensitively anywhere in the tag).
 const std::vector<std::string>& editing_programs();
 
-// Errors: not a JPEG; no shoot date. Warnings: effective pixels outside the guide, signs of
-// editing. The format is checked first; a photo that is no JPEG gets no further finding.
+// Errors: over a photo limit; not a JPEG; a JPEG that does not decode; no shoot date.
+// Warnings: effective pixels outside the guide, signs of editing. In that order: a photo with
+// one of the first three errors gets no further finding.
 void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findings& out);
 // Errors for every text of the record with a refused character or over 127 characters.
 void check_texts(const DeliveryPhoto& photo, Findings& out);
@@ -75,8 +76,8 @@ Finding period_not_checked(std::string_view kouki);
 // Error when there are more photos than serial numbers.
 void check_photo_count(std::size_t count, Findings& out);
 
-// Photos with identical bytes. `same_bytes(i, j)` confirms that photos i and j are equal
-// once their sizes and fingerprints agree. One warning per photo that repeats an earlier one,
+// Photos with identical bytes, found by the hashes the photos' reads took. `same_bytes(i, j)`
+// confirms byte for byte that photos i and j are equal once their sizes and hashes agree. One warning per photo that repeats an earlier one,
 // naming both.
 void check_duplicates(const std::vector<DeliveryPhoto>& photos, const std::vector<PhotoFacts>& facts,
                       const std::function<bool(std::size_t, std::size_t)>& same_bytes, Findings& out);

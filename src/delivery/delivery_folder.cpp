@@ -126,65 +126,25 @@ namespace {
   throw std::runtime_error("納品先に書き込めません（" + errno_reason(error) + "）: " + utf8_of(file));
 }
 
-// A file in the delivery folder, written whole or not at all; every failure names it. The
-// reason comes from errno, which the stream's system calls leave behind.
-class DeliveryFile {
- public:
-  explicit DeliveryFile(const fs::path& path) : path_(path) {
-    errno = 0;
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) write_failed(path_, errno != 0 ? errno : EIO);
-  }
-
-  void write(const void* data, std::size_t size) {
-    if (const int injected = injected_write_error(size)) write_failed(path_, injected);
-    errno = 0;
-    out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out_) write_failed(path_, errno != 0 ? errno : EIO);
-  }
-  void close() {
-    errno = 0;
-    out_.close();
-    if (!out_) write_failed(path_, errno != 0 ? errno : EIO);
-  }
-
- private:
-  fs::path path_;
-  std::ofstream out_;
-};
-
 }  // namespace
 
-void copy_verified(const fs::path& from, const fs::path& to) {
-  {
-    std::unique_ptr<RegularFile> source;
-    try {
-      source = std::make_unique<RegularFile>(from);
-    } catch (const std::runtime_error& e) {
-      throw std::runtime_error("コピーできません: " + utf8_of(from) + ": " + e.what());
-    }
-    DeliveryFile target(to);
-    std::vector<char> buffer(1 << 16);
-    for (std::uint64_t offset = 0;;) {
-      std::size_t got = 0;
-      try {
-        got = source->read_at(offset, buffer.data(), buffer.size());
-      } catch (const std::runtime_error& e) {
-        throw std::runtime_error("コピーできません: " + utf8_of(from) + ": " + e.what());
-      }
-      if (got == 0) break;
-      target.write(buffer.data(), got);
-      offset += got;
-    }
-    target.close();
-  }
-  bool same = false;
-  try {
-    same = same_file_bytes(from, to);
-  } catch (const std::runtime_error& e) {
-    throw std::runtime_error("コピーを照合できません: " + utf8_of(from) + ": " + e.what());
-  }
-  if (!same) throw std::runtime_error("コピーが元のファイルと一致しません: " + utf8_of(from));
+DeliveryFile::DeliveryFile(const fs::path& path) : path_(path) {
+  errno = 0;
+  out_.open(path, std::ios::binary | std::ios::trunc);
+  if (!out_) write_failed(path_, errno != 0 ? errno : EIO);
+}
+
+void DeliveryFile::write(const void* data, std::size_t size) {
+  if (const int injected = injected_write_error(size)) write_failed(path_, injected);
+  errno = 0;
+  out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!out_) write_failed(path_, errno != 0 ? errno : EIO);
+}
+
+void DeliveryFile::close() {
+  errno = 0;
+  out_.close();
+  if (!out_) write_failed(path_, errno != 0 ? errno : EIO);
 }
 
 void write_new_file(const fs::path& path, std::string_view bytes) {

@@ -1,7 +1,9 @@
 #pragma once
 // The delivery folder DIR: the program owns only DIR/PHOTO and DIR/写真チェック結果.txt and
 // replaces each as a whole (delivery/delivery_swap.h tells how); the files it writes there.
+#include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +35,19 @@ std::string foreign_entries_text(const std::vector<std::string>& entries);
 
 // True when both files hold the same bytes; throws std::runtime_error when one cannot be read.
 bool same_file_bytes(const std::filesystem::path& a, const std::filesystem::path& b);
-// Copies the file's bytes and reads the copy back against the original; throws on any
-// difference or failure.
-void copy_verified(const std::filesystem::path& from, const std::filesystem::path& to);
+// A file in the delivery folder, written whole or not at all. Every failure throws
+// std::runtime_error naming the file and its cause: "納品先に書き込めません（空き容量が足りません）:
+// {file}". The reason comes from errno, which the stream's system calls leave behind.
+class DeliveryFile {
+ public:
+  explicit DeliveryFile(const std::filesystem::path& path);
+  void write(const void* data, std::size_t size);
+  void close();
+
+ private:
+  std::filesystem::path path_;
+  std::ofstream out_;
+};
+
 // Writes a new file whole; throws std::runtime_error when it cannot be written completely.
 void write_new_file(const std::filesystem::path& path, std::string_view bytes);

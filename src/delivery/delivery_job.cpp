@@ -15,9 +15,10 @@
 #include "delivery/delivery_swap.h"
 #include "delivery/delivery_text.h"
 #include "delivery/entry_fields.h"
+#include "delivery/photo_copy.h"
 #include "delivery/photo_facts.h"
 #include "delivery/photo_xml.h"
-#include "platform/regular_file.h"
+#include "delivery/read_ahead.h"
 #include "platform/system_reason.h"
 #include "project/project_file.h"
 #include "tree/photo_collection.h"
@@ -82,10 +83,21 @@ void check_project_major_class(const DeliveryProjectData& data, Findings& findin
                         "「" + data.major_class + "」は写真-大分類の値ではありません。"});
 }
 
+// What the check reads of one photo, in one read: its facts and its blackboard.
+struct PhotoReading {
+  PhotoFacts facts;
+  BlackboardReading board;
+};
+
+PhotoReading read_checked_photo(const fs::path& path) {
+  PhotoRead read = read_photo(path);
+  return {std::move(read.facts), blackboard_of_packet(read.xmp_packet)};
+}
+
 struct CheckedPhotos {
   std::vector<fs::path> sources;
   std::vector<DeliveryPhoto> photos;
-  std::vector<PhotoFacts> facts;
+  std::vector<PhotoFacts> facts;  // each with the hash its copy must have
 };
 
 void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked, const std::string& report,
@@ -103,7 +115,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
       return;
     }
     const DeliveryPhoto& photo = checked.photos[i];
-    copy_verified(checked.sources[i], pic / photo.file_name);
+    copy_checked_photo(checked.sources[i], pic / photo.file_name, checked.facts[i].hash.value(), photo.source);
     host.progress(n + i + 1, 2 * n);
     host.status(progress_text("写真をコピー中", i + 1, n, photo.source));
   }
@@ -167,8 +179,9 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   const std::size_t n = list.size();
   result.photo_count = n;
   const std::size_t total_steps = request.check_only ? n : 2 * n;
-  std::vector<unsigned char> bytes;  // one photo's, reused
   try {
+    // Read ahead on every core (the workers end with the last photo); the checks take them in order.
+    ReadAhead<PhotoReading> reads(n, [&list](std::size_t i) { return read_checked_photo(list[i].path); });
     for (std::size_t i = 0; i < n; ++i) {
       if (host.interrupted()) {
         result.end = DeliveryReport::End::interrupted;
@@ -179,17 +192,14 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       photo.source = place.relative;
       photo.serial = static_cast<int>(i + 1);
       photo.file_name = serial_file_name(i + 1);
-      // Each photo is read once, for its facts and its blackboard.
-      PhotoFacts facts;
-      BlackboardReading board;
+      PhotoReading reading;
       try {
-        read_regular_file(list[i].path, bytes);
-        const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        facts = photo_facts_of(data);
-        board = blackboard_in(data);
+        reading = reads.take(i);
       } catch (const std::exception&) {
-        facts.format = PhotoFormat::unreadable;  // reported by the file check
+        reading.facts.format = PhotoFormat::unreadable;  // reported by the file check
       }
+      const PhotoFacts& facts = reading.facts;
+      const BlackboardReading& board = reading.board;
       if (board.state == BlackboardReading::State::damaged) findings.push_back(damaged_blackboard_finding(photo));
       if (board.state == BlackboardReading::State::given) {
         check_blackboard(photo, board.blackboard, findings);
@@ -204,7 +214,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       photo = with_half_width_alphanumerics(std::move(photo), findings);
       note_japanese_name_left_out(photo, place.file_name, findings);
       check_texts(photo, findings);
-      if (period && facts.format == PhotoFormat::jpeg) check_shoot_date_in_period(photo, facts, *period, findings);
+      if (period && decodes(facts)) check_shoot_date_in_period(photo, facts, *period, findings);
       checked.photos.push_back(std::move(photo));
       checked.facts.push_back(facts);
       host.progress(i + 1, total_steps);
@@ -224,6 +234,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       result.end = DeliveryReport::End::checked;
       return result;
     }
+    if (request.checks_done) request.checks_done();
     write_delivery(request, checked, report_text(findings, n, result.blackboard_count), host, result);
   } catch (const std::exception& e) {
     // A failure after Ctrl+C, such as a copy that the signal broke off, is the stop.

@@ -4,6 +4,7 @@
 // check report DIR/写真チェック結果.txt. The project folder is only read.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "delivery/delivery_checks.h"
@@ -19,6 +20,8 @@ struct DeliveryRequest {
   DeliveryProjectData project_data;   // 工事箇所 and the project's 写真区分
   std::string kouki;                  // 工期, for the period check
   PhotoEntries photo_entries;         // the project file's "写真情報"
+  // Called once every photo is checked, before anything is copied; tests change photos here.
+  std::function<void()> checks_done;
 };
 
 struct DeliveryReport {

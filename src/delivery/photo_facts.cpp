@@ -2,50 +2,31 @@
 
 #include <libexif/exif-data.h>
 
-#include <cstring>
-#include <memory>
-#include <stdexcept>
+#include <array>
 #include <string_view>
-#include <vector>
 
+#include "delivery/hashed_reader.h"
 #include "photo/exif_block.h"
 #include "photo/heif_support.h"
+#include "photo/jpeg_decoder.h"
 #include "photo/jpeg_segments.h"
+#include "photo/photo_limits.h"
 #include "platform/regular_file.h"
 
 namespace {
 
-std::uint64_t fnv1a(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
+// The stored size, and whether the photo decodes: at 1/8 every coded bit is read all the same.
+void decode_jpeg(HashedReader& reader, PhotoFacts& facts) {
+  try {
+    JpegDecoder decoder([&reader] { return reader.next(); });
+    decoder.read_through(8);
+    facts.width = decoder.width();
+    facts.height = decoder.height();
+  } catch (const PhotoLimitExceeded& e) {
+    facts.over_limit = e.what();
+  } catch (const JpegDataError&) {
+    facts.damaged = true;
   }
-  return hash;
-}
-
-struct JpegHeaders {
-  std::string_view exif;  // the APP1 payload starting "Exif\0\0"
-  int width = 0, height = 0;
-};
-
-// The first EXIF APP1 and the frame header, before the image data.
-JpegHeaders jpeg_headers(std::string_view data) {
-  JpegHeaders headers;
-  for_each_jpeg_segment(data, [&](const JpegSegment& segment) {
-    const std::string_view payload = data.substr(segment.offset, segment.length);
-    const int marker = segment.marker;
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (marker == 0xE1 && headers.exif.empty() && payload.size() > 6 && payload.substr(0, 6) == std::string_view("Exif\0\0", 6))
-      headers.exif = payload;
-    else if (frame && payload.size() >= 5) {
-      const auto byte = [&payload](std::size_t k) { return static_cast<int>(static_cast<unsigned char>(payload[k])); };
-      headers.height = byte(1) << 8 | byte(2);
-      headers.width = byte(3) << 8 | byte(4);
-    }
-    return true;
-  });
-  return headers;
 }
 
 std::string entry_text(ExifContent* ifd, ExifTag tag) {
@@ -71,27 +52,40 @@ void read_exif(std::string_view block, PhotoFacts& facts) {
 
 }  // namespace
 
-PhotoFacts read_photo_facts(const std::filesystem::path& path) {
+PhotoRead read_photo(const std::filesystem::path& path) {
   // A FIFO or device under a photo's name is refused rather than read.
-  std::vector<unsigned char> bytes;
-  read_regular_file(path, bytes);
-  return photo_facts_of(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-PhotoFacts photo_facts_of(std::string_view data) {
-  PhotoFacts facts;
-  facts.byte_count = data.size();
-  facts.fingerprint = fnv1a(data);
-  if (looks_like_jpeg(reinterpret_cast<const unsigned char*>(data.data()), data.size())) {
+  const RegularFile file(path);
+  PhotoRead read;
+  PhotoFacts& facts = read.facts;
+  facts.byte_count = file.size();
+  try {
+    check_photo_file_size(file.size());
+  } catch (const PhotoLimitExceeded& e) {
+    facts.over_limit = e.what();
+    return read;
+  }
+  std::array<unsigned char, 12> head{};
+  const std::size_t got = file.read_at(0, head.data(), head.size());
+  HashedReader reader(file);
+  if (looks_like_jpeg(head.data(), got)) {
     facts.format = PhotoFormat::jpeg;
-    const JpegHeaders headers = jpeg_headers(data);
-    facts.width = headers.width;
-    facts.height = headers.height;
-    read_exif(headers.exif, facts);
-  } else if (looks_like_heif(reinterpret_cast<const unsigned char*>(data.data()), data.size())) {
+    JpegMetadata metadata = read_jpeg_metadata(file);
+    read_exif(metadata.exif, facts);
+    read.xmp_packet = std::move(metadata.xmp);
+    decode_jpeg(reader, facts);
+  } else if (looks_like_heif(head.data(), got)) {
     facts.format = PhotoFormat::heif;
   }
-  return facts;
+  reader.read_to_end();  // the bytes after the image data too
+  facts.byte_count = reader.bytes_read();
+  facts.hash = reader.hash();
+  return read;
+}
+
+PhotoFacts read_photo_facts(const std::filesystem::path& path) { return read_photo(path).facts; }
+
+bool decodes(const PhotoFacts& facts) {
+  return facts.format == PhotoFormat::jpeg && facts.over_limit.empty() && !facts.damaged;
 }
 
 std::optional<ShootDateTime> delivery_shoot_date(const PhotoFacts& facts) {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
-#include <vector>
 
 #include "photo/heif_support.h"
 #include "photo/jpeg_segments.h"
@@ -15,49 +14,6 @@ namespace {
 
 constexpr char exif_header[] = "Exif\0\0";
 constexpr size_t exif_header_size = 6;
-
-bool starts_with_exif_header(const std::string& s) {
-  return s.size() >= exif_header_size && std::memcmp(s.data(), exif_header, exif_header_size) == 0;
-}
-
-// The bytes of a file one at a time, read a block at a time: a file may hold millions of fill
-// bytes or empty segments before its image data.
-class ByteReader {
- public:
-  explicit ByteReader(const RegularFile& file) : file_(file), block_(64 * 1024) {}
-  // The byte at `position`, or -1 past the end.
-  int at(std::uint64_t position) {
-    if (position < start_ || position >= start_ + length_) {
-      start_ = position;
-      length_ = file_.read_at(position, block_.data(), block_.size());
-      if (length_ == 0) return -1;
-    }
-    return block_[static_cast<size_t>(position - start_)];
-  }
-
- private:
-  const RegularFile& file_;
-  std::vector<unsigned char> block_;
-  std::uint64_t start_ = 0;
-  size_t length_ = 0;
-};
-
-// The first EXIF APP1 before the image data.
-std::string jpeg_exif_block(const RegularFile& file) {
-  ByteReader bytes(file);
-  std::string block;
-  for_each_jpeg_segment(
-      file.size(), [&bytes](std::uint64_t i) { return bytes.at(i); },
-      [&](const JpegSegment& segment) {
-        if (segment.marker != 0xE1) return true;
-        std::string payload(segment.length, '\0');
-        if (file.read_at(segment.offset, payload.data(), payload.size()) < payload.size()) return false;
-        if (!starts_with_exif_header(payload)) return true;
-        block = std::move(payload);
-        return false;
-      });
-  return block;
-}
 
 // libheif reads the container through this, so only the boxes libheif asks for are read.
 struct FileSource {
@@ -133,7 +89,7 @@ std::string read_exif_block(const std::filesystem::path& path) {
   const RegularFile file(path);
   std::array<unsigned char, 12> head{};
   const size_t got = file.read_at(0, head.data(), head.size());
-  if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8) return jpeg_exif_block(file);
+  if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8) return read_jpeg_metadata(file).exif;
   if (looks_like_heif(head.data(), got)) return heic_exif_block(file);
   return "";
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <exception>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,6 +89,12 @@ struct JpegDecoder::State {
   jpeg_progress_mgr progress{};
   std::jmp_buf back;  // where a failure inside libjpeg returns to
   std::string reason;  // why the step failed, in the user's words
+  bool over_limit = false;  // the failure is a limit of ours, not damage
+  jpeg_source_mgr source{};
+  Input input;
+  std::exception_ptr input_failure;  // what `input` threw
+  static constexpr unsigned char end_of_image_bytes[2] = {0xFF, JPEG_EOI};
+  static constexpr std::span<const unsigned char> end_of_image{end_of_image_bytes};
 
   ~State() { jpeg_destroy_decompress(&info); }
 
@@ -94,7 +102,12 @@ struct JpegDecoder::State {
   // exception; steps hold no objects with destructors, as the jump skips them.
   template <class Step>
   void run(Step&& step) {
-    if (setjmp(back) != 0) throw std::runtime_error("JPEGを読み込めません: " + reason);
+    if (setjmp(back) != 0) {
+      if (input_failure) std::rethrow_exception(input_failure);
+      const std::string text = "JPEGを読み込めません: " + reason;
+      if (over_limit) throw PhotoLimitExceeded(text);
+      throw JpegDataError(text);
+    }
     step();
   }
 
@@ -112,28 +125,82 @@ struct JpegDecoder::State {
     if (level < 0 && !is_harmless(info->err->msg_code)) fail(info);
   }
 
+  void start() {
+    info.err = jpeg_std_error(&errors);
+    errors.error_exit = fail;
+    errors.emit_message = emit_message;
+    info.client_data = this;
+    run([&] { jpeg_create_decompress(&info); });
+    progress.progress_monitor = watch_scans;
+    info.progress = &progress;
+  }
+
+  void read_header() {
+    run([&] { jpeg_read_header(&info, TRUE); });
+    check_photo_pixels(info.image_width, info.image_height);
+  }
+
+  // The source manager over `input`. Its failure leaves through `back` and is thrown again.
+  static void no_op(j_decompress_ptr) {}
+
+  static boolean fill_input(j_decompress_ptr info) {
+    State& s = *static_cast<State*>(info->client_data);
+    std::span<const unsigned char> bytes;
+    try {
+      bytes = s.input();
+    } catch (...) {
+      s.input_failure = std::current_exception();
+    }
+    if (s.input_failure) std::longjmp(s.back, 1);
+    if (bytes.empty()) {
+      // As libjpeg's own sources do: a warning (lost data, so a failure here), then an EOI.
+      info->err->msg_code = JWRN_JPEG_EOF;
+      info->err->emit_message(reinterpret_cast<j_common_ptr>(info), -1);
+      bytes = end_of_image;
+    }
+    s.source.next_input_byte = bytes.data();
+    s.source.bytes_in_buffer = bytes.size();
+    return TRUE;
+  }
+
+  static void skip_input(j_decompress_ptr info, long count) {
+    State& s = *static_cast<State*>(info->client_data);
+    while (count > 0 && static_cast<size_t>(count) > s.source.bytes_in_buffer) {
+      count -= static_cast<long>(s.source.bytes_in_buffer);
+      fill_input(info);
+    }
+    if (count <= 0) return;
+    s.source.next_input_byte += count;
+    s.source.bytes_in_buffer -= static_cast<size_t>(count);
+  }
+
   static void watch_scans(j_common_ptr info) {
     State& s = of(info);
     if (s.info.input_scan_number <= max_progressive_scans) return;
     s.reason = "スキャンが " + std::to_string(max_progressive_scans) + " を超えています";
+    s.over_limit = true;
     std::longjmp(s.back, 1);
   }
 };
 
 JpegDecoder::JpegDecoder(const unsigned char* data, std::size_t size) : state_(std::make_unique<State>()) {
   State& s = *state_;
-  s.info.err = jpeg_std_error(&s.errors);
-  s.errors.error_exit = State::fail;
-  s.errors.emit_message = State::emit_message;
-  s.info.client_data = &s;
-  s.run([&] { jpeg_create_decompress(&s.info); });
-  s.progress.progress_monitor = State::watch_scans;
-  s.info.progress = &s.progress;
-  s.run([&] {
-    jpeg_mem_src(&s.info, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&s.info, TRUE);
-  });
-  check_photo_pixels(s.info.image_width, s.info.image_height);
+  s.start();
+  s.run([&] { jpeg_mem_src(&s.info, data, static_cast<unsigned long>(size)); });
+  s.read_header();
+}
+
+JpegDecoder::JpegDecoder(Input input) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.start();
+  s.input = std::move(input);
+  s.source.init_source = State::no_op;
+  s.source.fill_input_buffer = State::fill_input;
+  s.source.skip_input_data = State::skip_input;
+  s.source.resync_to_restart = jpeg_resync_to_restart;
+  s.source.term_source = State::no_op;
+  s.info.src = &s.source;
+  s.read_header();
 }
 
 JpegDecoder::~JpegDecoder() = default;
@@ -304,6 +371,24 @@ void JpegDecoder::read_rgb(int denominator, RgbImage& out) {
       jpeg_read_scanlines(&info, &row, 1);
       if (inks) inks_to_rgb(ink_row.data(), out.width, inverted, rgb_row);
     }
+    jpeg_finish_decompress(&info);
+  });
+}
+
+void JpegDecoder::read_through(int denominator) {
+  jpeg_decompress_struct& info = state_->info;
+  info.scale_num = 1;
+  info.scale_denom = static_cast<unsigned>(denominator);
+  // Luma alone where the file has it: the chroma's coded bits are read all the same, only its
+  // samples are not made.
+  if (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_GRAYSCALE)
+    info.out_color_space = JCS_GRAYSCALE;
+  state_->run([&] { jpeg_calc_output_dimensions(&info); });
+  std::vector<unsigned char> row(static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components));
+  JSAMPROW rows[1] = {row.data()};
+  state_->run([&] {
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, rows, 1);
     jpeg_finish_decompress(&info);
   });
 }

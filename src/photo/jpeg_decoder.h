@@ -5,15 +5,30 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
+#include <stdexcept>
 
 #include "photo/rgb_image.h"
 #include "photo/yuv_image.h"
 
+// The JPEG's data is damaged or cut short: "JPEGを読み込めません: {reason}（{libjpeg's message}）".
+class JpegDataError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class JpegDecoder {
  public:
-  // Reads the header of the JPEG in `data` (kept, not copied). Throws std::runtime_error
-  // ("JPEGを読み込めません: {reason}（{libjpeg's message}）", or the pixel limit's text).
+  // Reads the header of the JPEG in `data` (kept, not copied). Throws JpegDataError ("JPEGを読み
+  // 込めません: {reason}（{libjpeg's message}）"), or PhotoLimitExceeded (photo_limits.h) with the
+  // limit's text.
   JpegDecoder(const unsigned char* data, std::size_t size);
+  // Hands over the file's next bytes, valid until the next call; none at the end.
+  using Input = std::function<std::span<const unsigned char>()>;
+  // Reads the header of the JPEG that `input` gives, in whatever blocks it gives it; a JPEG
+  // larger than memory is read through without being held. Throws like the constructor
+  // above, and passes on what `input` throws.
+  explicit JpegDecoder(Input input);
   ~JpegDecoder();
   JpegDecoder(const JpegDecoder&) = delete;
   JpegDecoder& operator=(const JpegDecoder&) = delete;
@@ -53,6 +68,11 @@ class JpegDecoder {
   // APP14 marker says so) are converted. Call once, instead of a plane decode (or after one
   // that returned false). Throws like the constructor.
   void read_rgb(int denominator, RgbImage& out);
+
+  // Decodes at 1/`denominator` and keeps nothing: every coded bit is still read, so this finds
+  // what a decode would fail on. Call once, instead of any other decode. Throws like the
+  // constructor.
+  void read_through(int denominator);
 
  private:
   struct State;

@@ -1,5 +1,38 @@
 #include "photo/jpeg_segments.h"
 
+#include <cstring>
+#include <vector>
+
+#include "platform/regular_file.h"
+
+namespace {
+
+// The bytes of a file one at a time, read a block at a time.
+class ByteReader {
+ public:
+  explicit ByteReader(const RegularFile& file) : file_(file), block_(64 * 1024) {}
+  // The byte at `position`, or -1 past the end.
+  int at(std::uint64_t position) {
+    if (position < start_ || position >= start_ + length_) {
+      start_ = position;
+      length_ = file_.read_at(position, block_.data(), block_.size());
+      if (length_ == 0) return -1;
+    }
+    return block_[static_cast<size_t>(position - start_)];
+  }
+
+ private:
+  const RegularFile& file_;
+  std::vector<unsigned char> block_;
+  std::uint64_t start_ = 0;
+  size_t length_ = 0;
+};
+
+constexpr std::string_view exif_header("Exif\0\0", 6);
+constexpr std::string_view xmp_header("http://ns.adobe.com/xap/1.0/\0", 29);  // the NUL included
+
+}  // namespace
+
 void for_each_jpeg_segment(std::uint64_t size, const std::function<int(std::uint64_t)>& byte_at,
                            const std::function<bool(const JpegSegment&)>& visit) {
   std::uint64_t at = 2;
@@ -30,4 +63,26 @@ void for_each_jpeg_segment(std::string_view data, const std::function<bool(const
 
 bool looks_like_jpeg(const unsigned char* data, std::size_t size) {
   return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+void for_each_jpeg_segment(const RegularFile& file, const std::function<bool(const JpegSegment&)>& visit) {
+  ByteReader bytes(file);
+  for_each_jpeg_segment(file.size(), [&bytes](std::uint64_t i) { return bytes.at(i); }, visit);
+}
+
+JpegMetadata read_jpeg_metadata(const RegularFile& file) {
+  JpegMetadata metadata;
+  unsigned char soi[2] = {};
+  if (file.read_at(0, soi, 2) < 2 || soi[0] != 0xFF || soi[1] != 0xD8) return metadata;
+  for_each_jpeg_segment(file, [&](const JpegSegment& segment) {
+    if (segment.marker != 0xE1) return true;
+    std::string payload(segment.length, '\0');
+    if (file.read_at(segment.offset, payload.data(), payload.size()) < payload.size()) return false;
+    if (metadata.exif.empty() && payload.starts_with(exif_header))
+      metadata.exif = std::move(payload);
+    else if (!metadata.xmp && payload.starts_with(xmp_header))
+      metadata.xmp = payload.substr(xmp_header.size());
+    return metadata.exif.empty() || !metadata.xmp;
+  });
+  return metadata;
 }

@@ -4,7 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
+
+class RegularFile;
 
 struct JpegSegment {
   int marker = 0;            // 0xE1 for APP1, 0xC0 for a baseline frame header, ...
@@ -21,6 +25,18 @@ void for_each_jpeg_segment(std::uint64_t size, const std::function<int(std::uint
 
 // The same over bytes in memory, which begin with SOI.
 void for_each_jpeg_segment(std::string_view data, const std::function<bool(const JpegSegment&)>& visit);
+// The same over a file, read a block at a time: a file may hold millions of fill bytes or
+// empty segments before its image data. Throws std::runtime_error when a read fails.
+void for_each_jpeg_segment(const RegularFile& file, const std::function<bool(const JpegSegment&)>& visit);
+
+// The EXIF block and the XMP packet of a JPEG file, read segment by segment: nothing after the
+// header segments is read and only these two payloads are held.
+struct JpegMetadata {
+  std::string exif;               // the first EXIF APP1 payload, "Exif\0\0" and the TIFF data; "" for none
+  std::optional<std::string> xmp;  // the first XMP APP1 packet, after its namespace header
+};
+// Throws std::runtime_error when a read fails.
+JpegMetadata read_jpeg_metadata(const RegularFile& file);
 
 // Whether the bytes begin as a JPEG does: SOI and the next marker.
 bool looks_like_jpeg(const unsigned char* data, std::size_t size);

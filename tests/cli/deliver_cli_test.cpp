@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "delivery/delivery_folder.h"
 #include "support/delivery_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/run_cli.h"
@@ -37,6 +39,32 @@ struct SampleProject {
                R"({"工事箇所": "本町1丁目地内", "工期": "令和6年4月1日～令和6年9月30日", "写真区分": "その他"})");
   }
 };
+
+struct MeasuredRun {
+  int exit_code = -1;
+  std::string out;
+  long peak_rss_kb = 0;
+};
+
+// Runs the command line, standard error discarded, and measures its peak resident memory.
+MeasuredRun run_cli_measured(const std::vector<std::string>& args) {
+  TempDir capture;
+  const fs::path out = capture.path() / "out";
+  const pid_t child = fork();
+  if (child == 0) {
+    std::freopen(out.c_str(), "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    std::vector<char*> argv{const_cast<char*>(PL_CLI_PATH)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(PL_CLI_PATH, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), usage.ru_maxrss};
+}
 
 }  // namespace
 
@@ -196,4 +224,28 @@ TEST(DeliverCli, ControlCharactersInNamesArePrintedAsEscapes) {
   EXPECT_NE(r.out.find("[工種] 使えない文字U+001Bがあります: \\x1b[2J基礎\n"), std::string::npos) << r.out;
   EXPECT_FALSE(raw_control(r.out)) << r.out;
   EXPECT_FALSE(raw_control(r.err)) << r.err;
+}
+
+TEST(DeliverCli, PhotosOfAnySizeAreCheckedAndCopiedInLittleMemory) {
+  SampleProject p;
+  // A photo made sparse to 2 GB: over the per-file limit, refused before it is read.
+  const fs::path big = make_delivery_photo(p.project / u8("01_準備工/大.jpg"), shaded(20));
+  fs::resize_file(big, std::uintmax_t{2} << 30);
+  MeasuredRun r = run_cli_measured({"deliver", p.project.string(), "--check"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("エラー: 01_準備工/大.jpg [写真ファイル] ファイルが大きすぎます (2147483648 バイト、上限 "
+                       "536870912 バイト)。\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_LT(r.peak_rss_kb, 100 * 1024);
+
+  // Within the limit, with 200 MB after its image data: read, hashed and copied in fixed blocks.
+  fs::resize_file(big, std::uintmax_t{200} << 20);
+  r = run_cli_measured({"deliver", p.project.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_LT(r.peak_rss_kb, 100 * 1024);
+  int copies_of_big = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(p.dir / "PHOTO/PIC"))
+    copies_of_big += same_file_bytes(e.path(), big) ? 1 : 0;
+  EXPECT_EQ(copies_of_big, 1);
 }

@@ -1,11 +1,16 @@
 #include "delivery/delivery_checks.h"
 
 #include <gtest/gtest.h>
+#include <xxhash.h>
 
 #include <string>
+#include <vector>
 
+#include "delivery/hashed_reader.h"
 #include "delivery/photo_fields.h"
+#include "photo/photo_limits.h"
 #include "support/delivery_fixtures.h"
+#include "support/jpeg_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -55,6 +60,29 @@ TEST(PhotoFacts, ReadsStoredSizeDatesAndSoftware) {
   EXPECT_EQ(delivery_shoot_date(only_ifd0)->day, 3);
 }
 
+TEST(PhotoFacts, TheCheckingReadHashesEveryByteOfTheFile) {
+  TempDir dir;
+  const std::string camera = read_file(make_delivery_photo(dir.path() / "camera.jpg"));
+  const std::size_t block = HashedReader::block_size;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a camera photo", camera},
+      {"bytes after its image data", camera + std::string(3 * block + 5, 'x')},
+      {"cut short", camera.substr(0, camera.size() / 2)},
+      {"no JPEG", "\x89PNG\r\n\x1a\n not a jpeg"},
+      {"empty", ""},
+      {"exactly one block", std::string(block, 'y')},
+      {"several blocks and a bit", std::string(2 * block + 1, 'z')},
+  };
+  for (const Case& c : cases) {
+    const PhotoFacts facts = read_photo_facts(dir.write("a.jpg", c.bytes));
+    EXPECT_EQ(facts.byte_count, c.bytes.size()) << c.what;
+    EXPECT_EQ(facts.hash, XXH3_64bits(c.bytes.data(), c.bytes.size())) << c.what;
+  }
+}
+
 TEST(DeliveryChecks, ACleanCameraPhotoHasNoFinding) { EXPECT_EQ(lines_of(file_findings({})), ""); }
 
 TEST(DeliveryChecks, PhotosThatAreNoJpegAreErrorsAndSayToShootJpeg) {
@@ -82,6 +110,49 @@ TEST(DeliveryChecks, NoExifShootDateIsAnError) {
   EXPECT_EQ(out[0].severity, Severity::error);
   EXPECT_EQ(out[0].field, "撮影年月日");
   EXPECT_EQ(file_findings({1000, 1000, "", "2024:05:01 09:00:00", "", 0}).size(), 0u);  // IFD0 DateTime will do
+}
+
+TEST(DeliveryChecks, APhotoThatDoesNotDecodeGetsThatOneError) {
+  using Bytes = std::vector<unsigned char>;
+  // Undated and outside the pixel guide, so that any other finding would show.
+  TempDir dir;
+  const fs::path made = make_delivery_photo(dir.path() / "made.jpg", {640, 480, "", "", "", 0});
+  const std::string original = read_file(made);
+  const Bytes camera(original.begin(), original.end());
+  const auto cut = [&camera](bool close_with_eoi) {
+    Bytes jpeg(camera.begin(), camera.begin() + static_cast<std::ptrdiff_t>(camera.size() / 2));
+    if (close_with_eoi) jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+  };
+  const auto claiming = [&camera](int width, int height) {
+    Bytes jpeg = camera;
+    claim_jpeg_size(jpeg, width, height);
+    return jpeg;
+  };
+  const std::string broken = "エラー: 01_基礎/a.jpg [写真ファイル] 写真が壊れています（JPEGのデータが途中で切れています）: 01_基礎/a.jpg\n";
+  struct Case {
+    const char* what;
+    Bytes jpeg;
+    std::string lines;
+  } cases[] = {
+      {"cut at half", cut(false), broken},
+      {"cut at half, closed with EOI", cut(true), broken},
+      {"a header claiming more rows than the data holds", claiming(640, 960), broken},
+      {"a header claiming more than the pixel limit", claiming(65500, 65500),
+       "エラー: 01_基礎/a.jpg [写真ファイル] 画素数が多すぎます: 65500x65500 (上限 200000000 画素)。\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path photo = dir.write("a.jpg", std::string(c.jpeg.begin(), c.jpeg.end()));
+    Findings out;
+    check_photo_file(photo_named("01_基礎/a.jpg"), read_photo_facts(photo), out);
+    EXPECT_EQ(lines_of(out), c.lines) << c.what;
+  }
+  // The same photo whole: only what is true of it.
+  Findings out;
+  check_photo_file(photo_named("01_基礎/a.jpg"), read_photo_facts(made), out);
+  EXPECT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].field, "撮影年月日");
+  EXPECT_EQ(out[1].field, "有効画素数");
 }
 
 TEST(DeliveryChecks, EffectivePixelsOutsideTheGuideAreWarnings) {
@@ -187,12 +258,30 @@ TEST(DeliveryChecks, PhotosWithIdenticalBytesAreNamedTogether) {
   int compared = 0;
   Findings out;
   check_duplicates(photos, facts, [&](std::size_t, std::size_t) { return ++compared, true; }, out);
-  EXPECT_EQ(compared, 1);  // only the pair whose sizes and fingerprints agree
+  EXPECT_EQ(compared, 1);  // only the pair whose sizes and hashes agree
   EXPECT_EQ(lines_of(out), "警告: y/c.jpg [写真ファイル] x/a.jpg と同じ内容のファイルです。\n");
 
   out.clear();
   check_duplicates(photos, facts, [](std::size_t, std::size_t) { return false; }, out);
-  EXPECT_TRUE(out.empty());  // equal fingerprints alone are not enough
+  EXPECT_TRUE(out.empty());  // equal hashes alone are not enough
+}
+
+TEST(DeliveryChecks, FilesThatWereNotReadAreNeverCompared) {
+  // Two files over the per-file limit, of one size: neither is read to compare them.
+  TempDir dir;
+  std::vector<PhotoFacts> facts;
+  for (const char* name : {"a.jpg", "b.jpg"}) {
+    const fs::path big = dir.write(name, "x");
+    fs::resize_file(big, max_photo_file_bytes + 1);
+    facts.push_back(read_photo_facts(big));
+    EXPECT_FALSE(facts.back().hash) << name;
+  }
+  int compared = 0;
+  Findings out;
+  check_duplicates({photo_named("a.jpg"), photo_named("b.jpg")}, facts,
+                   [&](std::size_t, std::size_t) { return ++compared, true; }, out);
+  EXPECT_EQ(compared, 0);
+  EXPECT_TRUE(out.empty());
 }
 
 TEST(DeliveryChecks, SerialNumbersHaveSevenDigits) {

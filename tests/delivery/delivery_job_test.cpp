@@ -7,7 +7,10 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_swap.h"
@@ -181,6 +184,32 @@ TEST(DeliveryJob, WhatAKilledRunLeftIsPutRightBeforeTheNextRun) {
   EXPECT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::interrupted);
   EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
   EXPECT_EQ(tree_snapshot(p.dir / "PHOTO"), earlier);
+}
+
+TEST(DeliveryJob, APhotoChangedAfterItsCheckFailsTheRunAndTheEarlierDeliveryStays) {
+  const auto rewrite = [](const fs::path& photo, const std::function<void(std::string&)>& change) {
+    std::string bytes = read_file(photo);
+    change(bytes);
+    write_file_at(photo, bytes);
+  };
+  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> changes = {
+      {"a PNG copied over it", [](const fs::path& photo) { write_file_at(photo, "\x89PNG\r\n\x1a\n not a jpeg"); }},
+      {"one byte changed", [&](const fs::path& photo) { rewrite(photo, [](std::string& b) { b[b.size() / 2] ^= 1; }); }},
+      {"bytes appended", [&](const fs::path& photo) { rewrite(photo, [](std::string& b) { b += "tail"; }); }},
+      {"cut short", [&](const fs::path& photo) { rewrite(photo, [](std::string& b) { b.resize(b.size() / 2); }); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SmallProject p;
+    DeliveryTestHost host;
+    ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered) << what;
+    const auto earlier = tree_snapshot(p.dir);
+    DeliveryRequest request = p.request();
+    request.checks_done = [&p, &change = change] { change(p.photos_in_order[1]); };
+    const DeliveryReport report = deliver_photos(request, host);
+    EXPECT_EQ(report.end, DeliveryReport::End::failed) << what;
+    EXPECT_EQ(report.failure, "確認後に写真が変更されました: 01_基礎/施工状況/掘削/b.JPG") << what;
+    EXPECT_EQ(tree_snapshot(p.dir), earlier) << what;
+  }
 }
 
 TEST(DeliveryJob, AFifoUnderAPhotosNameIsAnErrorAndDoesNotBlock) {

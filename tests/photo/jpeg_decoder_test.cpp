@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -86,6 +87,15 @@ YuvImage turbojpeg_planes(const Bytes& jpeg, int denominator = 1) {
   return out;
 }
 
+// An input that hands `jpeg` over `block` bytes at a time.
+JpegDecoder::Input in_blocks(const Bytes& jpeg, size_t block) {
+  return [&jpeg, block, at = size_t{0}]() mutable {
+    const std::span<const unsigned char> next(jpeg.data() + at, std::min(block, jpeg.size() - at));
+    at += next.size();
+    return next;
+  };
+}
+
 }  // namespace
 
 TEST(JpegLimits, HeaderClaimingMorePixelsThanTheLimitIsRefusedBeforeDecoding) {
@@ -141,7 +151,23 @@ TEST(JpegDecoder, WarningThatMeansLostDataFailsThePhoto) {
     EXPECT_EQ(planes_failure(c.jpeg, 2), c.failure) << c.what << " at 1/2";
     RgbImage rgb;
     EXPECT_THROW(JpegDecoder(c.jpeg.data(), c.jpeg.size()).read_rgb(1, rgb), std::runtime_error) << c.what;
+    EXPECT_THROW(JpegDecoder(c.jpeg.data(), c.jpeg.size()).read_through(8), JpegDataError) << c.what;
   }
+}
+
+TEST(JpegDecoder, ReadingThroughAtOneEighthPassesEveryPhotoThatDecodes) {
+  for (const Bytes& jpeg : {make_jpeg_bytes(1600, 1200), padded_before_a_marker(make_jpeg_bytes(64, 48)),
+                            make_libjpeg_bytes({64, 48, Form::grey, {}, true, true}),
+                            make_libjpeg_bytes({64, 48, Form::cmyk, {10, 20, 30, 40}}),
+                            make_libjpeg_bytes({64, 48, Form::ycck, {10, 20, 30, 40}})}) {
+    JpegDecoder decoder(jpeg.data(), jpeg.size());
+    EXPECT_NO_THROW(decoder.read_through(8));
+  }
+  Bytes bomb = make_libjpeg_bytes({16, 16, Form::grey});
+  claim_jpeg_size(bomb, 65500, 65500);
+  EXPECT_THROW(JpegDecoder(bomb.data(), bomb.size()), PhotoLimitExceeded);
+  const Bytes many = make_libjpeg_bytes({64, 48, Form::grey, {}, true, false, true});
+  EXPECT_THROW(JpegDecoder(many.data(), many.size()).read_through(8), PhotoLimitExceeded);
 }
 
 TEST(JpegDecoder, HarmlessWarningKeepsThePhotoAsItIs) {
@@ -250,5 +276,37 @@ TEST(JpegDecoder, CmykAndYcckBecomeRgb) {
     ASSERT_EQ(rgb.width, 20) << c.what;
     ASSERT_EQ(rgb.height, 15) << c.what;
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(rgb.rgb[(7 * 20 + 10) * 3 + i], c.rgb[i], 4) << c.what << " channel " << i;
+  }
+}
+
+TEST(JpegDecoder, AJpegReadInBlocksDecodesAsItDoesInMemory) {
+  const Bytes jpeg = make_jpeg_bytes(203, 149);
+  YuvImage expected;
+  ASSERT_TRUE(JpegDecoder(jpeg.data(), jpeg.size()).read_planes(2, expected));
+  for (size_t block : {size_t{1}, size_t{7}, size_t{4096}, jpeg.size()}) {
+    YuvImage got;
+    ASSERT_TRUE(JpegDecoder(in_blocks(jpeg, block)).read_planes(2, got)) << block;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(got.planes[i], expected.planes[i]) << block << " plane " << i;
+  }
+
+  // Input that ends early is lost data; input that fails passes its failure on.
+  const Bytes half(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2));
+  try {
+    JpegDecoder(in_blocks(half, 1000)).read_through(8);
+    ADD_FAILURE() << "a cut JPEG decoded";
+  } catch (const JpegDataError& e) {
+    EXPECT_STREQ(e.what(), "JPEGを読み込めません: JPEGのデータが途中で切れています（Premature end of JPEG file）");
+  }
+  JpegDecoder::Input failing = [&jpeg, calls = 0]() mutable -> std::span<const unsigned char> {
+    if (++calls > 2) throw std::runtime_error("Input/output error");
+    return {jpeg.data() + (calls - 1) * 100, 100};
+  };
+  try {
+    JpegDecoder(std::move(failing)).read_through(8);
+    ADD_FAILURE() << "a failing read decoded";
+  } catch (const JpegDataError&) {
+    ADD_FAILURE() << "a failing read was taken for damage";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Input/output error");
   }
 }

@@ -1,5 +1,5 @@
 // The walk over a JPEG's marker segments that the EXIF block, the blackboard and the delivery's
-// file facts share.
+// file facts share, and the metadata it reads from a file.
 #include "photo/jpeg_segments.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/regular_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -46,4 +49,27 @@ TEST(JpegSegments, WalksUpToTheImageDataAndStopsAtDamage) {
     return false;
   });
   EXPECT_EQ(visits, 1);
+}
+
+TEST(JpegSegments, MetadataIsTheFirstExifBlockAndXmpPacketBeforeTheImageData) {
+  using namespace std::string_literals;
+  // An APP1 segment holding `payload`.
+  const auto app1 = [](const std::string& payload) {
+    const std::size_t length = payload.size() + 2;
+    return "\xFF\xE1"s + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + payload;
+  };
+  const std::string xmp_header("http://ns.adobe.com/xap/1.0/\0", 29);
+  TempDir dir;
+  const std::string jpeg = "\xFF\xD8"s + app1("other") + app1("Exif\0\0first"s) + app1(xmp_header + "<x:one/>") +
+                           app1("Exif\0\0second"s) + app1(xmp_header + "<x:two/>") + "\xFF\xDA\x00\x02" +
+                           app1(xmp_header + "<x:in the image data/>");
+  JpegMetadata metadata = read_jpeg_metadata(RegularFile(dir.write("a.jpg", jpeg)));
+  EXPECT_EQ(metadata.exif, "Exif\0\0first"s);
+  EXPECT_EQ(metadata.xmp, "<x:one/>");
+
+  metadata = read_jpeg_metadata(RegularFile(dir.write("b.jpg", "\xFF\xD8"s + "\xFF\xDA\x00\x02" + app1(xmp_header + "<late/>"))));
+  EXPECT_EQ(metadata.exif, "");
+  EXPECT_FALSE(metadata.xmp);
+  metadata = read_jpeg_metadata(RegularFile(dir.write("c.png", "\x89PNG"s + app1("Exif\0\0no"s))));
+  EXPECT_EQ(metadata.exif, "");
 }
