@@ -124,11 +124,11 @@ TEST(DeliveryChecks, APhotoThatDoesNotDecodeGetsThatOneError) {
     if (close_with_eoi) jpeg.insert(jpeg.end(), {0xFF, 0xD9});
     return jpeg;
   };
-  const auto claiming = [&camera](int width, int height) {
-    Bytes jpeg = camera;
+  const auto claiming = [](Bytes jpeg, int width, int height) {
     claim_jpeg_size(jpeg, width, height);
     return jpeg;
   };
+  const std::string tiny = read_file(make_delivery_photo(dir.path() / "tiny.jpg", {64, 48, "", "", "", 0}));
   const std::string broken = "エラー: 01_基礎/a.jpg [写真ファイル] 写真が壊れています（JPEGのデータが途中で切れています）: 01_基礎/a.jpg\n";
   struct Case {
     const char* what;
@@ -137,8 +137,8 @@ TEST(DeliveryChecks, APhotoThatDoesNotDecodeGetsThatOneError) {
   } cases[] = {
       {"cut at half", cut(false), broken},
       {"cut at half, closed with EOI", cut(true), broken},
-      {"a header claiming more rows than the data holds", claiming(640, 960), broken},
-      {"a header claiming more than the pixel limit", claiming(65500, 65500),
+      {"a header claiming more rows than the data holds", claiming(camera, 640, 960), broken},
+      {"a 64x48 photo claiming more than the pixel limit", claiming(Bytes(tiny.begin(), tiny.end()), 65500, 65500),
        "エラー: 01_基礎/a.jpg [写真ファイル] 画素数が多すぎます: 65500x65500 (上限 200000000 画素)。\n"},
   };
   for (const Case& c : cases) {
