@@ -8,7 +8,8 @@ void check_blackboard(const DeliveryPhoto& from_folders, const Blackboard& black
   if (!board_type.empty() && !folder_type.empty() && board_type != folder_type)
     out.push_back({Severity::warning, from_folders.source, "工種",
                    "黒板の工種と工種フォルダが異なります（黒板「" + board_type + "」、フォルダ「" + folder_type +
-                       "」）。"});
+                       "」）。",
+                   FindingKind::blackboard_work_type});
 
   const std::string& board_major = blackboard.large_classification;
   if (!board_major.empty() && !is_major_class(board_major))
@@ -24,5 +25,5 @@ void check_blackboard(const DeliveryPhoto& from_folders, const Blackboard& black
 
 Finding damaged_blackboard_finding(const DeliveryPhoto& photo) {
   return {Severity::warning, photo.source, "電子小黒板",
-          "黒板情報(XMP)が壊れているため読めません。フォルダの情報で納品します。"};
+          "黒板情報(XMP)が壊れているため読めません。フォルダの情報で納品します。", FindingKind::damaged_blackboard};
 }

@@ -47,8 +47,9 @@ std::string shown_character(char32_t c) {
   return "「" + u32_to_utf8(c) + "」(" + code + ")";
 }
 
-void add(Findings& out, Severity severity, const DeliveryPhoto& photo, std::string field, std::string text) {
-  out.push_back({severity, photo.source, std::move(field), std::move(text)});
+void add(Findings& out, Severity severity, const DeliveryPhoto& photo, std::string field, std::string text,
+         FindingKind kind = FindingKind::other) {
+  out.push_back({severity, photo.source, std::move(field), std::move(text), kind});
 }
 
 const char* severity_text(Severity severity) {
@@ -114,24 +115,39 @@ void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findi
   }
   if (!delivery_shoot_date(facts))
     add(out, Severity::error, photo, "撮影年月日", "EXIFに撮影日時(DateTimeOriginal/DateTime)がありません。");
+  else if (facts.shoot_date.original_invalid)
+    add(out, Severity::warning, photo, "撮影年月日",
+        "撮影日時(DateTimeOriginal「" + facts.date_time_original_text + "」)が日時として読めないため、更新日時(DateTime「" +
+            facts.date_time_text + "」)を撮影年月日にしました。",
+        FindingKind::invalid_date_time_original);
 
   const long long pixels = static_cast<long long>(facts.width) * facts.height;
   if (pixels < min_effective_pixels || pixels > max_effective_pixels)
     add(out, Severity::warning, photo, "有効画素数",
         std::to_string(facts.width) + "×" + std::to_string(facts.height) + " = " + std::to_string(pixels) +
-            "画素です(目安は100万～300万画素)。");
+            "画素です(目安は100万～300万画素)。",
+        pixels < min_effective_pixels ? FindingKind::pixels_below_guide : FindingKind::pixels_above_guide);
+
+  if (facts.exif_width && facts.exif_height && (*facts.exif_width != facts.width || *facts.exif_height != facts.height))
+    add(out, Severity::warning, photo, "有効画素数",
+        "画像の大きさがEXIFの記録と異なります（編集された可能性があります）: 画像 " + std::to_string(facts.width) + "×" +
+            std::to_string(facts.height) + "、EXIF " + std::to_string(*facts.exif_width) + "×" +
+            std::to_string(*facts.exif_height),
+        FindingKind::edited_size);
 
   if (facts.date_time_original && facts.date_time &&
       seconds_of(*facts.date_time) - seconds_of(*facts.date_time_original) > 60)
     add(out, Severity::warning, photo, "撮影年月日",
         "更新日時(DateTime " + date_time_text(*facts.date_time) + ")が撮影日時(DateTimeOriginal " +
-            date_time_text(*facts.date_time_original) + ")より後です。編集された写真の可能性があります。");
+            date_time_text(*facts.date_time_original) + ")より後です。編集された写真の可能性があります。",
+        FindingKind::updated_after_shooting);
 
   const std::string software = ascii_lower(facts.software);
   for (const std::string& program : editing_programs()) {
     if (software.find(ascii_lower(program)) == std::string::npos) continue;
     add(out, Severity::warning, photo, "EXIF Software",
-        "編集ソフト「" + facts.software + "」で保存されています。編集された写真の可能性があります。");
+        "編集ソフト「" + facts.software + "」で保存されています。編集された写真の可能性があります。",
+        FindingKind::editing_software);
     break;
   }
 }
@@ -154,7 +170,8 @@ DeliveryPhoto with_half_width_alphanumerics(DeliveryPhoto photo, Findings& out) 
     if (name == "写真ファイル日本語名" || name == "参考図ファイル日本語名") continue;  // a file's name is not ours to change
     std::string changed = with_half_width_alphanumerics(*field.text);
     if (changed == *field.text) continue;
-    add(out, Severity::warning, photo, field.name, "全角の英数字を半角にしました: " + *field.text + " → " + changed);
+    add(out, Severity::warning, photo, field.name, "全角の英数字を半角にしました: " + *field.text + " → " + changed,
+        FindingKind::full_width_alphanumerics);
     *field.text = std::move(changed);
   }
   return photo;
@@ -182,7 +199,8 @@ void check_shoot_date_in_period(const DeliveryPhoto& photo, const PhotoFacts& fa
   if (period.contains(day)) return;
   add(out, Severity::warning, photo, "撮影年月日",
       "撮影日 " + date_text(day) + " が工期(" + date_text(period.first) + "～" + date_text(period.last) +
-          ")の外です。");
+          ")の外です。",
+      FindingKind::outside_period);
 }
 
 Finding period_not_checked(std::string_view kouki) {
@@ -210,7 +228,7 @@ void check_duplicates(const std::vector<DeliveryPhoto>& photos, const std::vecto
     for (auto it = first; it != last; ++it) {
       if (!same_bytes(it->second, j)) continue;
       add(out, Severity::warning, photos[j], "写真ファイル",
-          photos[it->second].source + " と同じ内容のファイルです。");
+          photos[it->second].source + " と同じ内容のファイルです。", FindingKind::identical_bytes);
       break;
     }
     seen.emplace(key, j);

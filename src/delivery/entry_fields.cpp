@@ -19,6 +19,6 @@ void check_entries(const PhotoEntries& entries, const std::set<std::string>& del
   for (const auto& [path, entry] : entries.by_path) {
     if (!path.starts_with(prefix) || delivered.contains(path)) continue;
     out.push_back({Severity::warning, project_file_name, photo_entries_key,
-                   "「" + path + "」の写真がありません。項目は残してあります。"});
+                   "「" + path + "」の写真がありません。項目は残してあります。", FindingKind::entry_without_photo});
   }
 }

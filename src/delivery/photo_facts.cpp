@@ -39,6 +39,18 @@ std::optional<ShootDateTime> entry_date(ExifContent* ifd, ExifTag tag) {
   return parse_exif_datetime(text);
 }
 
+// A SHORT or LONG entry, as PixelXDimension may be either.
+std::optional<int> dimension(ExifContent* ifd, ExifTag tag, ExifByteOrder order) {
+  ExifEntry* entry = ifd ? exif_content_get_entry(ifd, tag) : nullptr;
+  if (entry == nullptr || entry->components != 1 || entry->data == nullptr) return std::nullopt;
+  if (entry->format == EXIF_FORMAT_SHORT && entry->size >= 2) return exif_get_short(entry->data, order);
+  if (entry->format == EXIF_FORMAT_LONG && entry->size >= 4) {
+    const ExifLong value = exif_get_long(entry->data, order);
+    if (value <= 1'000'000) return static_cast<int>(value);
+  }
+  return std::nullopt;
+}
+
 void read_exif(std::string_view block, PhotoFacts& facts) {
   if (block.empty()) return;
   // Only the file's own entries: the defaults would add a DateTime a photo does not have.
@@ -48,6 +60,13 @@ void read_exif(std::string_view block, PhotoFacts& facts) {
   facts.date_time_original = entry_date(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL);
   facts.date_time = entry_date(data->ifd[EXIF_IFD_0], EXIF_TAG_DATE_TIME);
   facts.software = entry_text(data->ifd[EXIF_IFD_0], EXIF_TAG_SOFTWARE);
+  facts.date_time_original_text = entry_text(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL);
+  if (facts.date_time_original_text.empty())
+    facts.date_time_original_text = entry_text(data->ifd[EXIF_IFD_0], EXIF_TAG_DATE_TIME_ORIGINAL);
+  facts.date_time_text = entry_text(data->ifd[EXIF_IFD_0], EXIF_TAG_DATE_TIME);
+  const ExifByteOrder order = exif_data_get_byte_order(data.get());
+  facts.exif_width = dimension(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_PIXEL_X_DIMENSION, order);
+  facts.exif_height = dimension(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_PIXEL_Y_DIMENSION, order);
 }
 
 }  // namespace
@@ -75,6 +94,9 @@ PhotoRead read_photo(const std::filesystem::path& path) {
     decode_jpeg(reader, facts);
   } else if (looks_like_heif(head.data(), got)) {
     facts.format = PhotoFormat::heif;
+  } else if (got >= 4 && ((head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0) ||
+                          (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42))) {
+    facts.format = PhotoFormat::tiff;  // a reference drawing may be one; there is no TIFF decoder to check it
   }
   reader.read_to_end();  // the bytes after the image data too
   facts.byte_count = reader.bytes_read();

@@ -9,7 +9,7 @@
 
 #include "photo/exif_date.h"
 
-enum class PhotoFormat { jpeg, heif, other, unreadable };
+enum class PhotoFormat { jpeg, heif, tiff, other, unreadable };
 
 struct PhotoFacts {
   PhotoFormat format = PhotoFormat::other;
@@ -18,7 +18,12 @@ struct PhotoFacts {
   ExifShootDate shoot_date;                         // as every output takes it
   std::optional<ShootDateTime> date_time_original;  // DateTimeOriginal of the Exif sub-IFD
   std::optional<ShootDateTime> date_time;           // DateTime of IFD0
+  std::string date_time_original_text;              // as written, for a finding that quotes it
+  std::string date_time_text;
   std::string software;                             // Software of IFD0
+  // PixelXDimension/PixelYDimension of the Exif sub-IFD: the size the camera recorded.
+  std::optional<int> exif_width;
+  std::optional<int> exif_height;
   std::uintmax_t byte_count = 0;
   // XXH3-64 of all bytes, taken in the read that checks them; none for a file not read
   // (unreadable, or over the per-file limit).

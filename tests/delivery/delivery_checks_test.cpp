@@ -373,3 +373,39 @@ TEST(DeliveryChecks, FullWidthDigitsAndLettersAreWrittenHalfWidthWithAWarning) {
             "警告: 01_基礎/a.jpg [写真タイトル] 全角の英数字を半角にしました: ０１＿全角ＡＢｃ → 01＿全角ABc\n"
             "警告: 01_基礎/a.jpg [撮影箇所] 全角の英数字を半角にしました: Ｎｏ．１２ → No．12\n");
 }
+
+TEST(DeliveryChecks, AnEditedSizeAndAnUnreadableDateTimeOriginalAreWarnings) {
+  struct Case {
+    DeliveryPhotoSpec spec;
+    std::string expected;  // the findings' lines
+  };
+  DeliveryPhotoSpec resized = shaded(1);
+  resized.exif_width = 4000;
+  resized.exif_height = 3000;
+  DeliveryPhotoSpec kept = shaded(2);
+  kept.exif_width = 1000;
+  kept.exif_height = 1000;
+  DeliveryPhotoSpec zero_date = shaded(3);
+  zero_date.date_time_original = "0000:00:00 00:00:00";
+  zero_date.date_time = "2024:05:02 10:00:00";
+  DeliveryPhotoSpec month_13 = shaded(4);
+  month_13.date_time_original = "2024:13:01 09:00:00";
+  DeliveryPhotoSpec neither = month_13;
+  neither.date_time.clear();
+  for (const Case& c : std::vector<Case>{
+           {resized,
+            "警告: 01_基礎/a.jpg [有効画素数] 画像の大きさがEXIFの記録と異なります（編集された可能性があります）: "
+            "画像 1000×1000、EXIF 4000×3000\n"},
+           {kept, ""},
+           {zero_date,
+            "警告: 01_基礎/a.jpg [撮影年月日] 撮影日時(DateTimeOriginal「0000:00:00 00:00:00」)が日時として読めないため、"
+            "更新日時(DateTime「2024:05:02 10:00:00」)を撮影年月日にしました。\n"},
+           {neither, "エラー: 01_基礎/a.jpg [撮影年月日] EXIFに撮影日時(DateTimeOriginal/DateTime)がありません。\n"},
+       }) {
+    TempDir dir;
+    const fs::path photo = make_delivery_photo(dir.path() / "a.jpg", c.spec);
+    Findings out;
+    check_photo_file(photo_named("01_基礎/a.jpg"), read_photo_facts(photo), out);
+    EXPECT_EQ(lines_of(out), c.expected);
+  }
+}

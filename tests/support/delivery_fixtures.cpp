@@ -17,7 +17,10 @@ fs::path make_delivery_photo(const fs::path& path, const DeliveryPhotoSpec& spec
   ifd0.push_back({tag_make, "Camera " + std::to_string(spec.shade)});
   JpegOptions options;
   options.quality = 50;
-  options.app1 = exif_app1(ExifSpec(ifd0, 0, spec.date_time_original));
+  ExifSpec exif(ifd0, 0, spec.date_time_original);
+  exif.pixel_x = spec.exif_width;
+  exif.pixel_y = spec.exif_height;
+  options.app1 = exif_app1(exif);
   return make_jpeg(path, spec.width, spec.height, options);
 }
 

@@ -17,6 +17,8 @@ struct DeliveryPhotoSpec {
   std::string date_time;                                   // IFD0; "" for none
   std::string software;                                    // IFD0; "" for none
   int shade = 0;  // a different shade gives different bytes
+  int exif_width = 0;   // PixelXDimension/PixelYDimension; 0 for none
+  int exif_height = 0;
 };
 
 std::filesystem::path make_delivery_photo(const std::filesystem::path& path, const DeliveryPhotoSpec& spec = {});

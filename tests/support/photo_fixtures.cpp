@@ -79,12 +79,16 @@ std::string exif_app1(const ExifSpec& spec) {
   std::vector<Entry> ifd0;
   for (const ExifAsciiEntry& e : spec.ifd0) ifd0.push_back({e.tag, type_ascii, e.value + '\0'});
   if (spec.orientation) ifd0.push_back({0x0112, type_short, "", static_cast<std::uint32_t>(spec.orientation)});
-  bool sub = !spec.date_time_original.empty();
+  std::vector<Entry> exif;
+  if (!spec.date_time_original.empty()) exif.push_back({tag_date_time_original, type_ascii, spec.date_time_original + '\0'});
+  if (spec.pixel_x) exif.push_back({0xA002, type_long, "", static_cast<std::uint32_t>(spec.pixel_x)});
+  if (spec.pixel_y) exif.push_back({0xA003, type_long, "", static_cast<std::uint32_t>(spec.pixel_y)});
+  const bool sub = !exif.empty();
   if (sub) ifd0.push_back({0x8769, type_long, "", 0});
   std::vector<size_t> pointers = write_ifd(w, ifd0);
   if (sub) {
     w.put_u32_at(pointers.back(), static_cast<std::uint32_t>(w.bytes.size()));
-    write_ifd(w, {{tag_date_time_original, type_ascii, spec.date_time_original + '\0'}});
+    write_ifd(w, exif);
   }
   return std::string("Exif\0\0", 6) + w.bytes;
 }

@@ -15,6 +15,8 @@ struct ExifSpec {
   std::vector<ExifAsciiEntry> ifd0;   // written in this order (sorted or not)
   int orientation = 0;                // IFD0 Orientation (0x0112) when not 0, after `ifd0`
   std::string date_time_original;     // in an Exif sub-directory when not empty
+  int pixel_x = 0;                     // PixelXDimension/PixelYDimension there, when not 0
+  int pixel_y = 0;
 
   ExifSpec(std::vector<ExifAsciiEntry> entries = {}, int orientation_tag = 0, std::string original = {})
       : ifd0(std::move(entries)), orientation(orientation_tag), date_time_original(std::move(original)) {}
