@@ -94,7 +94,8 @@ void MainWindow::deliver_photos() {
     const DeliveryReport report = ::deliver_photos(request, host);
     if (host.closed()) return;
 
-    const std::string summary = summary_line(report.findings, report.photo_count, report.blackboard_count);
+    const std::string summary =
+        summary_line(report.findings, report.photo_count, report.blackboard_count, report.drawing_count);
     const FindingsOverview overview = findings_overview(report.findings);
     const auto report_text = [&overview](const std::string& head, bool error) {
       return ReportText{q(head), q(overview.grouped), overview.has_groups ? q(overview.all) : QString(), error};

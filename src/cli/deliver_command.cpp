@@ -66,7 +66,8 @@ int deliver_command(const Arguments& args) {
     TerminalToolHost host(false, std::nullopt);
     report = deliver_photos(request, host);
   }
-  const std::string findings = report_text(report.findings, report.photo_count, report.blackboard_count);
+  const std::string findings =
+      report_text(report.findings, report.photo_count, report.blackboard_count, report.drawing_count);
   switch (report.end) {
     case DeliveryReport::End::delivered:
       std::cout << findings << delivered_text << ": " << escape_controls(utf8_of(request.dir / photo_folder_name))

@@ -251,10 +251,12 @@ std::string finding_line(const Finding& finding) {
   return escape_controls(line);
 }
 
-std::string summary_line(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count) {
+std::string summary_line(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
+                         std::size_t drawing_count) {
   return "エラー " + std::to_string(count_of(findings, Severity::error)) + " 件、警告 " +
          std::to_string(count_of(findings, Severity::warning)) + " 件、写真 " + std::to_string(photo_count) +
-         " 枚、黒板情報あり " + std::to_string(blackboard_count) + " 枚";
+         " 枚、黒板情報あり " + std::to_string(blackboard_count) + " 枚" +
+         (drawing_count > 0 ? "、参考図 " + std::to_string(drawing_count) + " 枚" : "");
 }
 
 std::string findings_text(const Findings& findings) {
@@ -263,6 +265,7 @@ std::string findings_text(const Findings& findings) {
   return text;
 }
 
-std::string report_text(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count) {
-  return findings_text(findings) + summary_line(findings, photo_count, blackboard_count) + "\n";
+std::string report_text(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
+                        std::size_t drawing_count) {
+  return findings_text(findings) + summary_line(findings, photo_count, blackboard_count, drawing_count) + "\n";
 }

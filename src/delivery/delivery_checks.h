@@ -88,9 +88,11 @@ bool has_errors(const Findings& findings);
 // One line per finding; control characters of names and texts show as "\x1b" escapes.
 std::string finding_line(const Finding& finding);
 // "エラー 0 件、警告 2 件、写真 12 枚、黒板情報あり 3 枚"; `blackboard_count` counts the photos
-// with blackboard information.
-std::string summary_line(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count);
+// with blackboard information; "、参考図 2 枚" follows when there are reference drawings.
+std::string summary_line(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
+                         std::size_t drawing_count = 0);
 // The findings' lines followed by the summary line, each ending in a line break.
-std::string report_text(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count);
+std::string report_text(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
+                        std::size_t drawing_count = 0);
 // The findings, a line each, each ending in a line break.
 std::string findings_text(const Findings& findings);

@@ -14,6 +14,8 @@
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_swap.h"
 #include "delivery/delivery_text.h"
+#include "delivery/drawing_checks.h"
+#include "delivery/drawing_fields.h"
 #include "delivery/entry_fields.h"
 #include "delivery/photo_copy.h"
 #include "delivery/photo_facts.h"
@@ -97,6 +99,8 @@ PhotoReading read_checked_photo(const fs::path& path) {
 struct CheckedPhotos {
   std::vector<fs::path> sources;
   std::vector<DeliveryPhoto> photos;
+  std::vector<DeliveryDrawing> drawings;
+  std::vector<std::uint64_t> drawing_hashes;  // what each drawing's copy must hash to
   std::vector<PhotoFacts> facts;  // each with the hash its copy must have
 };
 
@@ -118,6 +122,16 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
     copy_checked_photo(checked.sources[i], pic / photo.file_name, checked.facts[i].hash.value(), photo.source);
     host.progress(n + i + 1, 2 * n);
     host.status(progress_text("写真をコピー中", i + 1, n, photo.source));
+  }
+  if (!checked.drawings.empty()) {
+    const fs::path dra = build.photo_dir() / drawing_folder_name;
+    fs::create_directories(dra, ec);
+    if (ec) throw std::runtime_error("フォルダを作成できません: " + utf8_of(dra) + ": " + system_reason(ec));
+    for (std::size_t i = 0; i < checked.drawings.size(); ++i) {
+      const DeliveryDrawing& drawing = checked.drawings[i];
+      copy_checked_photo(drawing.source.path, dra / drawing.reference.file_name, checked.drawing_hashes[i],
+                         drawing.source.relative);
+    }
   }
   write_new_file(build.photo_dir() / photo_xml_name, encode_cp932(photo_xml_text(checked.photos)));
   write_new_file(build.photo_dir() / photo_dtd_name, encode_cp932(photo_dtd_text()));
@@ -174,6 +188,10 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   init_blackboard_reading();
 
   CheckedPhotos checked;
+  const DrawingCollection collection = collect_reference_drawings(request.project, request.work_type);
+  checked.drawings = delivered_drawings(collection, list);
+  result.drawing_count = checked.drawings.size();
+  for (const std::string& stray : collection.strays) findings.push_back(stray_drawing_finding(stray));
   std::set<std::string> delivered;  // the photos' paths as entries name them
   for (const PhotoRecord& record : list) checked.sources.push_back(record.path);
   const std::size_t n = list.size();
@@ -192,6 +210,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       photo.source = place.relative;
       photo.serial = static_cast<int>(i + 1);
       photo.file_name = serial_file_name(i + 1);
+      photo.drawings = drawings_of(checked.drawings, place.folders);
       PhotoReading reading;
       try {
         reading = reads.take(i);
@@ -221,6 +240,13 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       host.status(progress_text("写真を確認中", i + 1, n, checked.photos.back().source));
     }
     check_entries(request.photo_entries, delivered, request.work_type, findings);
+    for (const DeliveryDrawing& drawing : checked.drawings) {
+      checked.drawing_hashes.push_back(check_drawing(drawing, findings));
+      if (host.interrupted()) {
+        result.end = DeliveryReport::End::interrupted;
+        return result;
+      }
+    }
     check_duplicates(
         checked.photos, checked.facts,
         [&list](std::size_t a, std::size_t b) { return same_file_bytes(list[a].path, list[b].path); },
@@ -235,7 +261,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       return result;
     }
     if (request.checks_done) request.checks_done();
-    write_delivery(request, checked, report_text(findings, n, result.blackboard_count), host, result);
+    write_delivery(request, checked, report_text(findings, n, result.blackboard_count, result.drawing_count), host, result);
   } catch (const std::exception& e) {
     // A failure after Ctrl+C, such as a copy that the signal broke off, is the stop.
     result.end = host.interrupted() ? DeliveryReport::End::interrupted : DeliveryReport::End::failed;

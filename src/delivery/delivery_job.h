@@ -38,6 +38,7 @@ struct DeliveryReport {
   Findings findings;
   std::size_t photo_count = 0;
   std::size_t blackboard_count = 0;  // photos with blackboard information
+  std::size_t drawing_count = 0;     // reference drawings delivered
   std::string failure;  // why the run failed or was refused before it began
 };
 

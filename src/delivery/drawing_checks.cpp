@@ -1,0 +1,35 @@
+#include "delivery/drawing_checks.h"
+
+#include <exception>
+
+#include "delivery/photo_facts.h"
+
+std::uint64_t check_drawing(const DeliveryDrawing& drawing, Findings& out) {
+  const ReferenceDrawing& source = drawing.source;
+  const auto error = [&](const std::string& text) {
+    out.push_back({Severity::error, source.relative, "参考図", text});
+  };
+  PhotoFacts facts;
+  try {
+    facts = read_photo_facts(source.path);
+  } catch (const std::exception&) {
+    error("ファイルを読み込めません。");
+    return 0;
+  }
+  if (!facts.over_limit.empty()) {
+    error(facts.over_limit + "。");
+    return 0;
+  }
+  if (source.tiff) {
+    if (facts.format != PhotoFormat::tiff) error("TIFF形式ではありません。");
+  } else if (facts.format != PhotoFormat::jpeg) {
+    error("JPEG形式ではありません。");
+  } else if (facts.damaged) {
+    error("参考図が壊れています（JPEGのデータが途中で切れています）: " + source.relative);
+  }
+  return facts.hash.value_or(0);
+}
+
+Finding stray_drawing_finding(const std::string& relative) {
+  return {Severity::warning, relative, "参考図", "参考図にできるのはJPEGとTIFFのファイルだけです。納品しません。"};
+}

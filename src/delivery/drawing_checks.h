@@ -1,0 +1,15 @@
+#pragma once
+// The checks a reference drawing gets where a photo's apply: a regular file within the
+// per-file limit, read once and hashed for its copy; a JPEG decoded, a TIFF its signature only
+// (the stack has no TIFF decoder).
+#include <cstdint>
+#include <string>
+
+#include "delivery/delivery_checks.h"
+#include "delivery/drawing_fields.h"
+
+// Adds the drawing's findings; returns the hash its copy must have.
+std::uint64_t check_drawing(const DeliveryDrawing& drawing, Findings& out);
+
+// A file in a "_参考図" folder that is no drawing.
+Finding stray_drawing_finding(const std::string& relative);
