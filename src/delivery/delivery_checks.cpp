@@ -52,6 +52,8 @@ void add(Findings& out, Severity severity, const DeliveryPhoto& photo, std::stri
   out.push_back({severity, photo.source, std::move(field), std::move(text), kind});
 }
 
+}  // namespace
+
 const char* severity_text(Severity severity) {
   switch (severity) {
     case Severity::error: return "エラー";
@@ -60,8 +62,6 @@ const char* severity_text(Severity severity) {
   }
   return "";
 }
-
-}  // namespace
 
 std::string kind_caption(FindingKind kind) {
   switch (kind) {

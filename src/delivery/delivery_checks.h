@@ -43,6 +43,9 @@ struct Finding {
   FindingKind kind = FindingKind::other;
 };
 
+// "エラー", "警告", "注意": how a line and a heading name the severity.
+const char* severity_text(Severity severity);
+
 // What the findings of a kind say together, as one line of the window's list.
 std::string kind_caption(FindingKind kind);
 

@@ -8,15 +8,6 @@
 
 namespace {
 
-const char* heading(Severity severity) {
-  switch (severity) {
-    case Severity::error: return "エラー";
-    case Severity::warning: return "警告";
-    case Severity::note: return "注意";
-  }
-  return "";
-}
-
 // "画素数が300万画素を超えています: 300 枚（01_A/a.jpg、01_A/b.jpg、01_A/c.jpg ほか）"
 std::string group_line(FindingKind kind, const std::vector<std::string>& photos) {
   std::string line = kind_caption(kind) + ": " + std::to_string(photos.size()) + " 枚（";
@@ -56,7 +47,7 @@ std::string overview_text(const Findings& findings, bool grouped, bool& has_grou
     const std::size_t count = count_of(findings, severity);
     if (count == 0) continue;
     if (!text.empty()) text += "\n";
-    text += std::string(heading(severity)) + " " + std::to_string(count) + " 件\n";
+    text += std::string(severity_text(severity)) + " " + std::to_string(count) + " 件\n";
     for (const std::string& line : section_lines(findings, severity, grouped, has_groups)) text += line + "\n";
   }
   return text;
