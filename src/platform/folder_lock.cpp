@@ -1,5 +1,6 @@
-// The folder lock through the system's calls: flock on the folder opened read-only, or on
-// Windows, where a folder cannot be locked, a named mutex of the folder's full path.
+// The locks through the system's calls. A folder: flock on the folder opened read-only, or on
+// Windows, where a folder cannot be locked, a named mutex of the folder's full path. A file:
+// flock, or LockFileEx on Windows.
 #include "platform/folder_lock.h"
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -54,5 +56,51 @@ FolderLock::~FolderLock() {
   ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
 #else
   ::close(static_cast<int>(handle_));  // closing the descriptor releases the lock
+#endif
+}
+
+FileLock::FileLock(const fs::path& lock_file) : path_(lock_file) {
+#ifdef _WIN32
+  // Opened for this writer alone and gone when it closes: the next writer waits for that.
+  for (;;) {
+    HANDLE file = ::CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      handle_ = reinterpret_cast<std::intptr_t>(file);
+      return;
+    }
+    const DWORD code = ::GetLastError();
+    if (code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED)
+      throw std::system_error(static_cast<int>(code), std::system_category(), "ロックファイルを作成できません");
+    ::Sleep(10);
+  }
+#else
+  for (;;) {
+    const int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "ロックファイルを作成できません");
+    while (::flock(fd, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;  // a signal while waiting: wait on
+      const int code = errno;
+      ::close(fd);
+      throw std::system_error(code, std::generic_category(), "ロックできません");
+    }
+    // The holder before us removes the file as it lets go: ours must still be the one named.
+    struct stat held{}, named{};
+    if (::fstat(fd, &held) == 0 && ::lstat(lock_file.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      handle_ = fd;
+      return;
+    }
+    ::close(fd);
+  }
+#endif
+}
+
+FileLock::~FileLock() {
+#ifdef _WIN32
+  ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+#else
+  ::unlink(path_.c_str());  // still locked: a waiter finds its file gone and makes a new one
+  ::close(static_cast<int>(handle_));
 #endif
 }

@@ -22,3 +22,19 @@ class FolderLock {
   explicit FolderLock(std::intptr_t handle) : handle_(handle) {}
   std::intptr_t handle_ = -1;  // a descriptor, or a mutex handle on Windows
 };
+
+// An advisory lock on a file of its own beside what it guards, waited for: writers of one file
+// take turns through it. The lock file lives only while the lock is held, so the folder looks
+// as it did; a writer that locked a file another has just removed tries again.
+class FileLock {
+ public:
+  // Throws std::system_error when the lock file cannot be created or locked.
+  explicit FileLock(const std::filesystem::path& lock_file);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  std::filesystem::path path_;
+  std::intptr_t handle_ = -1;  // a descriptor, or a file handle on Windows
+};

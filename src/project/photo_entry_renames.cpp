@@ -59,20 +59,21 @@ void check_project_file_writable(const fs::path& project_folder) {
 }
 
 void carry_photo_entries(const fs::path& project_folder, const std::vector<RenamedPhoto>& renamed) {
-  std::optional<ordered_json> object = stored_object(project_folder);
-  if (!object) return;
-  const auto all = object->find(photo_entries_key);
-  if (all == object->end() || !all->is_object()) return;
+  std::error_code ec;
+  if (!fs::is_regular_file(project_file(project_folder), ec)) return;
   std::map<std::string, std::string> new_key;
   for (const RenamedPhoto& photo : renamed) new_key[nfc(photo.from)] = photo.to;
-  ordered_json carried = ordered_json::object();
-  bool changed = false;
-  for (const auto& [key, value] : all->items()) {
-    const auto it = new_key.find(nfc(key));
-    changed = changed || it != new_key.end();
-    carried[it != new_key.end() ? it->second : key] = value;
-  }
-  if (!changed) return;
-  *all = std::move(carried);
-  write_json_file(project_file(project_folder), *object);
+  update_project_file(project_file(project_folder), [&new_key](ordered_json& object) {
+    const auto all = object.find(photo_entries_key);
+    if (all == object.end() || !all->is_object()) return false;
+    ordered_json carried = ordered_json::object();
+    bool changed = false;
+    for (const auto& [key, value] : all->items()) {
+      const auto it = new_key.find(nfc(key));
+      changed = changed || it != new_key.end();
+      carried[it != new_key.end() ? it->second : key] = value;
+    }
+    if (changed) *all = std::move(carried);
+    return changed;
+  });
 }

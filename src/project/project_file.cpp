@@ -1,10 +1,13 @@
 #include "project/project_file.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
+#include "platform/folder_lock.h"
 #include "platform/regular_file.h"
 #include "platform/system_reason.h"
 #include "platform/temporary_file.h"
@@ -116,21 +119,39 @@ ordered_json project_file_json(const LabelSet& labels, const EntrySnapshot& entr
   return object;
 }
 
-void write_project_file(const fs::path& path, const LabelSet& labels, const EntrySnapshot& entries,
-                        bool shoot_date) {
-  ordered_json object = project_file_json(labels, entries, shoot_date);
-  // Keys the user added by hand (such as "写真区分") stay, after ours, in their order.
+fs::path project_file_lock(const fs::path& path) {
+  return path.parent_path() / path_of_utf8("." + utf8_of(path.stem()) + ".lock");
+}
+
+void update_project_file(const fs::path& path, const std::function<bool(ordered_json&)>& change) {
+  std::unique_ptr<FileLock> lock;
+  try {
+    lock = std::make_unique<FileLock>(project_file_lock(path));
+  } catch (const std::system_error& e) {
+    throw std::runtime_error("ファイルに書き込めません: " + utf8_of(path) + ": " + system_reason(e.code()));
+  }
+  ordered_json object = ordered_json::object();
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) {
     try {
-      const ordered_json earlier = read_json_object(path);
-      for (const auto& [key, value] : earlier.items())
-        if (!object.contains(key)) object[key] = value;
+      object = read_json_object(path);
     } catch (const std::exception&) {
       // An unreadable file has nothing to keep; it is replaced as before.
     }
   }
-  write_json_file(path, object);
+  if (change(object)) write_json_file(path, object);
+}
+
+void write_project_file(const fs::path& path, const LabelSet& labels, const EntrySnapshot& entries,
+                        bool shoot_date) {
+  update_project_file(path, [&](ordered_json& earlier) {
+    ordered_json object = project_file_json(labels, entries, shoot_date);
+    // Keys the user added by hand (such as "写真区分") stay, after ours, in their order.
+    for (const auto& [key, value] : earlier.items())
+      if (!object.contains(key)) object[key] = value;
+    earlier = std::move(object);
+    return true;
+  });
 }
 
 namespace {

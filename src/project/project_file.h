@@ -3,6 +3,7 @@
 // with the window's settings file: a JSON object written as UTF-8 without BOM, four-space
 // indent, non-ASCII as is, members in order, no line break after "}".
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +42,15 @@ struct ProjectData {
 // The fifteen members in their fixed order.
 nlohmann::ordered_json project_file_json(const LabelSet& labels, const EntrySnapshot& entries,
                                          bool shoot_date);
+// The one way the project file is written, for every writer (the ledger job, the renaming's
+// carried entries, the photo view's edits): under a lock beside the file, it is read again (an
+// empty object when there is none or it cannot be read), `change` changes only its own keys and
+// says whether anything is to be written, and the file is replaced through a temporary file.
+// So no writer undoes another's change. Throws std::runtime_error when it cannot be written.
+void update_project_file(const std::filesystem::path& path,
+                         const std::function<bool(nlohmann::ordered_json&)>& change);
+// The lock file of the project file at `path`: ".工事写真台帳情報.lock" beside it.
+std::filesystem::path project_file_lock(const std::filesystem::path& path);
 // Writes the fifteen members; keys of the existing file that are not among them follow in
 // their order with their values.
 void write_project_file(const std::filesystem::path& path, const LabelSet& labels,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -245,4 +247,30 @@ TEST(AtomicWrite, FailureThrowsAndLeavesNoTemporary) {
   std::vector<std::string> names = names_in(dir.path());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"not_a_folder", "target"}));
+}
+
+TEST(ProjectFile, TwoWritersAtOnceBothLandAndNoLockFileStays) {
+  TempDir dir;
+  const fs::path path = dir.path() / u8(project_file_name);
+  constexpr int rounds = 200;
+  std::thread ledger_job([&] {
+    for (int i = 0; i < rounds; ++i) {
+      EntrySnapshot entries = sample_entries();
+      entries.kouji_kasyo = "箇所" + std::to_string(i);
+      write_project_file(path, LabelSet(), entries, true);
+    }
+  });
+  std::thread entry_edits([&] {
+    for (int i = 0; i < rounds; ++i)
+      update_project_file(path, [i](nlohmann::ordered_json& object) {
+        object["写真情報"]["p" + std::to_string(i) + ".jpg"] = {{"代表写真", true}};
+        return true;
+      });
+  });
+  ledger_job.join();
+  entry_edits.join();
+  const nlohmann::ordered_json object = read_json_object(path);
+  EXPECT_EQ(object["工事箇所"], "箇所" + std::to_string(rounds - 1));
+  EXPECT_EQ(object["写真情報"].size(), static_cast<std::size_t>(rounds));
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{project_file_name});
 }
