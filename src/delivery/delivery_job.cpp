@@ -162,8 +162,14 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       return result;
     }
   }
-  const PhotoList list =
-      collect_photos(request.project, request.work_type.empty() ? fs::path() : path_of_utf8(request.work_type));
+  std::set<std::string> present;  // every photo found, as entries name them, 除外 ones included
+  PhotoList list;
+  for (PhotoRecord& record :
+       collect_photos(request.project, request.work_type.empty() ? fs::path() : path_of_utf8(request.work_type))) {
+    const std::string relative = tree_place(record).relative;
+    present.insert(nfc(relative));
+    if (!request.photo_entries.excludes(relative)) list.push_back(std::move(record));
+  }
   if (list.empty()) {
     host.status(no_photos_text);
     result.end = DeliveryReport::End::no_photos;
@@ -192,7 +198,6 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
   checked.drawings = delivered_drawings(collection, list);
   result.drawing_count = checked.drawings.size();
   for (const std::string& stray : collection.strays) findings.push_back(stray_drawing_finding(stray));
-  std::set<std::string> delivered;  // the photos' paths as entries name them
   for (const PhotoRecord& record : list) checked.sources.push_back(record.path);
   const std::size_t n = list.size();
   result.photo_count = n;
@@ -227,7 +232,6 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       }
       if (const PhotoEntry* entry = request.photo_entries.find(photo.source)) photo = with_entry(std::move(photo), *entry);
       photo = with_settled_major_class(std::move(photo));
-      delivered.insert(nfc(photo.source));
       if (const std::optional<ShootDateTime> shot = delivery_shoot_date(facts)) photo.shoot_date = xml_date(*shot);
       check_photo_file(photo, facts, findings);
       photo = with_half_width_alphanumerics(std::move(photo), findings);
@@ -239,7 +243,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
       host.progress(i + 1, total_steps);
       host.status(progress_text("写真を確認中", i + 1, n, checked.photos.back().source));
     }
-    check_entries(request.photo_entries, delivered, request.work_type, findings);
+    check_entries(request.photo_entries, present, request.work_type, findings);
     for (const DeliveryDrawing& drawing : checked.drawings) {
       checked.drawing_hashes.push_back(check_drawing(drawing, findings));
       if (host.interrupted()) {

@@ -11,13 +11,13 @@ DeliveryPhoto with_entry(DeliveryPhoto photo, const PhotoEntry& entry) {
   return photo;
 }
 
-void check_entries(const PhotoEntries& entries, const std::set<std::string>& delivered,
+void check_entries(const PhotoEntries& entries, const std::set<std::string>& present,
                    const std::string& work_type, Findings& out) {
   for (const std::string& problem : entries.problems)
     out.push_back({Severity::error, project_file_name, photo_entries_key, problem});
   const std::string prefix = work_type.empty() ? "" : work_type + "/";
   for (const auto& [path, entry] : entries.by_path) {
-    if (!path.starts_with(prefix) || delivered.contains(path)) continue;
+    if (!path.starts_with(prefix) || present.contains(path)) continue;
     out.push_back({Severity::warning, project_file_name, photo_entries_key,
                    "「" + path + "」の写真がありません。項目は残してあります。", FindingKind::entry_without_photo});
   }

@@ -10,8 +10,8 @@
 
 DeliveryPhoto with_entry(DeliveryPhoto photo, const PhotoEntry& entry);
 
-// Warnings for the entries that name no delivered photo (the entry stays in the file), and
-// errors for what the entries hold that is not of their form. `delivered` holds the delivered
-// photos' paths in Normalization Form C; with a work type, only its entries are looked at.
-void check_entries(const PhotoEntries& entries, const std::set<std::string>& delivered,
+// Warnings for the entries that name no photo of the project (the entry stays in the file), and
+// errors for what the entries hold that is not of their form. `present` holds the photos' paths
+// in Normalization Form C, 除外 ones included; with a work type, only its entries are looked at.
+void check_entries(const PhotoEntries& entries, const std::set<std::string>& present,
                    const std::string& work_type, Findings& out);

@@ -37,6 +37,11 @@ const PhotoEntry* PhotoEntries::find(const std::string& relative_path) const {
   return it == by_path.end() ? nullptr : &it->second;
 }
 
+bool PhotoEntries::excludes(const std::string& relative_path) const {
+  const PhotoEntry* entry = find(relative_path);
+  return entry != nullptr && entry->excluded;
+}
+
 PhotoEntries photo_entries_in(const ordered_json& project_object) {
   PhotoEntries entries;
   const auto all = project_object.find(photo_entries_key);
@@ -54,6 +59,9 @@ PhotoEntries photo_entries_in(const ordered_json& project_object) {
     PhotoEntry entry;
     read_flag(value, path, "代表写真", entry.representative, entries.problems);
     read_flag(value, path, "提出頻度写真", entry.submission_frequency, entries.problems);
+    std::optional<bool> excluded;
+    read_flag(value, path, "除外", excluded, entries.problems);
+    entry.excluded = excluded.value_or(false);
     read_text(value, path, "写真タイトル", entry.title, entries.problems);
     read_text(value, path, "請負者説明文", entry.contractor_note, entries.problems);
     read_text(value, path, "施工管理値", entry.management_value, entries.problems);

@@ -18,6 +18,7 @@ struct PhotoEntry {
   std::string title;                         // 写真タイトル
   std::string contractor_note;               // 請負者説明文
   std::string management_value;              // 施工管理値
+  bool excluded = false;                     // 除外
   bool operator==(const PhotoEntry&) const = default;
 };
 
@@ -31,6 +32,8 @@ struct PhotoEntries {
 
   // The entry of the photo at `relative_path`, if any.
   const PhotoEntry* find(const std::string& relative_path) const;
+  // Whether the photo at `relative_path` is marked 除外.
+  bool excludes(const std::string& relative_path) const;
 };
 
 // The entries of a project file's JSON object; none when it has no "写真情報".

@@ -121,3 +121,20 @@ TEST(PhotoEntriesDelivery, EntriesMeetTheRulesAndOnesWithoutAPhotoAreNamed) {
   report = deliver_photos(request, host);
   for (const std::string& line : lines_of(report.findings)) EXPECT_EQ(line.find("02_区画線工"), std::string::npos) << line;
 }
+
+TEST(PhotoEntriesDelivery, APhotoMarkedExcludedIsLeftOutAndTheSerialsStayConsecutive) {
+  EntryProject p;
+  const DeliveryRequest request = p.request(R"({"写真情報": {"01_舗装工/b.jpg": {"除外": true}, "01_舗装工/a.jpg": {"除外": false}}})");
+  DeliveryTestHost host;
+  const DeliveryReport report = deliver_photos(request, host);
+  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  EXPECT_EQ(report.photo_count, 2u);
+  EXPECT_TRUE(report.findings.empty()) << lines_of(report.findings).at(0);  // no "写真がありません"
+  EXPECT_EQ(report.blackboard_count, 0u);  // b.jpg's blackboard went with it
+  const XmlLeaves leaves = read_xml_leaves(p.dir / "PHOTO/PHOTO.XML");
+  ASSERT_EQ(leaves.photos.size(), 2u);
+  EXPECT_EQ(leaf(leaves.photos[0], "写真ファイル日本語名"), "a.jpg");
+  EXPECT_EQ(leaf(leaves.photos[1], "シリアル番号"), "2");
+  EXPECT_EQ(leaf(leaves.photos[1], "写真ファイル日本語名"), "ガ.jpg");
+  EXPECT_EQ(names_in(p.dir / "PHOTO/PIC"), (std::vector<std::string>{"P0000001.JPG", "P0000002.JPG"}));
+}
