@@ -1,6 +1,6 @@
 #pragma once
 // What a photo's blackboard adds to the inspector's checks.
-#include "delivery/blackboard.h"
+#include "photo/blackboard.h"
 #include "delivery/delivery_checks.h"
 #include "delivery/delivery_photo.h"
 

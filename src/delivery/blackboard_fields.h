@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "delivery/blackboard.h"
+#include "photo/blackboard.h"
 #include "delivery/delivery_photo.h"
 
 // 施工管理値: "{Name} 設計値{DesignedValue}{UnitName} 実測値{MeasuredValue}{UnitName}" per item,

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "delivery/blackboard.h"
+#include "photo/blackboard.h"
 #include "delivery/blackboard_checks.h"
 #include "delivery/blackboard_fields.h"
 #include "delivery/contract_period.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "delivery/blackboard.h"
+#include "photo/blackboard.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
 #include "support/delivery_fixtures.h"

@@ -1,11 +1,11 @@
-#include "delivery/blackboard.h"
+#include "photo/blackboard.h"
 
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "delivery/xmp_schema.h"
+#include "photo/xmp_schema.h"
 #include "photo/jpeg_segments.h"
 #include "platform/regular_file.h"
 #include "text/unicode.h"

@@ -1,4 +1,4 @@
-#include "delivery/xmp_schema.h"
+#include "photo/xmp_schema.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>

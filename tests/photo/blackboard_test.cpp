@@ -1,4 +1,4 @@
-#include "delivery/blackboard.h"
+#include "photo/blackboard.h"
 
 #include <gtest/gtest.h>
 
