@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "ledger/line_break.h"
+#include "ledger/memo_text.h"
 #include "ledger/photo_placement.h"
 #include "photo/prepared_photo.h"
 
@@ -33,15 +34,6 @@ std::string header_line(const std::string& kouji_mei, const std::string& display
   return header;
 }
 
-// Each entry is a caption line followed by its value on indented lines.
-std::string memo_text(const LabelSet& labels, const std::string& kouji_mei,
-                      const std::string& display_kousyu, const std::string& sekounaiyou) {
-  std::string memo;
-  if (!kouji_mei.empty()) memo += "[" + labels.title_kouji_mei + "];" + kouji_mei + ",";
-  if (!display_kousyu.empty()) memo += "[" + labels.title_kousyu_mei + "];" + display_kousyu + ",";
-  if (!sekounaiyou.empty()) memo += "[" + labels.title_sekounaiyou + "];" + sekounaiyou;
-  return memo;
-}
 
 }  // namespace
 
@@ -98,7 +90,7 @@ void draw_album_slot(DrawContext& ctx, const LabelSet& labels, const EntrySnapsh
   if (slot_index == 0) text(ctx, 183, 258, std::to_string(slot.kousyu_page_count + 1) + " page", "r", "t", 11);
 
   const std::string memo = memo_text(labels, entries.kouji_mei, slot.display_kousyu, slot.sekounaiyou);
-  text(ctx, 110, upline + 2, format_text_by_width(memo, 40, 20, true), "l", "t", 10);
+  text(ctx, 110, upline + 2, format_text_by_width(memo, memo_columns, memo_rows, true), "l", "t", 10);
 
   const bool show_date = shoot_date_checked && !photo.shoot_date.empty();
   text(ctx, 180, dnline, show_date ? "撮影日時：" + photo.shoot_date : std::string(), "r", "b", 8);

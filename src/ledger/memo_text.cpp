@@ -1,0 +1,37 @@
+#include "ledger/memo_text.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ledger/line_break.h"
+
+namespace {
+
+// The lines the text takes in the memo box, however many.
+std::size_t memo_lines(const std::string& memo) {
+  const std::string lines = format_text_by_width(memo, memo_columns, 1 << 20, true);
+  return lines.empty() ? 0 : 1 + static_cast<std::size_t>(std::count(lines.begin(), lines.end(), ','));
+}
+
+}  // namespace
+
+std::string memo_text(const LabelSet& labels, const std::string& kouji_mei, const std::string& display_kousyu,
+                      const std::string& sekounaiyou, const PhotoWords& words) {
+  std::string memo;
+  if (!kouji_mei.empty()) memo += "[" + labels.title_kouji_mei + "];" + kouji_mei + ",";
+  if (!display_kousyu.empty()) memo += "[" + labels.title_kousyu_mei + "];" + display_kousyu + ",";
+  if (!sekounaiyou.empty()) memo += "[" + labels.title_sekounaiyou + "];" + sekounaiyou;
+
+  const std::pair<const char*, const std::string*> photo_words[] = {
+      {"[撮影箇所]", &words.place}, {"[施工管理値]", &words.management_value}, {"[説明]", &words.note}};
+  for (const auto& [caption, value] : photo_words) {
+    if (value->empty()) continue;
+    std::string longer = memo;
+    if (!longer.empty() && !longer.ends_with(",")) longer += ",";
+    longer += std::string(caption) + ";" + *value;
+    // The first entry that would overflow ends the photo's words; the memo's own stay whole.
+    if (memo_lines(longer) > static_cast<std::size_t>(memo_rows)) break;
+    memo = std::move(longer);
+  }
+  return memo;
+}

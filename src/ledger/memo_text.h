@@ -1,0 +1,22 @@
+#pragma once
+// The memo box's text: its own entries (construction name, work type, work content), then the
+// photo's own words, each only when not empty and only while the whole memo stays within the
+// box's lines, so the memo's own entries are never lost to them.
+#include <string>
+
+#include "project/labels.h"
+
+// The memo box holds this many lines of this many Shift_JIS byte widths.
+inline constexpr int memo_columns = 40;
+inline constexpr int memo_rows = 20;
+
+// A photo's own words for its memo: from its "写真情報" entry, else its blackboard.
+struct PhotoWords {
+  std::string place;             // 撮影箇所 (the blackboard's)
+  std::string management_value;  // 施工管理値
+  std::string note;              // 請負者説明文
+};
+
+// Each entry is a caption line followed by its value on indented lines.
+std::string memo_text(const LabelSet& labels, const std::string& kouji_mei, const std::string& display_kousyu,
+                      const std::string& sekounaiyou, const PhotoWords& words = {});
