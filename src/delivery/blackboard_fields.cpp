@@ -20,16 +20,6 @@ void put(bool& field, std::optional<bool> value) {
 
 }  // namespace
 
-std::string management_value_text(const std::vector<MeasurementItem>& items) {
-  std::string text;
-  for (const MeasurementItem& item : items) {
-    if (!text.empty()) text += "　";
-    text += item.name + " 設計値" + item.designed_value + item.unit_name + " 実測値" + item.measured_value +
-            item.unit_name;
-  }
-  return text;
-}
-
 DeliveryPhoto with_blackboard(DeliveryPhoto photo, const Blackboard& blackboard) {
   put(photo.major_class, blackboard.large_classification);
   // A short form stands for its full value; a text that is none of them is the checks' to refuse.

@@ -7,9 +7,5 @@
 #include "photo/blackboard.h"
 #include "delivery/delivery_photo.h"
 
-// 施工管理値: "{Name} 設計値{DesignedValue}{UnitName} 実測値{MeasuredValue}{UnitName}" per item,
-// joined by "　"; "" for no items.
-std::string management_value_text(const std::vector<MeasurementItem>& items);
-
 // `photo` as its folders fill it, with the blackboard's values put over it.
 DeliveryPhoto with_blackboard(DeliveryPhoto photo, const Blackboard& blackboard);

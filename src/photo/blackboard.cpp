@@ -105,3 +105,13 @@ BlackboardReading read_blackboard(const std::filesystem::path& photo) {
   }
   return blackboard_of_packet(packet);
 }
+
+std::string management_value_text(const std::vector<MeasurementItem>& items) {
+  std::string text;
+  for (const MeasurementItem& item : items) {
+    if (!text.empty()) text += "　";
+    text += item.name + " 設計値" + item.designed_value + item.unit_name + " 実測値" + item.measured_value +
+            item.unit_name;
+  }
+  return text;
+}

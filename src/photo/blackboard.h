@@ -61,3 +61,7 @@ void init_blackboard_reading();
 BlackboardReading read_blackboard(const std::filesystem::path& photo);
 // The blackboard in a JPEG's XMP packet (jpeg_segments.h); not_given when there is none.
 BlackboardReading blackboard_of_packet(const std::optional<std::string>& packet);
+
+// 施工管理値 as the delivery and the ledger's memo write it: "{Name} 設計値{DesignedValue}{UnitName}
+// 実測値{MeasuredValue}{UnitName}" per item, joined by "　"; "" for no items.
+std::string management_value_text(const std::vector<MeasurementItem>& items);
