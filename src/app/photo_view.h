@@ -52,6 +52,8 @@ class PhotoView : public QWidget {
   bool select_photo(const std::string& relative);
   // The photo whose details the right pane shows, or "".
   std::string selected_photo() const;
+  // Thumbnails made and held in memory just now.
+  std::size_t thumbnails_in_memory() const { return cached_order_.size(); }
   // Whether the checks are asked for or running and their findings not yet shown.
   bool findings_running() const { return checks_pending_; }
 

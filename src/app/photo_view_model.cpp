@@ -49,7 +49,7 @@ ViewModel view_model_of(PhotoList photos) {
   for (PhotoRecord& record : photos) {
     ViewPhoto photo;
     photo.relative = joined(record.components, record.components.size());
-    photo.name = record.components.empty() ? "" : trim_unicode(display_name(record.components.back()));
+    photo.name = record.components.empty() ? "" : record.components.back();
     photo.record = std::move(record);
     model.photos.push_back(std::move(photo));
   }

@@ -15,7 +15,7 @@ inline constexpr const char* project_root_node = "（工事名称フォルダ直
 struct ViewPhoto {
   PhotoRecord record;
   std::string relative;       // below the project folder with "/", as the entries name it
-  std::string name;           // the file's display name
+  std::string name;           // the file's own name
   int number = 0;             // the ledger's "No.n" of the photo within its work type
   int page = 0;               // the ledger's page holding it, from 0, title pages counted
   int slot = 0;               // its slot on that page, 0 to 2
