@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/photo_view.h"
 #include "app/read_only_look.h"
 #include "app/window_look.h"
 
@@ -60,6 +61,7 @@ void MainWindow::build_menus() {
   menu_tool = named(menubar->addMenu("ツール"), "menu_tool");
   menu_tool->addAction(rename_entry, this, &MainWindow::rename_images_with_progress)->setEnabled(false);
   menu_tool->addAction(delivery_entry, this, &MainWindow::deliver_photos)->setEnabled(false);
+  menu_tool->addAction(photo_view_entry, this, [this] { show_photo_view(*this); })->setEnabled(false);
 }
 
 void MainWindow::build_status_bar(QWidget* central) {

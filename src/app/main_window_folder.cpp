@@ -13,6 +13,7 @@
 #include <QMenu>
 
 #include "app/app_paths.h"
+#include "app/photo_view.h"
 #include "app/platform.h"
 #include "app/settings_file.h"
 #include "app/window_look.h"
@@ -94,6 +95,7 @@ void MainWindow::use_project_folder(const QString& chosen) {
   state_.selected_parent_dir = folder;
   find_menu_entry(menu_tool, rename_entry)->setEnabled(true);
   find_menu_entry(menu_tool, delivery_entry)->setEnabled(true);
+  find_menu_entry(menu_tool, photo_view_entry)->setEnabled(true);
   state_.memory_file_name = memory_file_name;
 
   if (project) {

@@ -9,7 +9,8 @@
 inline constexpr const char* settings_file_name = "工事写真台帳設定.txt";
 
 // The settings record: "current_init_dir", "sekousya_entry", "shoot_date_check" (the last
-// one "" until a job stores true or false), plus whatever else the file held.
+// one "" until a job stores true or false), "写真一覧" (the photo view's window and pane sizes,
+// once it has been opened), plus whatever else the file held.
 nlohmann::ordered_json default_app_state();
 // The file's object, or nothing when it is missing or unreadable (silent by design).
 std::optional<nlohmann::ordered_json> read_settings_file(const std::filesystem::path& path);

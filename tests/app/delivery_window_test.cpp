@@ -51,10 +51,10 @@ using Dialog = ScriptedPlatform::Dialog;
 
 }  // namespace
 
-TEST_F(DeliveryWindowTest, TheEntryComesLastInTheToolsMenuOnceAFolderIsChosen) {
+TEST_F(DeliveryWindowTest, TheEntryFollowsTheRenamingEntryOnceAFolderIsChosen) {
   window();
   ASSERT_NE(action(), nullptr);
-  EXPECT_EQ(ui().menu_tool->actions().back(), action());
+  EXPECT_EQ(ui().menu_tool->actions()[1], action());
   EXPECT_FALSE(action()->isEnabled());
   choose(project);
   EXPECT_TRUE(action()->isEnabled());

@@ -1,0 +1,81 @@
+// The photo view on the offscreen platform, for the README's screenshot and the bench:
+//   bench_photo_view shot PROJECT OUT.png [PHOTO]   the view with PHOTO (path below PROJECT) selected
+//   bench_photo_view time PROJECT                   ms from opening the view to the 48th thumbnail
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTabWidget>
+
+#include "app/main_window.h"
+#include "app/photo_view.h"
+#include "app/platform.h"
+#include "app/ui_font.h"
+
+namespace {
+
+// Answers the folder chooser with the project and nothing else.
+class FixedFolder final : public Platform {
+ public:
+  explicit FixedFolder(QString folder) : folder_(std::move(folder)) {}
+  QString choose_folder(QWidget*, const QString&) override { return folder_; }
+  QString choose_file(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  void show_info(QWidget*, const QString&, const QString&) override {}
+  void show_warning(QWidget*, const QString&, const QString&) override {}
+  void show_error(QWidget*, const QString& title, const QString& text) override {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+  }
+  bool ask_yes_no(QWidget*, const QString&, const QString&) override { return false; }
+  void open_file(const QString&) override {}
+  void show_in_file_manager(const QString&) override {}
+
+ private:
+  QString folder_;
+};
+
+// Runs the event loop until `done` holds or `limit_ms` passes.
+template <class Done>
+bool wait_for(Done done, int limit_ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > limit_ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s shot PROJECT OUT.png [PHOTO] | time PROJECT\n", argv[0]);
+    return 2;
+  }
+  QApplication application(argc, argv);
+  use_japanese_ui_font();
+  const std::string mode = argv[1];
+  FixedFolder platform(QString::fromLocal8Bit(argv[2]));
+  MainWindow window("photo-ledger", "", platform);
+  window.select_folder();
+
+  QElapsedTimer timer;
+  timer.start();
+  show_photo_view(window);
+  auto* view = window.findChild<PhotoView*>("photo_view");
+  if (!view) return 1;
+  if (mode == "time") {
+    const bool reached = wait_for([view] { return view->thumbnails_in_memory() >= 48; }, 60000);
+    std::printf("photo_view_48_thumbnails_ms %lld%s\n", static_cast<long long>(timer.elapsed()),
+                reached ? "" : " (fewer than 48 photos)");
+    return reached ? 0 : 1;
+  }
+  if (argc < 4) return 2;
+  wait_for([view] { return !view->findings_running() && view->thumbnails_in_memory() >= 1; }, 60000);
+  if (argc > 4) view->select_photo(argv[4]);
+  if (auto* tabs = view->findChild<QTabWidget*>("photo_tabs"); tabs && argc > 5) tabs->setCurrentIndex(std::atoi(argv[5]));
+  wait_for([] { return false; }, 1500);  // the thumbnails in view
+  return view->grab().save(QString::fromLocal8Bit(argv[3]), "PNG") ? 0 : 1;
+}

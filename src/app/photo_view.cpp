@@ -1,0 +1,554 @@
+#include "app/photo_view.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/main_window.h"
+#include "app/photo_view_page.h"
+#include "app/window_look.h"
+#include "delivery/delivery_folder.h"
+#include "delivery/entry_edit.h"
+#include "photo/blackboard.h"
+#include "project/photo_entry_store.h"
+#include "project/project_file.h"
+#include "text/path_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Thumbnails kept in memory; those longest out of view go first.
+constexpr std::size_t thumbnail_cache_size = 600;
+constexpr int photo_role = Qt::UserRole;
+
+const char* const filter_texts[] = {"エラー", "警告", "すべて"};
+
+QString line_text(const MainWindow& main, const char* name) {
+  const auto* entry = main.findChild<QLineEdit*>(name);
+  return entry ? entry->text() : QString();
+}
+
+std::string s(const QString& text) { return text.toStdString(); }
+
+// A thumbnail with its marks: red for an error, amber for a warning, "黒" for a blackboard,
+// "代" for a 代表写真; faded when the photo is 除外.
+QPixmap marked(const QImage& image, bool error, bool warning, bool blackboard, bool representative, bool excluded) {
+  QPixmap pixmap(thumbnail_size, thumbnail_size);
+  pixmap.fill(QColor("#F0F0F0"));
+  QPainter painter(&pixmap);
+  if (!image.isNull())
+    painter.drawImage(QPoint((thumbnail_size - image.width()) / 2, (thumbnail_size - image.height()) / 2), image);
+  if (excluded) painter.fillRect(pixmap.rect(), QColor(255, 255, 255, 160));
+  int x = 4;
+  const auto badge = [&](const QColor& colour, const QString& text) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRect(x, 4, 20, 20));
+    if (!text.isEmpty()) {
+      painter.setPen(Qt::white);
+      painter.drawText(QRect(x, 4, 20, 20), Qt::AlignCenter, text);
+    }
+    x += 24;
+  };
+  if (error) badge(QColor("#D32F2F"), "!");
+  else if (warning) badge(QColor("#FFA000"), "!");
+  if (blackboard) badge(QColor("#2E7D32"), "黒");
+  if (representative) badge(QColor("#1565C0"), "代");
+  return pixmap;
+}
+
+}  // namespace
+
+void show_photo_view(MainWindow& main) {
+  if (auto* view = main.findChild<PhotoView*>("photo_view")) {
+    view->show();
+    view->raise();
+    view->activateWindow();
+    return;
+  }
+  auto* view = new PhotoView(main);
+  view->show();
+}
+
+PhotoView::PhotoView(MainWindow& main)
+    : QWidget(&main, Qt::Window), main_(main), findings_([&main] { return main.state().is_running.load(); }) {
+  setObjectName("photo_view");
+  setAttribute(Qt::WA_DeleteOnClose);
+  project_ = path_of_utf8(main.state().selected_parent_dir);
+  setWindowTitle(q("写真一覧 - " + main.state().kouji_mei));
+  init_blackboard_reading();
+  build();
+  connect(&loader_, &ThumbnailLoader::ready, this, &PhotoView::thumbnail_ready);
+  connect(&findings_, &FindingsRunner::finished, this, &PhotoView::checks_done);
+  reload();
+}
+
+PhotoView::~PhotoView() = default;
+
+void PhotoView::build() {
+  auto* column = new QVBoxLayout(this);
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->setObjectName("photo_view_splitter");
+  column->addWidget(splitter_);
+
+  tree_ = new QTreeWidget(splitter_);
+  tree_->setObjectName("photo_tree");
+  tree_->setHeaderHidden(true);
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (item) show_node(item->data(0, photo_role).toInt());
+  });
+
+  auto* middle = new QSplitter(Qt::Vertical, splitter_);
+  thumbs_ = new QListWidget(middle);
+  thumbs_->setObjectName("photo_thumbnails");
+  thumbs_->setViewMode(QListView::IconMode);
+  thumbs_->setIconSize(QSize(thumbnail_size, thumbnail_size));
+  thumbs_->setGridSize(QSize(thumbnail_size + 24, thumbnail_size + 48));
+  thumbs_->setResizeMode(QListView::Adjust);
+  thumbs_->setMovement(QListView::Static);
+  thumbs_->setUniformItemSizes(true);
+  connect(thumbs_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+    show_photo(item ? item->data(photo_role).toInt() : -1);
+  });
+  connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { request_visible_thumbnails(); });
+
+  auto* findings_pane = new QWidget(middle);
+  auto* findings_column = new QVBoxLayout(findings_pane);
+  findings_column->setContentsMargins(0, 0, 0, 0);
+  findings_filter_ = new QComboBox(findings_pane);
+  findings_filter_->setObjectName("photo_findings_filter");
+  for (const char* text : filter_texts) findings_filter_->addItem(text);
+  findings_filter_->setCurrentIndex(2);
+  connect(findings_filter_, &QComboBox::currentIndexChanged, this, [this] { fill_findings_list(); });
+  findings_list_ = new QListWidget(findings_pane);
+  findings_list_->setObjectName("photo_findings");
+  connect(findings_list_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { select_photo(s(item->data(photo_role).toString())); });
+  connect(findings_list_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { select_photo(s(item->data(photo_role).toString())); });
+  findings_column->addWidget(findings_filter_);
+  findings_column->addWidget(findings_list_);
+  middle->setStretchFactor(0, 3);
+  middle->setStretchFactor(1, 1);
+
+  tabs_ = new QTabWidget(splitter_);
+  tabs_->setObjectName("photo_tabs");
+  auto* page_tab = new QWidget(tabs_);
+  auto* page_column = new QVBoxLayout(page_tab);
+  zoom_ = new QComboBox(page_tab);
+  zoom_->setObjectName("photo_page_zoom");
+  for (int percent : {50, 75, 100, 150, 200}) zoom_->addItem(QString::number(percent) + "%", percent);
+  zoom_->setCurrentIndex(1);
+  connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { show_photo(current_photo_); });
+  auto* scroll = new QScrollArea(page_tab);
+  page_ = new QLabel(scroll);
+  page_->setObjectName("photo_page");
+  scroll->setWidget(page_);
+  scroll->setWidgetResizable(false);
+  page_column->addWidget(zoom_);
+  page_column->addWidget(scroll, 1);
+  tabs_->addTab(page_tab, "台帳");
+
+  auto* fields_tab = new QWidget(tabs_);
+  auto* fields_column = new QVBoxLayout(fields_tab);
+  fields_ = new QTableWidget(0, 3, fields_tab);
+  fields_->setObjectName("photo_fields");
+  fields_->setHorizontalHeaderLabels({"項目", "値", "出典"});
+  fields_->horizontalHeader()->setStretchLastSection(true);
+  fields_->verticalHeader()->hide();
+  fields_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fields_column->addWidget(fields_, 1);
+
+  auto* editor = new QGroupBox(photo_entries_key, fields_tab);
+  editor->setObjectName("photo_entry");
+  auto* form = new QFormLayout(editor);
+  const auto check = [&](const char* name, const char* text) {
+    auto* box = new QCheckBox(text, editor);
+    box->setObjectName(name);
+    connect(box, &QCheckBox::clicked, this, [this] { save_entry(); });
+    form->addRow(box);
+    return box;
+  };
+  excluded_ = check("photo_excluded", "除外");
+  representative_ = check("photo_representative", "代表写真");
+  submission_ = check("photo_submission", "提出頻度写真");
+  const auto field = [&](const char* name, const char* caption) {
+    auto* line = new QLineEdit(editor);
+    line->setObjectName(name);
+    auto* message = new QLabel(editor);
+    message->setObjectName(QString(name) + "_message");
+    set_text_colour(message, "#D32F2F");
+    message->hide();
+    messages_[line] = message;
+    connect(line, &QLineEdit::textEdited, this, [line, message] {
+      const std::optional<std::string> refusal = text_refusal(s(line->text()));
+      message->setText(refusal ? q(*refusal) : QString());
+      message->setVisible(refusal.has_value());
+    });
+    connect(line, &QLineEdit::editingFinished, this, [this] { save_entry(); });
+    form->addRow(caption, line);
+    form->addRow("", message);
+    return line;
+  };
+  title_ = field("photo_title", "写真タイトル");
+  note_ = field("photo_note", "請負者説明文");
+  management_ = field("photo_management", "施工管理値");
+  save_message_ = new QLabel(editor);
+  save_message_->setObjectName("photo_save_message");
+  set_text_colour(save_message_, "#D32F2F");
+  form->addRow(save_message_);
+  fields_column->addWidget(editor);
+  tabs_->addTab(fields_tab, "電子納品");
+
+  photo_findings_ = new QListWidget(tabs_);
+  photo_findings_->setObjectName("photo_photo_findings");
+  tabs_->addTab(photo_findings_, "所見");
+
+  auto* reload_action = new QAction("再読み込み", this);
+  reload_action->setObjectName("photo_reload");
+  reload_action->setShortcut(Qt::Key_F5);
+  reload_action->setShortcutContext(Qt::WindowShortcut);
+  connect(reload_action, &QAction::triggered, this, &PhotoView::reload);
+  addAction(reload_action);
+  auto* reload_button = new QPushButton("再読み込み", this);
+  reload_button->setObjectName("photo_reload_button");
+  connect(reload_button, &QPushButton::clicked, this, &PhotoView::reload);
+  column->insertWidget(0, reload_button, 0, Qt::AlignLeft);
+
+  // The window's size and the panes' sizes as the settings record keeps them.
+  const nlohmann::ordered_json& kept = main_.state().app_state;
+  resize(1200, 760);
+  splitter_->setSizes({240, 560, 400});
+  if (const auto it = kept.find(photo_view_settings_key); it != kept.end() && it->is_object()) {
+    const nlohmann::ordered_json& look = *it;
+    if (look.value("width", 0) > 0 && look.value("height", 0) > 0) resize(look["width"].get<int>(), look["height"].get<int>());
+    if (const auto panes = look.find("panes"); panes != look.end() && panes->is_array() && panes->size() == 3) {
+      QList<int> sizes;
+      for (const auto& size : *panes) sizes.push_back(size.is_number_integer() ? size.get<int>() : 100);
+      splitter_->setSizes(sizes);
+    }
+  }
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] { keep_geometry(); });
+}
+
+void PhotoView::keep_geometry() {
+  nlohmann::ordered_json look = nlohmann::ordered_json::object();
+  look["width"] = width();
+  look["height"] = height();
+  look["panes"] = nlohmann::ordered_json::array();
+  for (int size : splitter_->sizes()) look["panes"].push_back(size);
+  main_.state().app_state[photo_view_settings_key] = look;
+}
+
+void PhotoView::closeEvent(QCloseEvent* event) {
+  keep_geometry();
+  QWidget::closeEvent(event);
+}
+
+void PhotoView::reload() {
+  const std::string keep = selected_photo();
+  loader_.new_generation();
+  model_ = view_model(project_);
+  photo_index_.clear();
+  for (std::size_t i = 0; i < model_.photos.size(); ++i) photo_index_[model_.photos[i].relative] = i;
+  thumbnails_.assign(model_.photos.size(), std::nullopt);
+  cached_order_.clear();
+  try {
+    const ProjectData stored = project_data_of(project_);
+    entries_ = stored.photo_entries;
+    project_data_.photo_class = stored.photo_class;
+    project_data_.major_class = stored.major_class;
+  } catch (const std::exception& e) {
+    entries_ = {};
+    save_message_->setText(q(e.what()));
+  }
+  project_data_.place = s(line_text(main_, "kouji_kasyo_entry"));
+  kouki_ = s(line_text(main_, "kouki_entry"));
+
+  tree_->blockSignals(true);
+  tree_->clear();
+  std::vector<QTreeWidgetItem*> items;
+  for (std::size_t i = 0; i < model_.nodes.size(); ++i) {
+    const ViewNode& node = model_.nodes[i];
+    auto* item = node.parent < 0 ? new QTreeWidgetItem(tree_)
+                                 : new QTreeWidgetItem(items[static_cast<std::size_t>(node.parent)]);
+    item->setText(0, q(node_caption(node)));
+    item->setData(0, photo_role, static_cast<int>(i));
+    items.push_back(item);
+  }
+  tree_->expandAll();
+  tree_->blockSignals(false);
+  if (!items.empty()) tree_->setCurrentItem(items.front());
+  else show_node(-1);
+  if (!keep.empty()) select_photo(keep);
+  // The checks start once the first screen of thumbnails is asked for.
+  checks_pending_ = true;
+  QTimer::singleShot(0, this, [this] { run_checks(); });
+}
+
+void PhotoView::show_node(int node) {
+  loader_.cancel();
+  thumbs_->blockSignals(true);
+  thumbs_->clear();
+  shown_.clear();
+  if (node >= 0)
+    for (std::size_t i : model_.nodes[static_cast<std::size_t>(node)].photos) shown_.push_back(static_cast<int>(i));
+  for (int index : shown_) {
+    auto* item = new QListWidgetItem(thumbs_);
+    item->setData(photo_role, index);
+    refresh_item(index);
+  }
+  thumbs_->blockSignals(false);
+  if (node >= 0 && !shown_.empty()) {
+    // A work type's own page is its title page.
+    show_photo(-1);
+    show_page(-1, model_.photos[static_cast<std::size_t>(shown_.front())].title_page);
+  }
+  QTimer::singleShot(0, this, [this] { request_visible_thumbnails(); });
+}
+
+void PhotoView::refresh_item(int index) {
+  const auto at = std::find(shown_.begin(), shown_.end(), index);
+  if (at == shown_.end()) return;
+  QListWidgetItem* item = thumbs_->item(static_cast<int>(at - shown_.begin()));
+  const ViewPhoto& photo = model_.photos[static_cast<std::size_t>(index)];
+  bool error = false, warning = false;
+  for (const Finding& f : findings_found_) {
+    if (f.photo != photo.relative) continue;
+    error = error || f.severity == Severity::error;
+    warning = warning || f.severity == Severity::warning;
+  }
+  const std::optional<Thumbnail>& thumbnail = thumbnails_[static_cast<std::size_t>(index)];
+  const PhotoEntry* entry = entries_.find(photo.relative);
+  const bool excluded = entry && entry->excluded;
+  bool representative = entry && entry->representative.value_or(false);
+  item->setText(q(ledger_number_text(photo.number) + "\n" + photo.name));
+  item->setToolTip(q(photo.relative));
+  item->setForeground(excluded ? QColor("#A0A0A0") : QColor("#000000"));
+  item->setIcon(QIcon(marked(thumbnail ? thumbnail->image : QImage(), error, warning,
+                             thumbnail && thumbnail->blackboard, representative, excluded)));
+}
+
+void PhotoView::request_visible_thumbnails() {
+  loader_.cancel();
+  const QRect view = thumbs_->viewport()->rect();
+  for (int row = 0; row < thumbs_->count(); ++row) {
+    QListWidgetItem* item = thumbs_->item(row);
+    if (!thumbs_->visualItemRect(item).intersects(view)) continue;
+    const int index = item->data(photo_role).toInt();
+    if (thumbnails_[static_cast<std::size_t>(index)]) continue;
+    loader_.request(index, model_.photos[static_cast<std::size_t>(index)].record.path);
+  }
+}
+
+void PhotoView::thumbnail_ready(int index, const Thumbnail& thumbnail) {
+  if (index < 0 || static_cast<std::size_t>(index) >= thumbnails_.size()) return;
+  thumbnails_[static_cast<std::size_t>(index)] = thumbnail;
+  cached_order_.push_back(index);
+  if (cached_order_.size() > thumbnail_cache_size) {
+    const int oldest = cached_order_.front();
+    cached_order_.erase(cached_order_.begin());
+    thumbnails_[static_cast<std::size_t>(oldest)].reset();
+    refresh_item(oldest);
+  }
+  refresh_item(index);
+}
+
+void PhotoView::run_checks() {
+  checks_pending_ = true;
+  DeliveryRequest request;
+  request.project = project_;
+  request.dir = default_delivery_dir(project_);
+  request.project_data = project_data_;
+  request.kouki = kouki_;
+  request.photo_entries = entries_;
+  findings_.start(std::move(request));
+}
+
+void PhotoView::checks_done(const DeliveryReport& report) {
+  checks_pending_ = false;
+  findings_found_ = report.findings;
+  fill_findings_list();
+  for (int index : shown_) refresh_item(index);
+  if (current_photo_ >= 0) show_photo(current_photo_);
+}
+
+void PhotoView::fill_findings_list() {
+  findings_list_->clear();
+  const int filter = findings_filter_->currentIndex();
+  for (const Finding& f : findings_found_) {
+    if (filter == 0 && f.severity != Severity::error) continue;
+    if (filter == 1 && f.severity != Severity::warning) continue;
+    auto* item = new QListWidgetItem(q(finding_line(f)), findings_list_);
+    item->setData(photo_role, q(f.photo));
+    if (f.severity == Severity::error) item->setForeground(QColor("#D32F2F"));
+    else if (f.severity == Severity::warning) item->setForeground(QColor("#B26A00"));
+  }
+}
+
+bool PhotoView::select_photo(const std::string& relative) {
+  const auto found = photo_index_.find(relative);
+  if (found == photo_index_.end()) return false;
+  const int index = static_cast<int>(found->second);
+  if (std::find(shown_.begin(), shown_.end(), index) == shown_.end()) {
+    // The top node holding the photo: its work type, or the first node.
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = tree_->topLevelItem(i);
+      const ViewNode& node = model_.nodes[static_cast<std::size_t>(item->data(0, photo_role).toInt())];
+      if (std::find(node.photos.begin(), node.photos.end(), found->second) != node.photos.end()) {
+        tree_->setCurrentItem(item);
+        break;
+      }
+    }
+  }
+  const auto at = std::find(shown_.begin(), shown_.end(), index);
+  if (at == shown_.end()) return false;
+  QListWidgetItem* item = thumbs_->item(static_cast<int>(at - shown_.begin()));
+  thumbs_->setCurrentItem(item);
+  thumbs_->scrollToItem(item);
+  return true;
+}
+
+std::string PhotoView::selected_photo() const {
+  return current_photo_ < 0 ? "" : model_.photos[static_cast<std::size_t>(current_photo_)].relative;
+}
+
+void PhotoView::show_photo(int photo) {
+  current_photo_ = photo;
+  photo_findings_->clear();
+  if (photo < 0) {
+    fields_->setRowCount(0);
+    fill_entry_editor(-1);
+    return;
+  }
+  const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
+  show_page(photo, shown.page);
+  show_fields(photo);
+  for (const Finding& f : findings_found_)
+    if (f.photo == shown.relative) photo_findings_->addItem(q(finding_line(f)));
+}
+
+void PhotoView::show_page(int photo, int page) {
+  PageLook look;
+  look.labels = main_.state().labels;
+  look.entries.kouji_number = s(line_text(main_, "kouji_number_entry"));
+  look.entries.kouji_mei = s(line_text(main_, "kouji_mei_entry"));
+  look.entries.kouji_kasyo = s(line_text(main_, "kouji_kasyo_entry"));
+  look.entries.kouki = s(line_text(main_, "kouki_entry"));
+  look.entries.sekousya = s(line_text(main_, "sekousya_entry"));
+  const auto* shoot_date = main_.findChild<QCheckBox*>("shoot_date_check");
+  look.shoot_date = shoot_date && shoot_date->isChecked();
+  const double dpi = 96.0 * zoom_->currentData().toInt() / 100.0;
+  try {
+    page_->setPixmap(QPixmap::fromImage(ledger_page_image(model_, page, look, dpi, photo)));
+  } catch (const std::exception& e) {
+    page_->setText(q(e.what()));
+  }
+  page_->adjustSize();
+}
+
+std::optional<Blackboard> PhotoView::blackboard_of(int photo) const {
+  const BlackboardReading reading = read_blackboard(model_.photos[static_cast<std::size_t>(photo)].record.path);
+  if (reading.state != BlackboardReading::State::given) return std::nullopt;
+  return reading.blackboard;
+}
+
+FieldInputs PhotoView::inputs_of(int photo, const std::optional<Blackboard>& board) const {
+  const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
+  FieldInputs inputs;
+  inputs.folders = shown.record.components;
+  inputs.file_name = inputs.folders.back();
+  inputs.folders.pop_back();
+  inputs.project = project_data_;
+  inputs.blackboard = board ? &*board : nullptr;
+  inputs.entry = entries_.find(shown.relative);
+  return inputs;
+}
+
+void PhotoView::show_fields(int photo) {
+  const std::optional<Blackboard> board = blackboard_of(photo);
+  const std::vector<SourcedField> rows = sourced_fields(inputs_of(photo, board));
+  fields_->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    const SourcedField& row = rows[static_cast<std::size_t>(r)];
+    fields_->setItem(r, 0, new QTableWidgetItem(q(row.name)));
+    fields_->setItem(r, 1, new QTableWidgetItem(q(row.value)));
+    fields_->setItem(r, 2, new QTableWidgetItem(field_source_text(row.source)));
+  }
+  fill_entry_editor(photo);
+}
+
+void PhotoView::fill_entry_editor(int photo) {
+  filling_editor_ = true;
+  for (auto& [line, message] : messages_) message->hide();
+  const bool any = photo >= 0;
+  for (QWidget* w : std::initializer_list<QWidget*>{excluded_, representative_, submission_, title_, note_, management_})
+    w->setEnabled(any);
+  if (any) {
+    const std::optional<Blackboard> board = blackboard_of(photo);
+    const DeliveryPhoto delivered = delivered_fields(inputs_of(photo, board));
+    const PhotoEntry* entry = entries_.find(model_.photos[static_cast<std::size_t>(photo)].relative);
+    excluded_->setChecked(entry && entry->excluded);
+    representative_->setChecked(delivered.representative);
+    submission_->setChecked(delivered.submission_frequency);
+    title_->setText(q(delivered.title));
+    note_->setText(q(delivered.contractor_note.value_or("")));
+    management_->setText(q(delivered.management_value.value_or("")));
+  }
+  filling_editor_ = false;
+}
+
+void PhotoView::save_entry() {
+  if (filling_editor_ || current_photo_ < 0) return;
+  for (auto& [line, message] : messages_)
+    if (text_refusal(s(line->text()))) return;  // nothing is saved while a field is refused
+  const int photo = current_photo_;
+  const std::string relative = model_.photos[static_cast<std::size_t>(photo)].relative;
+  PhotoEntry typed;
+  typed.excluded = excluded_->isChecked();
+  typed.representative = representative_->isChecked();
+  typed.submission_frequency = submission_->isChecked();
+  typed.title = s(title_->text());
+  typed.contractor_note = s(note_->text());
+  typed.management_value = s(management_->text());
+  const std::optional<Blackboard> board = blackboard_of(photo);
+  const PhotoEntry entry = entry_beyond(typed, fields_without_entry(inputs_of(photo, board)));
+  const PhotoEntry* stored = entries_.find(relative);
+  if ((stored ? *stored : PhotoEntry{}) == entry) return;
+  try {
+    update_project_file(project_ / path_of_utf8(project_file_name),
+                        [&](nlohmann::ordered_json& object) { return store_photo_entry(object, relative, entry); });
+    save_message_->clear();
+  } catch (const std::exception& e) {
+    save_message_->setText(q(e.what()));
+    return;
+  }
+  try {
+    entries_ = project_data_of(project_).photo_entries;
+  } catch (const std::exception& e) {
+    save_message_->setText(q(e.what()));
+  }
+  refresh_item(photo);
+  show_fields(photo);
+  run_checks();
+}

@@ -1,0 +1,117 @@
+#pragma once
+// 写真一覧: every photo of the project folder in ledger order, the page it lands on, the fields
+// the delivery will write for it with their sources, the findings on it, and its "写真情報"
+// entry to edit. One window beside the main window; the project file is the only file it writes.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "app/photo_view_findings.h"
+#include "app/photo_view_model.h"
+#include "app/photo_view_thumbnails.h"
+#include "delivery/delivery_checks.h"
+#include "delivery/field_sources.h"
+#include "project/photo_entries.h"
+
+class MainWindow;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QScrollArea;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+
+// "写真一覧…"
+inline constexpr const char* photo_view_entry = "写真一覧…";
+// The settings record's key for the view's size and pane sizes.
+inline constexpr const char* photo_view_settings_key = "写真一覧";
+
+// Opens the view of the main window's project folder, or raises the one already open.
+void show_photo_view(MainWindow& main);
+
+class PhotoView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PhotoView(MainWindow& main);
+  ~PhotoView() override;
+
+  // Rescans the project folder and the project file, and runs the checks again.
+  void reload();
+  // Selects the photo (path below the project folder, "/") in the thumbnails; false when the
+  // view does not show it.
+  bool select_photo(const std::string& relative);
+  // The photo whose details the right pane shows, or "".
+  std::string selected_photo() const;
+  // Thumbnails made and held in memory just now.
+  std::size_t thumbnails_in_memory() const { return cached_order_.size(); }
+  // Whether the checks are asked for or running and their findings not yet shown.
+  bool findings_running() const { return checks_pending_; }
+
+ protected:
+  void closeEvent(class QCloseEvent* event) override;
+
+ private:
+  void build();
+  void show_node(int node);
+  void show_photo(int photo);
+  void request_visible_thumbnails();
+  void thumbnail_ready(int index, const Thumbnail& thumbnail);
+  void refresh_item(int index);
+  void run_checks();
+  void checks_done(const DeliveryReport& report);
+  void fill_findings_list();
+  void show_page(int photo, int page);
+  void show_fields(int photo);
+  void fill_entry_editor(int photo);
+  void save_entry();
+  void keep_geometry();
+  std::optional<Blackboard> blackboard_of(int photo) const;
+  FieldInputs inputs_of(int photo, const std::optional<Blackboard>& board) const;
+
+  MainWindow& main_;
+  std::filesystem::path project_;
+  ViewModel model_;
+  PhotoEntries entries_;
+  DeliveryProjectData project_data_;
+  std::string kouki_;
+  Findings findings_found_;
+  std::map<std::string, std::size_t> photo_index_;  // by relative path
+  std::vector<std::optional<Thumbnail>> thumbnails_;
+  std::vector<int> cached_order_;  // photos with a thumbnail in memory, oldest first
+  std::vector<int> shown_;         // photos of the thumbnail list, in its order
+  int current_photo_ = -1;
+  bool filling_editor_ = false;
+  bool checks_pending_ = false;
+
+  ThumbnailLoader loader_;
+  FindingsRunner findings_;
+
+  QSplitter* splitter_ = nullptr;
+  QTreeWidget* tree_ = nullptr;
+  QListWidget* thumbs_ = nullptr;
+  QComboBox* findings_filter_ = nullptr;
+  QListWidget* findings_list_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QLabel* page_ = nullptr;
+  QComboBox* zoom_ = nullptr;
+  QTableWidget* fields_ = nullptr;
+  QListWidget* photo_findings_ = nullptr;
+  QCheckBox* excluded_ = nullptr;
+  QCheckBox* representative_ = nullptr;
+  QCheckBox* submission_ = nullptr;
+  QLineEdit* title_ = nullptr;
+  QLineEdit* note_ = nullptr;
+  QLineEdit* management_ = nullptr;
+  std::map<QLineEdit*, QLabel*> messages_;
+  QLabel* save_message_ = nullptr;
+};

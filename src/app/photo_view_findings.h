@@ -1,0 +1,38 @@
+#pragma once
+// The delivery's checks over the whole project for the photo view, on a thread of their own:
+// only the checks, nothing is written. They wait while a ledger job runs and stop when the view
+// asks or goes.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <QObject>
+
+#include "delivery/delivery_job.h"
+
+class FindingsRunner : public QObject {
+  Q_OBJECT
+
+ public:
+  // `job_running` tells whether a ledger job runs just now.
+  explicit FindingsRunner(std::function<bool()> job_running, QObject* parent = nullptr);
+  ~FindingsRunner() override;
+
+  // Stops a run in hand and starts one for `request` (made check-only).
+  void start(DeliveryRequest request);
+  bool running() const { return running_; }
+
+ signals:
+  // On the window's thread, for the latest run only.
+  void finished(const DeliveryReport& report);
+
+ private:
+  void stop();
+
+  std::function<bool()> job_running_;
+  std::shared_ptr<std::atomic<bool>> stop_;
+  std::thread thread_;
+  int generation_ = 0;
+  bool running_ = false;
+};

@@ -1,0 +1,96 @@
+#include "app/photo_view_model.h"
+
+#include <map>
+#include <utility>
+
+#include "ledger/page_plan.h"
+#include "text/unicode.h"
+#include "tree/photo_collection.h"
+#include "tree/photo_tree.h"
+
+namespace {
+
+// Follows the ledger's paging plan, noting the page of each slot and title page.
+class PageNumbers final : public PageSink {
+ public:
+  explicit PageNumbers(std::vector<ViewPhoto>& photos) : photos_(photos) {}
+
+  void title_page(const std::string&) override { title_page_ = page_; }
+  void album_slot(const PlannedSlot& slot) override {
+    ViewPhoto& photo = photos_[static_cast<std::size_t>(slot.file_count_total)];
+    photo.number = slot.file_count_in_folder + 1;
+    photo.page = page_;
+    photo.slot = slot.file_count_in_folder % 3;
+    photo.title_page = title_page_;
+    photo.display_kousyu = slot.display_kousyu;
+    photo.file_count_in_folder = slot.file_count_in_folder;
+    photo.kousyu_page_count = slot.kousyu_page_count;
+  }
+  void page_end() override { ++page_; }
+  int pages() const { return page_; }
+
+ private:
+  std::vector<ViewPhoto>& photos_;
+  int page_ = 0;
+  int title_page_ = 0;
+};
+
+std::string joined(const std::vector<std::string>& parts, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += (i ? "/" : "") + parts[i];
+  return text;
+}
+
+}  // namespace
+
+ViewModel view_model_of(PhotoList photos) {
+  ViewModel model;
+  model.photos.reserve(photos.size());
+  for (PhotoRecord& record : photos) {
+    ViewPhoto photo;
+    photo.relative = joined(record.components, record.components.size());
+    photo.name = record.components.empty() ? "" : record.components.back();
+    photo.record = std::move(record);
+    model.photos.push_back(std::move(photo));
+  }
+  PagePlan plan;
+  PageNumbers numbers(model.photos);
+  for (const ViewPhoto& photo : model.photos) plan.add_photo(photo.record, numbers);
+  if (!model.photos.empty()) plan.finish(numbers);
+  model.page_count = numbers.pages();
+
+  // Nodes in order of their first photo, which is ledger order; the first node stays first.
+  std::map<std::string, int> node_of_folder;
+  bool has_root = false;
+  for (const ViewPhoto& photo : model.photos) has_root = has_root || photo.record.components.size() == 1;
+  if (has_root) {
+    model.nodes.push_back({project_root_node, "", -1, 0, {}});
+    node_of_folder[""] = 0;
+  }
+  for (std::size_t i = 0; i < model.photos.size(); ++i) {
+    const std::vector<std::string>& parts = model.photos[i].record.components;
+    if (parts.size() == 1) {
+      model.nodes[0].photos.push_back(i);
+      continue;
+    }
+    int parent = -1;
+    for (std::size_t depth = 0; depth + 1 < parts.size(); ++depth) {
+      const std::string folder = joined(parts, depth + 1);
+      auto [it, added] = node_of_folder.try_emplace(folder, static_cast<int>(model.nodes.size()));
+      if (added) {
+        std::string label = trim_unicode(display_name(parts[depth]));
+        model.nodes.push_back({label.empty() ? parts[depth] : std::move(label), folder, parent,
+                               static_cast<int>(depth), {}});
+      }
+      model.nodes[static_cast<std::size_t>(it->second)].photos.push_back(i);
+      parent = it->second;
+    }
+  }
+  return model;
+}
+
+ViewModel view_model(const std::filesystem::path& project_folder) { return view_model_of(collect_photos(project_folder)); }
+
+std::string ledger_number_text(int number) { return "No." + std::to_string(number); }
+
+std::string node_caption(const ViewNode& node) { return node.label + " (" + std::to_string(node.photos.size()) + ")"; }

@@ -1,0 +1,51 @@
+#pragma once
+// What the photo view shows of a project before any photo is read: the tree of work types and
+// their folders with photo counts, and every photo in ledger order with the number and page
+// the ledger gives it. The ledger's own paging plan numbers them, so the view and the PDF agree.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tree/photo_record.h"
+
+// The first node of the tree: the photos directly in the project folder.
+inline constexpr const char* project_root_node = "（工事名称フォルダ直下）";
+
+struct ViewPhoto {
+  PhotoRecord record;
+  std::string relative;       // below the project folder with "/", as the entries name it
+  std::string name;           // the file's own name
+  int number = 0;             // the ledger's "No.n" of the photo within its work type
+  int page = 0;               // the ledger's page holding it, from 0, title pages counted
+  int slot = 0;               // its slot on that page, 0 to 2
+  int title_page = 0;         // the page of its work type's title page
+  std::string display_kousyu; // the work type as its title page shows it
+  int file_count_in_folder = 0;
+  int kousyu_page_count = 0;
+};
+
+struct ViewNode {
+  std::string label;              // the folder's display name, or project_root_node
+  std::string folder;             // below the project folder with "/"; "" for the first node
+  int parent = -1;                // index of the node above; -1 at the top
+  int depth = 0;                  // 0 for work types and the first node
+  std::vector<std::size_t> photos;  // indexes into ViewModel::photos, all depths below, in ledger order
+};
+
+struct ViewModel {
+  std::vector<ViewPhoto> photos;  // in ledger order
+  std::vector<ViewNode> nodes;    // each node before its children; work types in ledger order
+  int page_count = 0;             // of the whole ledger, title pages counted
+};
+
+// The model of the photos as the walk lists them. The first node is there only when photos
+// lie directly in the project folder.
+ViewModel view_model_of(PhotoList photos);
+// The model of a project folder's photos ("_" folders left out, as the ledger leaves them).
+ViewModel view_model(const std::filesystem::path& project_folder);
+
+// "No.3".
+std::string ledger_number_text(int number);
+// The node's label with its photo count: "基礎 (12)".
+std::string node_caption(const ViewNode& node);

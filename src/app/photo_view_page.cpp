@@ -1,0 +1,119 @@
+#include "app/photo_view_page.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include <QPainter>
+
+#include "graphics/ledger_font.h"
+#include "ledger/page_layout.h"
+#include "ledger/photo_box.h"
+#include "photo/prepared_photo.h"
+#include "tree/photo_tree.h"
+
+namespace {
+
+// What the ledger prepares for a photo: its signboard as the folders' codes ask for it.
+PhotoRequest photo_request(const PageLook& look, const PhotoRecord& photo) {
+  PhotoRequest r;
+  r.listed_path = photo.path;
+  const ControlCodes codes = control_codes(photo.components);
+  r.board.corner = codes.corner;
+  r.board.align = codes.align;
+  r.board.caption_kouji_mei = look.labels.title_kouji_mei;
+  r.board.caption_kousyu_mei = look.labels.title_kousyu_mei;
+  r.board.caption_koujibasyo = look.labels.title_koujibasyo;
+  r.board.kouji_mei = look.entries.kouji_mei;
+  r.board.display_kousyu = display_kousyu_of(group_key(photo.components));
+  r.board.kouji_kasyo = look.entries.kouji_kasyo;
+  r.board.sekounaiyou = work_content_signboard(photo.components);
+  return r;
+}
+
+// The slot's frame and photo centre in millimetres, as draw_album_slot places them.
+double slot_top(int slot) { return 86.0 * slot + 4; }
+double slot_bottom(int slot) { return 86.0 * slot + 84; }
+double slot_middle(int slot) { return 86.0 * slot + 44; }
+constexpr double photo_centre_x = 57;
+
+}  // namespace
+
+QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look, double dpi, int outlined) {
+  const double scale = dpi / 72.0;
+  const int width = static_cast<int>(a4_width_pt * scale + 0.5), height = static_cast<int>(a4_height_pt * scale + 0.5);
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+
+  std::vector<std::size_t> on_page;
+  std::optional<std::size_t> titled;
+  for (std::size_t i = 0; i < model.photos.size(); ++i) {
+    if (model.photos[i].page == page) on_page.push_back(i);
+    if (model.photos[i].title_page == page && !titled) titled = i;
+  }
+  const FontFile font_file = find_ledger_font();
+  const LedgerFont font(font_file);
+  std::vector<std::optional<PreparedPhoto>> prepared;
+  {
+    // cairo draws straight into the image's pixels.
+    CairoSurfacePtr surface(cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_RGB24, width, height,
+                                                                static_cast<int>(image.bytesPerLine())));
+    DrawContext ctx;
+    ctx.cr = create_cairo(surface.get());
+    ctx.font = font.cairo_face();
+    cairo_scale(ctx.cr.get(), scale, scale);
+    cairo_set_source_rgb(ctx.cr.get(), 0, 0, 0);
+    if (on_page.empty() && titled) {
+      draw_title_page(ctx, look.labels, look.entries, model.photos[*titled].display_kousyu);
+    } else {
+      for (std::size_t i : on_page) {
+        const ViewPhoto& photo = model.photos[i];
+        std::optional<PreparedPhoto> ready;
+        try {
+          ready = prepare_photo(photo_request(look, photo.record), font);
+        } catch (const std::exception&) {
+        }
+        const AlbumSlot slot{photo.file_count_in_folder, photo.kousyu_page_count, photo.display_kousyu,
+                             work_content_memo(photo.record.components)};
+        // A photo that cannot be prepared still shows its slot's frames and texts.
+        PreparedPhoto placeholder;
+        placeholder.width = placeholder.height = 1;
+        placeholder.jpeg = {0};
+        try {
+          draw_album_slot(ctx, look.labels, look.entries, slot, look.shoot_date, ready ? *ready : placeholder);
+        } catch (const std::exception&) {
+        }
+        prepared.push_back(std::move(ready));
+      }
+    }
+    cairo_surface_flush(surface.get());
+  }
+
+  // The image surface shows no JPEG's pixels (the PDF embeds the bytes), so the photos are put
+  // into their boxes here.
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const double px = dpi / 25.4;
+  for (std::size_t k = 0; k < on_page.size(); ++k) {
+    const ViewPhoto& photo = model.photos[on_page[k]];
+    const int slot = photo.slot;
+    if (prepared[k]) {
+      const PreparedPhoto& ready = *prepared[k];
+      const PhotoBox box = photo_box({ready.width, ready.height}, photo_centre_x, slot_middle(slot),
+                                     albam_page_margin_x, albam_page_margin_y);
+      const QImage pixels = QImage::fromData(ready.jpeg.data(), static_cast<int>(ready.jpeg.size()), "JPEG");
+      painter.drawImage(QRectF(box.left_mm * px, box.top_mm * px, box.width_mm * px, box.height_mm * px), pixels);
+    } else {
+      const PhotoBox box = photo_box({1, 1}, photo_centre_x, slot_middle(slot), albam_page_margin_x,
+                                     albam_page_margin_y);
+      painter.fillRect(QRectF(box.left_mm * px, box.top_mm * px, box.width_mm * px, box.height_mm * px), Qt::white);
+    }
+    if (static_cast<int>(on_page[k]) == outlined) {
+      painter.setPen(QPen(QColor("#1E90FF"), std::max(2.0, 0.8 * px)));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(QRectF((albam_page_margin_x - 1.5) * px, (albam_page_margin_y + slot_top(slot) - 1.5) * px,
+                              186 * px, (slot_bottom(slot) - slot_top(slot) + 3) * px));
+    }
+  }
+  return image;
+}

@@ -1,0 +1,70 @@
+#include "app/photo_view_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct NodeRow {
+  std::string caption;
+  int depth;
+  std::string parent;  // caption of the node above; "" at the top
+};
+
+struct PhotoRow {
+  std::string relative;
+  std::string number;
+  int page, slot, title_page;
+};
+
+}  // namespace
+
+// The tree and the numbers of a sample project, against the ledger's paging: a title page per
+// work type, three photos a page, numbers counted per work type.
+TEST(PhotoViewModel, TreeCountsAndLedgerNumbersOfASampleProject) {
+  TempDir dir;
+  for (const char* file : {"01_基礎/01_掘削/a.jpg", "01_基礎/01_掘削/b.jpg", "01_基礎/02_配筋/c.jpg",
+                           "01_基礎/02_配筋/d.jpg", "01_基礎/e.jpg", "02_躯体/f.JPG", "_控え/g.jpg",
+                           "01_基礎/_没/h.jpg", "z.jpg", "01_基礎/memo.txt"})
+    dir.write(file, "x");
+  const ViewModel model = view_model(dir.path());
+
+  std::vector<NodeRow> nodes;
+  for (const ViewNode& node : model.nodes)
+    nodes.push_back({node_caption(node), node.depth,
+                     node.parent < 0 ? "" : node_caption(model.nodes[static_cast<std::size_t>(node.parent)])});
+  const std::vector<NodeRow> expected_nodes{
+      {"（工事名称フォルダ直下） (1)", 0, ""}, {"基礎 (5)", 0, ""}, {"掘削 (2)", 1, "基礎 (5)"},
+      {"配筋 (2)", 1, "基礎 (5)"},           {"躯体 (1)", 0, ""},
+  };
+  ASSERT_EQ(nodes.size(), expected_nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    EXPECT_EQ(nodes[i].caption, expected_nodes[i].caption) << i;
+    EXPECT_EQ(nodes[i].depth, expected_nodes[i].depth) << i;
+    EXPECT_EQ(nodes[i].parent, expected_nodes[i].parent) << i;
+  }
+
+  // Pages: 0 title 基礎, 1 a b c, 2 d e, 3 title 躯体, 4 f, 5 title (root), 6 z.
+  const std::vector<PhotoRow> expected_photos{
+      {"01_基礎/01_掘削/a.jpg", "No.1", 1, 0, 0}, {"01_基礎/01_掘削/b.jpg", "No.2", 1, 1, 0},
+      {"01_基礎/02_配筋/c.jpg", "No.3", 1, 2, 0}, {"01_基礎/02_配筋/d.jpg", "No.4", 2, 0, 0},
+      {"01_基礎/e.jpg", "No.5", 2, 1, 0},         {"02_躯体/f.JPG", "No.1", 4, 0, 3},
+      {"z.jpg", "No.1", 6, 0, 5},
+  };
+  ASSERT_EQ(model.photos.size(), expected_photos.size());
+  for (std::size_t i = 0; i < model.photos.size(); ++i) {
+    const ViewPhoto& p = model.photos[i];
+    EXPECT_EQ(p.relative, expected_photos[i].relative);
+    EXPECT_EQ(ledger_number_text(p.number), expected_photos[i].number) << p.relative;
+    EXPECT_EQ(p.page, expected_photos[i].page) << p.relative;
+    EXPECT_EQ(p.slot, expected_photos[i].slot) << p.relative;
+    EXPECT_EQ(p.title_page, expected_photos[i].title_page) << p.relative;
+  }
+  EXPECT_EQ(model.page_count, 7);
+  EXPECT_EQ(model.nodes[1].photos, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(model.nodes[0].photos, (std::vector<std::size_t>{6}));
+}

@@ -1,0 +1,137 @@
+// The photo view from the window's ツール menu: one window per main window, findings that lead
+// to their photo, and the "写真情報" entry edited in place.
+#include "app/photo_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include "project/project_file.h"
+#include "support/delivery_fixtures.h"
+#include "support/temp_dir.h"
+#include "window_fixture.h"
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+namespace {
+
+class PhotoViewTest : public WindowTest {
+ protected:
+  PhotoViewTest() : project(dir.mkdir("現場")) {
+    make_delivery_photo(project / u8("01_基礎/01_掘削/a.jpg"), shaded(1));
+    DeliveryPhotoSpec edited = shaded(2);
+    edited.software = "Adobe Photoshop 25.0";  // a warning on this photo alone
+    make_delivery_photo(project / u8("01_基礎/02_配筋/b.jpg"), edited);
+    make_delivery_photo(project / u8("02_躯体/c.jpg"), shaded(3));
+    write_file_at(project / u8(project_file_name),
+                  R"({"工事番号": "R6-1", "写真情報": {"02_躯体/c.jpg": {"除外": true}}, "手書き": [1, 2]})");
+  }
+
+  PhotoView& opened() {
+    window();
+    choose(project);
+    QAction* action = MainWindow::find_menu_entry(ui().menu_tool, qs("写真一覧…"));
+    EXPECT_TRUE(action && action->isEnabled());
+    action->trigger();
+    auto* view = window_->findChild<PhotoView*>("photo_view");
+    EXPECT_NE(view, nullptr);
+    wait_until([view] { return !view->findings_running(); });
+    return *view;
+  }
+  template <class Control>
+  Control* control(PhotoView& view, const char* name) {
+    auto* found = view.findChild<Control*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  // Types as a user does, key by key, and leaves the field with Return.
+  static void type_into(QLineEdit* line, const QString& typed) {
+    line->clear();
+    for (const QChar c : typed) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(line, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(line, &enter);
+  }
+  ordered_json project_object() const { return read_json_object(project / u8(project_file_name)); }
+
+  fs::path project;
+};
+
+}  // namespace
+
+TEST_F(PhotoViewTest, OneWindowPerProjectWithTheTreeInLedgerOrder) {
+  PhotoView& view = opened();
+  EXPECT_EQ(text(view.windowTitle()), "写真一覧 - 現場");
+  MainWindow::find_menu_entry(ui().menu_tool, qs("写真一覧…"))->trigger();
+  EXPECT_EQ(window_->findChildren<PhotoView*>().size(), 1);
+
+  auto* tree = control<QTreeWidget>(view, "photo_tree");
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  EXPECT_EQ(text(tree->topLevelItem(0)->text(0)), "基礎 (2)");
+  EXPECT_EQ(text(tree->topLevelItem(0)->child(1)->text(0)), "配筋 (1)");
+  EXPECT_EQ(text(tree->topLevelItem(1)->text(0)), "躯体 (1)");
+  auto* thumbs = control<QListWidget>(view, "photo_thumbnails");
+  ASSERT_EQ(thumbs->count(), 2);
+  EXPECT_EQ(text(thumbs->item(1)->text()), "No.2\nb.jpg");
+}
+
+TEST_F(PhotoViewTest, ChoosingAFindingSelectsItsPhoto) {
+  PhotoView& view = opened();
+  auto* list = control<QListWidget>(view, "photo_findings");
+  auto* filter = control<QComboBox>(view, "photo_findings_filter");
+  filter->setCurrentIndex(1);  // warnings
+  QListWidgetItem* warning = nullptr;
+  for (int i = 0; i < list->count(); ++i)
+    if (text(list->item(i)->text()).find("02_配筋/b.jpg") != std::string::npos) warning = list->item(i);
+  ASSERT_NE(warning, nullptr) << "no warning on the edited photo among " << list->count();
+
+  // From another work type, the view goes back to the photo's own.
+  auto* tree = control<QTreeWidget>(view, "photo_tree");
+  tree->setCurrentItem(tree->topLevelItem(1));
+  ASSERT_TRUE(view.select_photo("02_躯体/c.jpg"));
+  emit list->itemClicked(warning);
+  EXPECT_EQ(view.selected_photo(), "01_基礎/02_配筋/b.jpg");
+  EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
+  auto* own = control<QListWidget>(view, "photo_photo_findings");
+  ASSERT_GE(own->count(), 1);
+  EXPECT_NE(text(own->item(0)->text()).find("Photoshop"), std::string::npos);
+}
+
+TEST_F(PhotoViewTest, EditingWritesOnlyThePhotosEntryAndRefusesWhatTheDeliveryWould) {
+  PhotoView& view = opened();
+  ASSERT_TRUE(view.select_photo("01_基礎/01_掘削/a.jpg"));
+  auto* title = control<QLineEdit>(view, "photo_title");
+  EXPECT_EQ(text(title->text()), "掘削");  // what the folders give
+
+  control<QCheckBox>(view, "photo_representative")->click();
+  type_into(title, "北側の配筋");
+  const ordered_json expected = ordered_json::parse(R"({"工事番号": "R6-1", "写真情報": {
+      "02_躯体/c.jpg": {"除外": true},
+      "01_基礎/01_掘削/a.jpg": {"代表写真": true, "写真タイトル": "北側の配筋"}}, "手書き": [1, 2]})");
+  EXPECT_EQ(project_object().dump(), expected.dump());
+
+  // A refused character: its message under the field, and nothing written.
+  const std::string before = read_file(project / u8(project_file_name));
+  type_into(title, "配筋①");
+  auto* message = control<QLabel>(view, "photo_title_message");
+  EXPECT_FALSE(message->isHidden());
+  EXPECT_EQ(text(message->text()), "使えない文字「①」(U+2460)があります。");
+  EXPECT_EQ(read_file(project / u8(project_file_name)), before);
+
+  // Back to what the folders give: the entry keeps only what differs from them.
+  type_into(title, "掘削");
+  EXPECT_TRUE(message->isHidden());
+  EXPECT_EQ(project_object()["写真情報"]["01_基礎/01_掘削/a.jpg"].dump(), R"({"代表写真":true})");
+}
