@@ -5,7 +5,6 @@
 #include "graphics/cairo_support.h"
 #include "graphics/freetype_support.h"
 #include "graphics/ledger_font.h"
-#include "photo/signboard.h"
 #include "text/line_markup.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
@@ -24,6 +23,13 @@ std::string apply_indent(std::string line, const std::string& align) {
 }
 
 }  // namespace
+
+std::string shift_left_spaces_to_right(std::string_view s) {
+  const size_t spaces = std::min(s.find_first_not_of(' '), s.size());
+  std::string out(s.substr(spaces));
+  out.append(spaces, ' ');
+  return out;
+}
 
 TextLayout layout_img_text(std::string_view text, double x, double y, double w, double h,
                            std::string_view align_code, std::string_view v_align_code,

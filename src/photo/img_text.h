@@ -27,6 +27,9 @@ TextLayout layout_img_text(std::string_view text, double x, double y, double w =
                            std::string_view align = "l", std::string_view v_align = "t",
                            double fontsize = 30);
 
+// The leading ASCII spaces of `s` moved to its end: how a right-aligned line keeps its indent.
+std::string shift_left_spaces_to_right(std::string_view s);
+
 // The board being drawn: a cairo context over the photo and the board's origin in it.
 struct BoardCanvas {
   cairo_t* cr = nullptr;

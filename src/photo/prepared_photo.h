@@ -4,13 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "photo/scaled_size.h"
 #include "photo/signboard_request.h"
 
 class LedgerFont;
-
-inline constexpr int photo_width = 1440;
-inline constexpr int photo_qual = 85;
-inline constexpr int signboard_qual = 75;
 
 struct PreparedPhoto {
   std::vector<unsigned char> jpeg;  // embedded in the PDF as it is (DCTDecode)

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "photo/signboard.h"
-
 namespace {
 
 struct LayoutCase {
