@@ -17,7 +17,7 @@
 #include "app/icon_data.h"
 #include "app/settings_file.h"
 #include "app/window_look.h"
-#include "text/path_text.h"
+#include "platform/path_text.h"
 
 namespace fs = std::filesystem;
 

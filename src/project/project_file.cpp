@@ -5,10 +5,10 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/path_text.h"
 #include "platform/regular_file.h"
 #include "platform/system_reason.h"
 #include "platform/temporary_file.h"
-#include "text/path_text.h"
 #include "text/utf8.h"
 
 namespace fs = std::filesystem;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "photo/exif_date.h"
+#include "platform/path_text.h"
 #include "platform/system_reason.h"
 #include "project/photo_entry_renames.h"
 #include "project/project_file.h"
-#include "text/path_text.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "tools/folder_walk.h"

@@ -15,8 +15,8 @@
 #include <QThread>
 
 #include "app/app_paths.h"
+#include "platform/path_text.h"
 #include "project/project_file.h"
-#include "text/path_text.h"
 
 namespace {
 
