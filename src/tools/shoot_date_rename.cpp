@@ -141,7 +141,7 @@ RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHos
       continue;
     }
 
-    const std::string date = get_exif_datetime(photo, 0);
+    const std::string date = get_exif_datetime(photo, ShootDateForm::compact);
     std::string failure;
     if (date.empty()) {
       // No date, not even the file's times: it vanished, or it is no regular file.
