@@ -14,7 +14,7 @@ struct PreparedPhoto {
   int width = 0;                    // scaled size
   int height = 0;
   bool board_drawn = false;
-  std::string shoot_date;  // get_exif_datetime(listed path, 1): "" when none
+  std::string shoot_date;  // readable form, no file-time fallback: "" when none
 };
 
 struct PhotoRequest {

@@ -4,7 +4,7 @@
 
 namespace {
 
-// What Python's str.strip() removes from ASCII text: cameras pad values in all these ways.
+// ASCII white space and the separators 0x1C-0x1F: cameras pad values in all these ways.
 bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || (c >= '\x1c' && c <= '\x1f'); }
 
 std::string_view trim(std::string_view s) {
