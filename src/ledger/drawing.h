@@ -14,8 +14,8 @@ inline constexpr double a4_height_pt = 297.0 * mm_to_pt;
 
 inline constexpr double title_page_margin_x = 21;
 inline constexpr double title_page_margin_y = 16;
-inline constexpr double albam_page_margin_x = 14;
-inline constexpr double albam_page_margin_y = 16;
+inline constexpr double album_page_margin_x = 14;
+inline constexpr double album_page_margin_y = 16;
 
 struct DrawContext {
   CairoPtr cr;

@@ -80,8 +80,8 @@ void draw_title_page(DrawContext& ctx, const LabelSet& labels, const EntrySnapsh
 void draw_album_slot(DrawContext& ctx, const LabelSet& labels, const EntrySnapshot& entries,
                      const AlbumSlot& slot, bool shoot_date_checked, const PreparedPhoto& photo) {
   const int slot_index = slot.file_count_in_folder % 3;
-  ctx.margin_x = albam_page_margin_x;
-  ctx.margin_y = albam_page_margin_y;
+  ctx.margin_x = album_page_margin_x;
+  ctx.margin_y = album_page_margin_y;
   const double upline = 86.0 * slot_index + 4;
   const double mdline = 86.0 * slot_index + 44;
   const double dnline = 86.0 * slot_index + 84;
