@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/settings_file.h"
-#include "text/path_text.h"
+#include "platform/path_text.h"
 
 namespace fs = std::filesystem;
 

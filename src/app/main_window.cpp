@@ -17,7 +17,7 @@
 #include "app/icon_data.h"
 #include "app/settings_file.h"
 #include "app/window_look.h"
-#include "text/path_text.h"
+#include "platform/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -101,8 +101,8 @@ void MainWindow::set_status_message(const std::string& status_text,
         Qt::QueuedConnection);
     return;
   }
-  set_text_colour(status_lbl_lebel, q(foreground_color));
-  status_lbl_lebel->setText(q(status_text));
+  set_text_colour(status_lbl_label, q(foreground_color));
+  status_lbl_label->setText(q(status_text));
   QCoreApplication::processEvents();
 }
 

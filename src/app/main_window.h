@@ -124,5 +124,5 @@ class MainWindow : public QMainWindow {
   QCheckBox* shoot_date_check = nullptr;
   QPushButton* btn_create = nullptr;
   QFrame* status_frm_bar = nullptr;
-  QLabel* status_lbl_lebel = nullptr;
+  QLabel* status_lbl_label = nullptr;
 };

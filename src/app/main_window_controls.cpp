@@ -77,9 +77,9 @@ void MainWindow::build_status_bar(QWidget* central) {
   status_frm_bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(status_frm_bar);
   row->setContentsMargins(5, 5, 5, 5);
-  status_lbl_lebel = named(new QLabel(status_frm_bar), "status_lbl_lebel");
-  status_lbl_lebel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  row->addWidget(status_lbl_lebel, 0, Qt::AlignLeft | Qt::AlignTop);
+  status_lbl_label = named(new QLabel(status_frm_bar), "status_lbl_label");
+  status_lbl_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  row->addWidget(status_lbl_label, 0, Qt::AlignLeft | Qt::AlignTop);
   row->addStretch(1);
   column->addWidget(status_frm_bar);
 }

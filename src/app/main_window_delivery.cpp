@@ -11,9 +11,9 @@
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
 #include "delivery/findings_overview.h"
-#include "project/project_file.h"
 #include "platform/interrupt_signal.h"
-#include "text/path_text.h"
+#include "platform/path_text.h"
+#include "project/project_file.h"
 #include "tree/photo_collection.h"
 
 namespace fs = std::filesystem;

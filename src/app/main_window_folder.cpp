@@ -19,9 +19,9 @@
 #include "app/window_look.h"
 #include "app/work_types.h"
 #include "ledger/ledger_job.h"
+#include "platform/path_text.h"
 #include "platform/system_reason.h"
 #include "project/project_file.h"
-#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

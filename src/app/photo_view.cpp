@@ -31,7 +31,7 @@
 #include "photo/blackboard.h"
 #include "project/photo_entry_store.h"
 #include "project/project_file.h"
-#include "text/path_text.h"
+#include "platform/path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -100,18 +100,18 @@ QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look,
     if (prepared[k]) {
       const PreparedPhoto& ready = *prepared[k];
       const PhotoBox box = photo_box({ready.width, ready.height}, photo_centre_x, slot_middle(slot),
-                                     albam_page_margin_x, albam_page_margin_y);
+                                     album_page_margin_x, album_page_margin_y);
       const QImage pixels = QImage::fromData(ready.jpeg.data(), static_cast<int>(ready.jpeg.size()), "JPEG");
       painter.drawImage(QRectF(box.left_mm * px, box.top_mm * px, box.width_mm * px, box.height_mm * px), pixels);
     } else {
-      const PhotoBox box = photo_box({1, 1}, photo_centre_x, slot_middle(slot), albam_page_margin_x,
-                                     albam_page_margin_y);
+      const PhotoBox box = photo_box({1, 1}, photo_centre_x, slot_middle(slot), album_page_margin_x,
+                                     album_page_margin_y);
       painter.fillRect(QRectF(box.left_mm * px, box.top_mm * px, box.width_mm * px, box.height_mm * px), Qt::white);
     }
     if (static_cast<int>(on_page[k]) == outlined) {
       painter.setPen(QPen(QColor("#1E90FF"), std::max(2.0, 0.8 * px)));
       painter.setBrush(Qt::NoBrush);
-      painter.drawRect(QRectF((albam_page_margin_x - 1.5) * px, (albam_page_margin_y + slot_top(slot) - 1.5) * px,
+      painter.drawRect(QRectF((album_page_margin_x - 1.5) * px, (album_page_margin_y + slot_top(slot) - 1.5) * px,
                               186 * px, (slot_bottom(slot) - slot_top(slot) + 3) * px));
     }
   }

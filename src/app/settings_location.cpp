@@ -8,7 +8,7 @@
 
 #include "app/app_paths.h"
 #include "app/settings_file.h"
-#include "text/path_text.h"
+#include "platform/path_text.h"
 
 namespace fs = std::filesystem;
 

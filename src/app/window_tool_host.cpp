@@ -5,7 +5,7 @@
 #include "app/platform.h"
 #include "app/window_look.h"
 #include "platform/interrupt_signal.h"
-#include "text/path_text.h"
+#include "platform/path_text.h"
 
 WindowToolHost::WindowToolHost(QWidget& window, Platform& platform,
                                std::function<void(const std::string&)> show_status)

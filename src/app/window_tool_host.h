@@ -3,7 +3,7 @@
 // straight to the status bar and to the desktop seam.
 #include <functional>
 
-#include "tools/tool_host.h"
+#include "host/tool_host.h"
 
 class Platform;
 class QWidget;

@@ -1,6 +1,6 @@
 #include "app/work_types.h"
 
-#include "text/path_text.h"
+#include "platform/path_text.h"
 #include "tree/photo_tree.h"
 
 std::vector<std::string> work_type_folders(const std::filesystem::path& folder) {

@@ -10,9 +10,9 @@
 #include "cli/tool_terminal_host.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
-#include "text/path_text.h"
-#include "text/shown_text.h"
 #include "platform/interrupt_signal.h"
+#include "platform/path_text.h"
+#include "text/shown_text.h"
 
 namespace fs = std::filesystem;
 

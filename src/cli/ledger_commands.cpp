@@ -12,7 +12,7 @@
 #include "ledger/ledger_job.h"
 #include "ledger/page_plan.h"
 #include "platform/interrupt_signal.h"
-#include "text/path_text.h"
+#include "platform/path_text.h"
 #include "text/shown_text.h"
 
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 #include "cli/project.h"
 
 #include "cli/exit_code.h"
+#include "platform/path_text.h"
 #include "text/file_names.h"
-#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include "cli/project.h"
 #include "cli/tool_terminal_host.h"
 #include "platform/interrupt_signal.h"
-#include "text/path_text.h"
+#include "platform/path_text.h"
 #include "tools/backup_archive.h"
 #include "tools/restore_archive.h"
 #include "tools/shoot_date_rename.h"

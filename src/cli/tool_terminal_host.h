@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/terminal.h"
-#include "tools/tool_host.h"
+#include "host/tool_host.h"
 
 class TerminalToolHost : public ToolHost {
  public:

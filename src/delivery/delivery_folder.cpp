@@ -12,11 +12,11 @@
 #include <system_error>
 
 #include "delivery/delivery_seams.h"
-#include "delivery/photo_xml.h"
 #include "delivery/delivery_swap.h"
+#include "delivery/photo_xml.h"
+#include "platform/path_text.h"
 #include "platform/regular_file.h"
 #include "platform/system_reason.h"
-#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

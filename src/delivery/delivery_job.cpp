@@ -21,12 +21,12 @@
 #include "delivery/photo_facts.h"
 #include "delivery/photo_xml.h"
 #include "delivery/read_ahead.h"
+#include "platform/path_text.h"
 #include "platform/system_reason.h"
 #include "project/project_file.h"
-#include "tree/photo_collection.h"
-#include "text/path_text.h"
 #include "text/shown_text.h"
 #include "text/unicode.h"
+#include "tree/photo_collection.h"
 
 namespace fs = std::filesystem;
 

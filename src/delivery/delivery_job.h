@@ -9,8 +9,8 @@
 
 #include "delivery/delivery_checks.h"
 #include "delivery/photo_fields.h"
+#include "host/tool_host.h"
 #include "project/photo_entries.h"
-#include "tools/tool_host.h"
 
 struct DeliveryRequest {
   std::filesystem::path project;

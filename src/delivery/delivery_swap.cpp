@@ -10,8 +10,8 @@
 
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_seams.h"
+#include "platform/path_text.h"
 #include "platform/system_reason.h"
-#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

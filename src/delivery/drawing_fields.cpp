@@ -4,7 +4,7 @@
 
 #include "delivery/delivery_checks.h"
 #include "delivery/delivery_text.h"
-#include "text/path_text.h"
+#include "platform/path_text.h"
 #include "text/unicode.h"
 #include "tree/photo_tree.h"
 

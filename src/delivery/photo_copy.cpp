@@ -6,8 +6,8 @@
 
 #include "delivery/delivery_folder.h"
 #include "delivery/hashed_reader.h"
+#include "platform/path_text.h"
 #include "platform/regular_file.h"
-#include "text/path_text.h"
 
 namespace {
 

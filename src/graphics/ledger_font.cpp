@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "graphics/freetype_support.h"
-#include "text/path_text.h"
+#include "platform/path_text.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "text/line_markup.h"
-#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace {
@@ -64,29 +63,27 @@ void punchmark(DrawContext& ctx) {
   stroke(ctx.cr.get(), base_x, lower, base_x, upper);
 }
 
-void text(DrawContext& ctx, double x, double y, std::string_view text, std::string_view align,
-          std::string_view v_align, double fontsize) {
+void text(DrawContext& ctx, double x, double y, std::string_view text, Align align, VAlign v_align,
+          double fontsize) {
   use_font(ctx, fontsize);
   const std::vector<std::string> lines = split_line_markup(valid_utf8(text), "\u3000\u3000");
   const auto n = static_cast<double>(lines.size());
   const double pitch = line_pitch_per_pt * fontsize;
   const double height = n * pitch;
   const double top = ctx.margin_y + y;
-  const std::string h = ascii_lower(align);
-  const std::string v = ascii_lower(v_align);
 
   // Baseline of the last line, in millimetres below the page's top edge.
   double last_baseline = top + height - text_raise_mm;
-  if (v == "m") last_baseline = top + height / 2 - text_raise_mm;
-  if (v == "b") last_baseline = top - text_raise_mm;
+  if (v_align == VAlign::middle) last_baseline = top + height / 2 - text_raise_mm;
+  if (v_align == VAlign::bottom) last_baseline = top - text_raise_mm;
 
   const double anchor_x = (ctx.margin_x + x) * mm_to_pt;
   for (size_t j = lines.size(); j-- > 0;) {
     const std::string& line_text = lines[j];
     const double baseline = (last_baseline - static_cast<double>(lines.size() - 1 - j) * pitch) * mm_to_pt;
     double start_x = anchor_x;
-    if (h == "c") start_x -= advance_width(ctx.cr.get(), line_text) / 2;
-    if (h == "r") start_x -= advance_width(ctx.cr.get(), line_text);
+    if (align == Align::centre) start_x -= advance_width(ctx.cr.get(), line_text) / 2;
+    if (align == Align::right) start_x -= advance_width(ctx.cr.get(), line_text);
     cairo_move_to(ctx.cr.get(), start_x, baseline);
     cairo_show_text(ctx.cr.get(), line_text.c_str());
   }

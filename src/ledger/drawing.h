@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/alignment.h"
 #include "graphics/cairo_support.h"
 
 inline constexpr double mm_to_pt = 72.0 / 25.4;
@@ -13,8 +14,8 @@ inline constexpr double a4_height_pt = 297.0 * mm_to_pt;
 
 inline constexpr double title_page_margin_x = 21;
 inline constexpr double title_page_margin_y = 16;
-inline constexpr double albam_page_margin_x = 14;
-inline constexpr double albam_page_margin_y = 16;
+inline constexpr double album_page_margin_x = 14;
+inline constexpr double album_page_margin_y = 16;
 
 struct DrawContext {
   CairoPtr cr;
@@ -30,8 +31,8 @@ struct DrawContext {
 std::array<double, 4> pos(const DrawContext& ctx, double x1, double y1, double x2, double y2);
 void line(DrawContext& ctx, double x1, double y1, double x2, double y2);
 void punchmark(DrawContext& ctx);
-void text(DrawContext& ctx, double x, double y, std::string_view text, std::string_view align = "l",
-          std::string_view v_align = "t", double fontsize = 12);
+void text(DrawContext& ctx, double x, double y, std::string_view text, Align align = Align::left,
+          VAlign v_align = VAlign::top, double fontsize = 12);
 void text2(DrawContext& ctx, double x, double y, std::string_view text, double max_width,
            double fontsize = 12);
 

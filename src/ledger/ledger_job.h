@@ -1,6 +1,6 @@
 #pragma once
-// One ledger job (create_file_list): a count run or a create run over the photos of the
-// chosen work type, both walking the same paging plan.
+// One ledger job: a count run or a create run over the photos of the chosen work type, both
+// walking the same paging plan.
 #include <filesystem>
 #include <string>
 
@@ -12,13 +12,13 @@
 inline constexpr const char* all_work_types = "[一括作成]";
 
 struct JobRequest {
-  RunKind kind = RunKind::count;           // calcflag
-  std::filesystem::path project_folder;    // selected_parent_dir
+  RunKind kind = RunKind::count;           // count the pages, or draw and save the ledger
+  std::filesystem::path project_folder;    // the chosen project folder
   std::filesystem::path memory_file_name;  // the project file
   std::string kouji_mei;                   // the project folder's own name
   LabelSet labels;
   std::string apptitle;                     // window title, for the PDF's Creator
-  std::string preferred_font = font_path;  // font_path
+  std::string preferred_font = font_path;  // the font file tried first
 };
 
 // What the job leaves in the program state.

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/path_text.h"
 #include "platform/system_reason.h"
-#include "text/path_text.h"
 #include "text/utf8.h"
 
 namespace fs = std::filesystem;

@@ -49,7 +49,7 @@ void draw_title_page(DrawContext& ctx, const LabelSet& labels, const EntrySnapsh
   for (double y : {44, 88, 132, 176, 220}) line(ctx, 0, y, 168, y);
   punchmark(ctx);
 
-  text(ctx, 84, 22, labels.title_name, "c", "m", 36);
+  text(ctx, 84, 22, labels.title_name, Align::centre, VAlign::middle, 36);
 
   struct Row {
     double text_y;
@@ -64,16 +64,16 @@ void draw_title_page(DrawContext& ctx, const LabelSet& labels, const EntrySnapsh
       {243, labels.title_sekousya, title_value(entries.sekousya)},
   };
   for (const Row& row : rows) {
-    text(ctx, 15, row.text_y, row.caption, "c", "m", 16);
-    text(ctx, 99, row.text_y, row.value, "c", "m", 16);
+    text(ctx, 15, row.text_y, row.caption, Align::centre, VAlign::middle, 16);
+    text(ctx, 99, row.text_y, row.value, Align::centre, VAlign::middle, 16);
   }
 }
 
 void draw_album_slot(DrawContext& ctx, const LabelSet& labels, const EntrySnapshot& entries,
                      const AlbumSlot& slot, bool shoot_date_checked, const PreparedPhoto& photo) {
   const int slot_index = slot.file_count_in_folder % 3;
-  ctx.margin_x = albam_page_margin_x;
-  ctx.margin_y = albam_page_margin_y;
+  ctx.margin_x = album_page_margin_x;
+  ctx.margin_y = album_page_margin_y;
   const double upline = 86.0 * slot_index + 4;
   const double mdline = 86.0 * slot_index + 44;
   const double dnline = 86.0 * slot_index + 84;
@@ -85,15 +85,17 @@ void draw_album_slot(DrawContext& ctx, const LabelSet& labels, const EntrySnapsh
   line(ctx, 108, dnline, 183, dnline);
   punchmark(ctx);
 
-  text(ctx, 5, mdline, std::to_string(slot.file_count_in_folder + 1), "c", "m", 11);
+  text(ctx, 5, mdline, std::to_string(slot.file_count_in_folder + 1), Align::centre, VAlign::middle, 11);
   text2(ctx, 0, 2, header_line(entries.kouji_mei, slot.display_kousyu), 183, 11);
-  if (slot_index == 0) text(ctx, 183, 258, std::to_string(slot.kousyu_page_count + 1) + " page", "r", "t", 11);
+  if (slot_index == 0)
+    text(ctx, 183, 258, std::to_string(slot.kousyu_page_count + 1) + " page", Align::right, VAlign::top, 11);
 
   const std::string memo = memo_text(labels, entries.kouji_mei, slot.display_kousyu, slot.sekounaiyou);
-  text(ctx, 110, upline + 2, format_text_by_width(memo, memo_columns, memo_rows, true), "l", "t", 10);
+  text(ctx, 110, upline + 2, format_text_by_width(memo, memo_columns, memo_rows, true), Align::left, VAlign::top, 10);
 
   const bool show_date = shoot_date_checked && !photo.shoot_date.empty();
-  text(ctx, 180, dnline, show_date ? "撮影日時：" + photo.shoot_date : std::string(), "r", "b", 8);
+  text(ctx, 180, dnline, show_date ? "撮影日時：" + photo.shoot_date : std::string(), Align::right,
+       VAlign::bottom, 8);
 
   image(ctx, 57, mdline, photo);
 }

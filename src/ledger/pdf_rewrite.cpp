@@ -16,8 +16,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/path_text.h"
 #include "platform/temporary_file.h"
-#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -7,6 +7,7 @@
 
 #include "ledger/photo_box.h"
 #include "photo/prepared_photo.h"
+#include "photo/scaled_size.h"
 
 namespace {
 

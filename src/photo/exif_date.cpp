@@ -65,13 +65,13 @@ ExifShootDate read_shoot_date(const std::filesystem::path& file_path) {
   }
 }
 
-std::string get_exif_datetime(const std::filesystem::path& file_path, int format_flag) {
-  if (format_flag != 0 && format_flag != 1) return "";
+std::string get_exif_datetime(const std::filesystem::path& file_path, ShootDateForm format_flag) {
+  if (format_flag != ShootDateForm::compact && format_flag != ShootDateForm::readable) return "";
   try {
     // Nor does it get its file times, so the renaming leaves it alone.
     if (!is_regular(file_path)) return "";
     std::optional<ShootDateTime> date = read_shoot_date(file_path).date;
-    if (!date && format_flag == 0) date = file_time_date(file_path);
+    if (!date && format_flag == ShootDateForm::compact) date = file_time_date(file_path);
     return date ? format_shoot_date(*date, format_flag) : "";
   } catch (...) {
     return "";

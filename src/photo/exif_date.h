@@ -23,8 +23,9 @@ ExifShootDate exif_shoot_date(std::string_view exif_block);
 // has none. Only headers are read. Never throws.
 ExifShootDate read_shoot_date(const std::filesystem::path& file_path);
 
-// The shoot date as text. Form 0: "yyyymmddHHMMSS", falling back to the earlier of the file's
-// creation and modification time; form 1: "yyyy/mm/dd HH:MM:SS", no fallback; any other form:
-// "". A path that is not a regular file (missing, a FIFO, a device) gives "" in both forms.
-// Never throws.
-std::string get_exif_datetime(const std::filesystem::path& file_path, int format_flag = 0);
+// The shoot date as text. The compact form falls back to the earlier of the file's creation and
+// modification time; the readable form has no fallback; a value outside the enum gives "". A
+// path that is not a regular file (missing, a FIFO, a device) gives "" in both forms. Never
+// throws.
+std::string get_exif_datetime(const std::filesystem::path& file_path,
+                              ShootDateForm format_flag = ShootDateForm::compact);

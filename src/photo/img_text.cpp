@@ -5,32 +5,34 @@
 #include "graphics/cairo_support.h"
 #include "graphics/freetype_support.h"
 #include "graphics/ledger_font.h"
-#include "photo/signboard.h"
 #include "text/line_markup.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace {
 
-std::string apply_indent(std::string line, const std::string& align) {
-  bool marked = !line.empty() && line.front() == ';';
-  if (align == "l" || align == "r") {
-    if (marked) line.replace(0, 1, "  ");
-    if (align == "r") line = shift_left_spaces_to_right(line);
-  } else if (marked) {
-    line.erase(0, 1);
+std::string apply_indent(std::string line, Align align) {
+  const bool marked = !line.empty() && line.front() == ';';
+  if (align == Align::centre) {
+    if (marked) line.erase(0, 1);
+    return line;
   }
+  if (marked) line.replace(0, 1, "  ");
+  if (align == Align::right) line = shift_left_spaces_to_right(line);
   return line;
 }
 
 }  // namespace
 
-TextLayout layout_img_text(std::string_view text, double x, double y, double w, double h,
-                           std::string_view align_code, std::string_view v_align_code,
-                           double fontsize) {
-  const std::string align = ascii_lower(align_code);
-  const std::string v_align = ascii_lower(v_align_code);
+std::string shift_left_spaces_to_right(std::string_view s) {
+  const size_t spaces = std::min(s.find_first_not_of(' '), s.size());
+  std::string out(s.substr(spaces));
+  out.append(spaces, ' ');
+  return out;
+}
 
+TextLayout layout_img_text(std::string_view text, double x, double y, double w, double h, Align align,
+                           VAlign v_align, double fontsize) {
   // ";" stays first on its line: each alignment treats it in its own way.
   // Folder names arrive as bytes; cairo would drop a line that is not UTF-8.
   std::vector<std::string> lines = split_line_markup(u32_to_utf8(utf8_to_u32(text)), ";");
@@ -51,10 +53,10 @@ TextLayout layout_img_text(std::string_view text, double x, double y, double w, 
     const double width = len_w(lines[i]) * size;
     const double row = static_cast<double>(i) * size;
     TextLine placed{std::move(lines[i]), x, y + row};
-    if (align == "c") placed.ax = x - width / 2;
-    if (align == "r") placed.ax = x - width;
-    if (v_align == "m") placed.ay = y - (n * size / 2 - row);
-    if (v_align == "b") placed.ay = y - (n * size - row);
+    if (align == Align::centre) placed.ax = x - width / 2;
+    if (align == Align::right) placed.ax = x - width;
+    if (v_align == VAlign::middle) placed.ay = y - (n * size / 2 - row);
+    if (v_align == VAlign::bottom) placed.ay = y - (n * size - row);
     layout.lines.push_back(std::move(placed));
   }
   return layout;
@@ -86,6 +88,6 @@ void draw_text_layout(const BoardCanvas& canvas, const TextLayout& layout) {
 }
 
 void img_text(const BoardCanvas& canvas, std::string_view text, double x, double y, double w,
-              double h, std::string_view align, std::string_view v_align, double fontsize) {
+              double h, Align align, VAlign v_align, double fontsize) {
   draw_text_layout(canvas, layout_img_text(text, x, y, w, h, align, v_align, fontsize));
 }

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/alignment.h"
+
 typedef struct _cairo cairo_t;
 class LedgerFont;
 
@@ -19,13 +21,15 @@ struct TextLayout {
 };
 
 // Where the lines of `text` go. A "," breaks a line; a ";" breaks it too and stays at the start
-// of the new line, where it becomes an indent of two spaces ("l"), a trailing pad of two spaces
-// ("r") or nothing (anything else). A `w` or `h` of 0 sets no limit. `align` is "l", "c" or
-// "r", `v_align` "t", "m" or "b", in any letter case; unknown values act as "l" and "t" for
-// positions. Widths are estimated from len_w, not measured.
+// of the new line, where it becomes an indent of two spaces (left), a trailing pad of two spaces
+// (right) or nothing (centre). A `w` or `h` of 0 sets no limit. Widths are estimated from
+// len_w, not measured.
 TextLayout layout_img_text(std::string_view text, double x, double y, double w = 0, double h = 0,
-                           std::string_view align = "l", std::string_view v_align = "t",
+                           Align align = Align::left, VAlign v_align = VAlign::top,
                            double fontsize = 30);
+
+// The leading ASCII spaces of `s` moved to its end: how a right-aligned line keeps its indent.
+std::string shift_left_spaces_to_right(std::string_view s);
 
 // The board being drawn: a cairo context over the photo and the board's origin in it.
 struct BoardCanvas {
@@ -40,5 +44,5 @@ void draw_text_layout(const BoardCanvas& canvas, const TextLayout& layout);
 
 // layout_img_text followed by draw_text_layout.
 void img_text(const BoardCanvas& canvas, std::string_view text, double x, double y, double w = 0,
-              double h = 0, std::string_view align = "l", std::string_view v_align = "t",
+              double h = 0, Align align = Align::left, VAlign v_align = VAlign::top,
               double fontsize = 30);

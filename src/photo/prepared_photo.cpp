@@ -79,6 +79,6 @@ PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font)
   }
   int quality = photo.board_drawn ? signboard_qual : photo_qual;
   photo.jpeg = in_planes ? encode_jpeg_planes(ws.scaled_planes, quality) : encode_jpeg(ws.scaled, quality);
-  photo.shoot_date = get_exif_datetime(request.listed_path, 1);
+  photo.shoot_date = get_exif_datetime(request.listed_path, ShootDateForm::readable);
   return photo;
 }

@@ -4,20 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "photo/scaled_size.h"
 #include "photo/signboard_request.h"
 
 class LedgerFont;
-
-inline constexpr int photo_width = 1440;
-inline constexpr int photo_qual = 85;
-inline constexpr int signboard_qual = 75;
 
 struct PreparedPhoto {
   std::vector<unsigned char> jpeg;  // embedded in the PDF as it is (DCTDecode)
   int width = 0;                    // scaled size
   int height = 0;
   bool board_drawn = false;
-  std::string shoot_date;  // get_exif_datetime(listed path, 1): "" when none
+  std::string shoot_date;  // readable form, no file-time fallback: "" when none
 };
 
 struct PhotoRequest {

@@ -3,8 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "photo/prepared_photo.h"
-
 ScaledSize scaled_size(int width, int height) {
   if (width <= 0 || height <= 0)
     throw std::runtime_error("画像に画素がありません (" + std::to_string(width) + "x" + std::to_string(height) + ")");

@@ -1,5 +1,9 @@
 #pragma once
-// The size a photo is scaled to on its way to the page.
+// The size and the JPEG quality a photo takes on its way to the page.
+
+inline constexpr int photo_width = 1440;
+inline constexpr int photo_qual = 85;
+inline constexpr int signboard_qual = 75;  // a photo with a signboard burned in
 
 struct ScaledSize {
   int width = 0;

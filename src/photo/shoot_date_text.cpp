@@ -4,7 +4,7 @@
 
 namespace {
 
-// What Python's str.strip() removes from ASCII text: cameras pad values in all these ways.
+// ASCII white space and the separators 0x1C-0x1F: cameras pad values in all these ways.
 bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || (c >= '\x1c' && c <= '\x1f'); }
 
 std::string_view trim(std::string_view s) {
@@ -54,11 +54,11 @@ std::optional<ShootDateTime> parse_exif_datetime(std::string_view value) {
   return t;
 }
 
-std::string format_shoot_date(const ShootDateTime& t, int format_flag) {
+std::string format_shoot_date(const ShootDateTime& t, ShootDateForm format_flag) {
   char buf[80];
-  if (format_flag == 0)
+  if (format_flag == ShootDateForm::compact)
     std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-  else if (format_flag == 1)
+  else if (format_flag == ShootDateForm::readable)
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
                   t.second);
   else

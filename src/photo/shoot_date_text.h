@@ -12,5 +12,11 @@ struct ShootDateTime {
 // time fields may have one digit; the whole text must match and name a real calendar date.
 std::optional<ShootDateTime> parse_exif_datetime(std::string_view value);
 
-// Form 0 "yyyymmddHHMMSS", form 1 "yyyy/mm/dd HH:MM:SS", any other form "".
-std::string format_shoot_date(const ShootDateTime& t, int format_flag);
+// The two written forms of a shoot date.
+enum class ShootDateForm {
+  compact,   // "yyyymmddHHMMSS": the renaming's prefix
+  readable,  // "yyyy/mm/dd HH:MM:SS": the ledger's footer
+};
+
+// The date in the given form; a value outside the enum gives "".
+std::string format_shoot_date(const ShootDateTime& t, ShootDateForm format_flag);

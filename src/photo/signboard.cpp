@@ -102,10 +102,3 @@ bool draw_signboard(RgbImage& photo, const SignboardRequest& board, const Ledger
   surface.copy_back();
   return true;
 }
-
-std::string shift_left_spaces_to_right(std::string_view s) {
-  const size_t spaces = std::min(s.find_first_not_of(' '), s.size());
-  std::string out(s.substr(spaces));
-  out.append(spaces, ' ');
-  return out;
-}

@@ -1,7 +1,5 @@
 #pragma once
 // The signboard (看板) burned into a corner of a scaled photo.
-#include <string>
-#include <string_view>
 
 #include "photo/rgb_image.h"
 #include "photo/signboard_request.h"
@@ -10,5 +8,3 @@ class LedgerFont;
 
 // Draws the board when board.corner names a corner; returns whether it did.
 bool draw_signboard(RgbImage& photo, const SignboardRequest& board, const LedgerFont& font);
-
-std::string shift_left_spaces_to_right(std::string_view s);

@@ -52,19 +52,19 @@ std::string without_markup(const std::string& text, const std::string& replaceme
 
 std::vector<BoardText> signboard_texts(const SignboardRequest& board) {
   std::vector<BoardText> texts = {
-      {board.caption_kouji_mei, 71.5, 38, 121, 54, "c"},
-      {board.caption_kousyu_mei, 71.5, 84, 121, 36, "c"},
-      {board.caption_koujibasyo, 71.5, 121, 121, 36, "c"},
-      {without_markup(board.kouji_mei, ""), 133, 38, 396, 54, "l"},
-      {without_markup(board.display_kousyu, " "), 133, 84, 396, 36, "l"},
-      {without_markup(board.kouji_kasyo, ""), 133, 121, 396, 36, "l"},
+      {board.caption_kouji_mei, 71.5, 38, 121, 54, Align::centre},
+      {board.caption_kousyu_mei, 71.5, 84, 121, 36, Align::centre},
+      {board.caption_koujibasyo, 71.5, 121, 121, 36, Align::centre},
+      {without_markup(board.kouji_mei, ""), 133, 38, 396, 54, Align::left},
+      {without_markup(board.display_kousyu, " "), 133, 84, 396, 36, Align::left},
+      {without_markup(board.kouji_kasyo, ""), 133, 121, 396, 36, Align::left},
   };
   // The content sits 13.5 pixels above the cell's middle; left and right get a narrower box.
   std::string content = trim_unicode(board.sekounaiyou);
   switch (board.align) {
-    case Align::left: texts.push_back({std::move(content), 21, 253, 498, 206, "l"}); break;
-    case Align::right: texts.push_back({std::move(content), 519, 253, 498, 206, "r"}); break;
-    case Align::centre: texts.push_back({std::move(content), 270, 253, 518, 226, "c"}); break;
+    case Align::left: texts.push_back({std::move(content), 21, 253, 498, 206, Align::left}); break;
+    case Align::right: texts.push_back({std::move(content), 519, 253, 498, 206, Align::right}); break;
+    case Align::centre: texts.push_back({std::move(content), 270, 253, 518, 226, Align::centre}); break;
   }
   return texts;
 }

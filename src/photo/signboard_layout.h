@@ -43,8 +43,8 @@ BoardOrigin board_origin(Corner corner, int width, int height);
 struct BoardText {
   std::string text;
   double x, y, w, h;
-  std::string align;
-  std::string v_align = "m";
+  Align align = Align::left;
+  VAlign v_align = VAlign::middle;
   double fontsize = 28;
 };
 

@@ -2,8 +2,7 @@
 // What a signboard says and where it stands; filled by the ledger from the photo tree.
 #include <string>
 
-enum class Corner { none, top_left, bottom_left, top_right, bottom_right };
-enum class Align { centre, left, right };
+#include "graphics/alignment.h"
 
 struct SignboardRequest {
   Corner corner = Corner::none;

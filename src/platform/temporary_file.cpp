@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "text/path_text.h"
+#include "platform/path_text.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/path_text.h"
 #include "platform/system_reason.h"
 #include "platform/temporary_file.h"
 #include "project/photo_entries.h"
 #include "project/project_file.h"
-#include "text/path_text.h"
 #include "text/unicode.h"
 
 namespace fs = std::filesystem;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/folder_lock.h"
+#include "platform/path_text.h"
 #include "platform/regular_file.h"
 #include "platform/system_reason.h"
 #include "platform/temporary_file.h"
-#include "text/path_text.h"
 #include "text/utf8.h"
 
 namespace fs = std::filesystem;

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/path_text.h"
 #include "platform/system_reason.h"
 #include "platform/temporary_file.h"
 #include "text/file_names.h"
-#include "text/path_text.h"
 #include "tools/folder_walk.h"
 #include "tools/progress_text.h"
 #include "tools/zip_archive.h"

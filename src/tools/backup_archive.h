@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/tool_host.h"
+#include "host/tool_host.h"
 
 // "{title}_Backupfile_({folder name}).zip" in the project folder's parent; both parts are
 // made safe for a file name.

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/path_text.h"
 #include "platform/system_reason.h"
 #include "platform/temporary_file.h"
-#include "text/path_text.h"
 #include "tools/member_path.h"
 #include "tools/progress_text.h"
 #include "tools/zip_archive.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/tool_host.h"
+#include "host/tool_host.h"
 
 // Extracts every member, in the archive's order, below `dest_folder` and nowhere else: member
 // names are cut down by member_path_components, missing folders are created, existing files

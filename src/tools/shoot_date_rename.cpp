@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "photo/exif_date.h"
+#include "platform/path_text.h"
 #include "platform/system_reason.h"
 #include "project/photo_entry_renames.h"
 #include "project/project_file.h"
-#include "text/path_text.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "tools/folder_walk.h"
@@ -141,7 +141,7 @@ RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHos
       continue;
     }
 
-    const std::string date = get_exif_datetime(photo, 0);
+    const std::string date = get_exif_datetime(photo, ShootDateForm::compact);
     std::string failure;
     if (date.empty()) {
       // No date, not even the file's times: it vanished, or it is no regular file.

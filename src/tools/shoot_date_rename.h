@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/tool_host.h"
+#include "host/tool_host.h"
 
 inline constexpr const char* shoot_date_marks = "[]{}_";
 

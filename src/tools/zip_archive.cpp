@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/local_time.h"
+#include "platform/path_text.h"
 #include "platform/system_reason.h"
 #include "platform/temporary_file.h"
-#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

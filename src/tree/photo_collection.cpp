@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/path_text.h"
 #include "text/file_names.h"
-#include "text/path_text.h"
 #include "tree/photo_tree.h"
 
 namespace fs = std::filesystem;

@@ -12,8 +12,8 @@
 
 namespace {
 
-// Contents of the bracket matches "\[(.*?)\]", left to right, non-overlapping. As with the
-// regular expression, "." does not cross a line break.
+// The texts between a "[" and the first "]" after it, left to right, never overlapping. A line
+// break before that "]" means this "[" opens nothing, though a later one may.
 std::vector<std::string_view> bracket_texts(std::string_view text) {
   std::vector<std::string_view> found;
   size_t i = 0;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "photo/signboard_request.h"
+#include "graphics/alignment.h"
 
 // Name, lower-cased, ends with ".jpg", ".jpeg" or ".heic".
 bool is_photo_file(std::string_view file_name);

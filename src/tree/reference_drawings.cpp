@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "text/path_text.h"
+#include "platform/path_text.h"
 #include "text/unicode.h"
 #include "tree/photo_tree.h"
 

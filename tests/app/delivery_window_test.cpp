@@ -40,7 +40,7 @@ class DeliveryWindowTest : public WindowTest {
     ASSERT_TRUE(action()->isEnabled());
     action()->trigger();
   }
-  std::string status() const { return text(ui().status_lbl_lebel->text()); }
+  std::string status() const { return text(ui().status_lbl_label->text()); }
   std::vector<std::string> pictures() const { return names_in(delivery / "PHOTO/PIC"); }
 
   fs::path project;

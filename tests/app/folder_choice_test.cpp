@@ -57,7 +57,7 @@ TEST_F(WindowTest, FolderChoiceFillsTheListInFileSystemOrderWithoutUnderscoreFol
   EXPECT_EQ(w.dropdown_text(), "工種を選択してください");
   EXPECT_FALSE(ui().btn_create->isEnabled());
   EXPECT_EQ(text(ui().path_label->text()), "選択中パス: " + text(project));
-  EXPECT_EQ(text(ui().status_lbl_lebel->text()), "選択中パス: " + text(project));
+  EXPECT_EQ(text(ui().status_lbl_label->text()), "選択中パス: " + text(project));
   EXPECT_EQ(text(ui().kouji_mei_entry->text()), "現場A");
   EXPECT_TRUE(ui().kouji_mei_entry->isReadOnly());
   EXPECT_TRUE(ui().kousyu_mei_entry->isReadOnly());
@@ -183,7 +183,7 @@ TEST_F(WindowTest, FolderThatCannotBeListedIsReportedInTheListAndPathLabel) {
   EXPECT_EQ(w.dropdown_text(), "エラーが発生しました");
   EXPECT_EQ(ui().dropdown->count(), 2);  // the earlier entries stay
   EXPECT_TRUE(text(ui().path_label->text()).starts_with("エラー: "));
-  EXPECT_EQ(text(ui().status_lbl_lebel->text()), "選択中パス: " + text(not_a_folder));
+  EXPECT_EQ(text(ui().status_lbl_label->text()), "選択中パス: " + text(not_a_folder));
   EXPECT_EQ(w.state().selected_parent_dir, text(not_a_folder));
   EXPECT_TRUE(ui().kouji_mei_entry->isReadOnly());
 }

@@ -103,9 +103,9 @@ TEST_F(WindowTest, DroppedFilesOrSeveralItemsOnlySaySoAndADropDuringACreateRunIs
   MainWindow& w = window(job);
 
   EXPECT_TRUE(drop_on(ui().info_label, {QUrl::fromLocalFile(qs(text(photo)))}));
-  EXPECT_EQ(text(ui().status_lbl_lebel->text()), "ドロップできるのは工事名称フォルダだけです");
+  EXPECT_EQ(text(ui().status_lbl_label->text()), "ドロップできるのは工事名称フォルダだけです");
   EXPECT_TRUE(drop_on(ui().info_label, {QUrl::fromLocalFile(qs(text(project))), QUrl::fromLocalFile(qs(text(photo)))}));
-  EXPECT_EQ(text(ui().status_lbl_lebel->text()), "フォルダを1つだけドロップしてください");
+  EXPECT_EQ(text(ui().status_lbl_label->text()), "フォルダを1つだけドロップしてください");
   EXPECT_EQ(w.state().selected_parent_dir, "");
   EXPECT_EQ(ui().dropdown->count(), 0);
 

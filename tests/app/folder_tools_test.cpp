@@ -55,7 +55,7 @@ class FolderToolsTest : public WindowTest {
   void rename() { trigger(ui().menu_tool, "ファイル名に撮影日時を付加"); }
   void backup() { trigger(ui().menu_file, "バックアップファイルの作成"); }
   void restore() { trigger(ui().menu_file, "バックアップファイルの解凍"); }
-  std::string status() const { return text(ui().status_lbl_lebel->text()); }
+  std::string status() const { return text(ui().status_lbl_label->text()); }
 
   fs::path project;
   fs::path photo;

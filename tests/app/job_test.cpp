@@ -106,7 +106,7 @@ TEST_F(WindowTest, CreateRunRunsOnTheWorkerAndHoldsTheInputsUntilItEnds) {
   wait_for_jobs(2);
   ASSERT_FALSE(platform.dialogs.empty());
   EXPECT_EQ(platform.dialogs.back().title, "完了");
-  EXPECT_EQ(text(ui().status_lbl_lebel->text()), "photo 2");
+  EXPECT_EQ(text(ui().status_lbl_label->text()), "photo 2");
   EXPECT_EQ(text(ui().btn_create->text()), "工事写真台帳を作成");
   EXPECT_EQ(button_colour(ui().btn_create), QColor("#ADD8E6"));
   for (QWidget* input : std::initializer_list<QWidget*>{ui().btn_select, ui().dropdown, ui().kouji_number_entry,

@@ -4,7 +4,7 @@
 
 #include "app/app_paths.h"
 #include "app/settings_location.h"
-#include "text/path_text.h"
+#include "platform/path_text.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;

@@ -133,13 +133,13 @@ TEST_F(WindowTest, StatusBarIsASunkenStripAlongTheBottom) {
   EXPECT_EQ(ui().status_frm_bar->lineWidth(), 2);
   EXPECT_EQ(ui().status_frm_bar->width(), 640);
   EXPECT_EQ(ui().status_frm_bar->geometry().bottom(), w.centralWidget()->height() - 1);
-  EXPECT_EQ(ui().status_lbl_lebel->text(), "");
-  EXPECT_EQ(ui().status_lbl_lebel->alignment(), Qt::AlignLeft | Qt::AlignTop);
-  EXPECT_EQ(ui().status_lbl_lebel->geometry().topLeft(), QPoint(2 + 5, 2 + 5));
+  EXPECT_EQ(ui().status_lbl_label->text(), "");
+  EXPECT_EQ(ui().status_lbl_label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+  EXPECT_EQ(ui().status_lbl_label->geometry().topLeft(), QPoint(2 + 5, 2 + 5));
 
   w.set_status_message("処理中");
-  EXPECT_EQ(text(ui().status_lbl_lebel->text()), "処理中");
-  EXPECT_EQ(ui().status_lbl_lebel->palette().color(QPalette::WindowText), QColor("#000000"));
+  EXPECT_EQ(text(ui().status_lbl_label->text()), "処理中");
+  EXPECT_EQ(ui().status_lbl_label->palette().color(QPalette::WindowText), QColor("#000000"));
 }
 
 TEST_F(WindowTest, StartWithoutAFolderOnlyWarns) {

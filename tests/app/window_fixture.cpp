@@ -15,8 +15,8 @@
 #include <QThread>
 
 #include "app/app_paths.h"
+#include "platform/path_text.h"
 #include "project/project_file.h"
-#include "text/path_text.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ WindowControls::WindowControls(MainWindow& w)
       shoot_date_check(control<QCheckBox>(w, "shoot_date_check")),
       btn_create(control<QPushButton>(w, "btn_create")),
       status_frm_bar(control<QFrame>(w, "status_frm_bar")),
-      status_lbl_lebel(control<QLabel>(w, "status_lbl_lebel")) {}
+      status_lbl_label(control<QLabel>(w, "status_lbl_label")) {}
 
 WindowTest::WindowTest() : start_cwd(std::filesystem::current_path()) { ensure_application(); }
 

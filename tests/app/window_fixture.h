@@ -96,7 +96,7 @@ struct WindowControls {
   QCheckBox* shoot_date_check;
   QPushButton* btn_create;
   QFrame* status_frm_bar;
-  QLabel* status_lbl_lebel;
+  QLabel* status_lbl_label;
 };
 
 class WindowTest : public ::testing::Test {

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "platform/local_time.h"
+#include "platform/path_text.h"
 #include "support/jpeg_fixtures.h"
 #include "support/pdf_reading.h"
 #include "support/photo_fixtures.h"
 #include "support/run_cli.h"
 #include "support/temp_dir.h"
 #include "support/xml_reading.h"
-#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -89,20 +89,22 @@ TEST_F(DrawingTest, PunchMarkIsTheSameTriangleWhateverTheMargins) {
 }
 
 struct AlignCase {
-  const char* align;
-  const char* v_align;
+  Align align;
+  VAlign v_align;
   char anchor;   // 'l', 'c' or 'r': which end of the word stands on x
   double raise;  // baseline below Y in mm for one 12 pt line (pitch 4.2 mm)
 };
 
 // One line at 12 pt: top 4.2 - 1.5, middle 2.1 - 1.5, bottom -1.5.
 const AlignCase align_cases[] = {
-    {"l", "t", 'l', 2.7},      {"c", "m", 'c', 0.6},      {"r", "b", 'r', -1.5},
-    {"C", "M", 'c', 0.6},      {"R", "B", 'r', -1.5},     {"L", "T", 'l', 2.7},
-    {"center", "middle", 'l', 2.7}, {"", "", 'l', 2.7},   {"x", "bottom", 'l', 2.7},
+    {Align::left, VAlign::top, 'l', 2.7},        {Align::centre, VAlign::middle, 'c', 0.6},
+    {Align::right, VAlign::bottom, 'r', -1.5},   {Align::centre, VAlign::top, 'c', 2.7},
+    {Align::right, VAlign::middle, 'r', 0.6},    {Align::left, VAlign::bottom, 'l', -1.5},
+    {Align::right, VAlign::top, 'r', 2.7},       {Align::left, VAlign::middle, 'l', 0.6},
+    {Align::centre, VAlign::bottom, 'c', -1.5},
 };
 
-TEST_F(DrawingTest, TextAlignsOnItsAnchorWithoutCaseAndFallsBackToLeftTop) {
+TEST_F(DrawingTest, TextAlignsOnItsAnchorInEveryCombination) {
   set_margins(14, 16);
   for (size_t i = 0; i < std::size(align_cases); ++i)
     text(ctx, 100, 20 + 20.0 * static_cast<double>(i), "W" + std::to_string(i), align_cases[i].align,
@@ -111,7 +113,7 @@ TEST_F(DrawingTest, TextAlignsOnItsAnchorWithoutCaseAndFallsBackToLeftTop) {
 
   for (size_t i = 0; i < std::size(align_cases); ++i) {
     const AlignCase& c = align_cases[i];
-    SCOPED_TRACE(std::string("align '") + c.align + "', v_align '" + c.v_align + "'");
+    SCOPED_TRACE("case " + std::to_string(i));
     PdfTextBox box = only_box(boxes, "W" + std::to_string(i));
     double anchor = box.left;
     if (c.anchor == 'c') anchor = (box.left + box.right) / 2;
@@ -124,9 +126,9 @@ TEST_F(DrawingTest, TextAlignsOnItsAnchorWithoutCaseAndFallsBackToLeftTop) {
 TEST_F(DrawingTest, TextBlockSpacesLinesBy035TimesSizeAndRaisesByOneAndAHalfMm) {
   set_margins(21, 16);
   // Middle: the centre line of three stands where a single line would.
-  text(ctx, 99, 67, "一,二;三", "l", "m", 16);
+  text(ctx, 99, 67, "一,二;三", Align::left, VAlign::middle, 16);
   // Top: the first baseline 2.0 mm below Y at 10 pt, then every 3.5 mm.
-  text(ctx, 0, 150, "甲,乙,丙", "l", "t", 10);
+  text(ctx, 0, 150, "甲,乙,丙", Align::left, VAlign::top, 10);
   std::vector<PdfTextBox> boxes = finish_and_read();
 
   EXPECT_AT_MM(only_box(boxes, "一").baseline, 78.7);
@@ -144,7 +146,7 @@ TEST_F(DrawingTest, TextBlockSpacesLinesBy035TimesSizeAndRaisesByOneAndAHalfMm) 
 
 TEST_F(DrawingTest, EmptyTextDrawsNothingAndFailsInNoWay) {
   set_margins(14, 16);
-  EXPECT_NO_THROW(text(ctx, 10, 10, "", "r", "b", 8));
+  EXPECT_NO_THROW(text(ctx, 10, 10, "", Align::right, VAlign::bottom, 8));
   EXPECT_EQ(cairo_status(ctx.cr.get()), CAIRO_STATUS_SUCCESS);
   EXPECT_TRUE(finish_and_read().empty());
 }
@@ -154,7 +156,7 @@ TEST_F(DrawingTest, EmptyTextDrawsNothingAndFailsInNoWay) {
 TEST_F(DrawingTest, TextThatIsNotUtf8IsDrawnWithReplacementCharacters) {
   set_margins(14, 16);
   for (const char* bad : {"A\xff" "B", "C\xED\xA0\x80" "D", "E\xC0\x80" "F", "G\xF4\x90\x80\x80" "H"}) {
-    EXPECT_NO_THROW(text(ctx, 10, 10, bad, "l", "t", 10)) << bad;
+    EXPECT_NO_THROW(text(ctx, 10, 10, bad, Align::left, VAlign::top, 10)) << bad;
     EXPECT_NO_THROW(text2(ctx, 10, 30, bad, 100, 10)) << bad;
   }
   EXPECT_EQ(cairo_status(ctx.cr.get()), CAIRO_STATUS_SUCCESS);
@@ -163,7 +165,7 @@ TEST_F(DrawingTest, TextThatIsNotUtf8IsDrawnWithReplacementCharacters) {
 TEST_F(DrawingTest, Text2KeepsANarrowLineAtItsNaturalWidthOnTheBaseline) {
   set_margins(14, 16);
   text2(ctx, 0, 2, "Narrow", 183, 11);
-  text(ctx, 0, 100, "Narrow", "l", "t", 11);  // the same word at its natural width
+  text(ctx, 0, 100, "Narrow", Align::left, VAlign::top, 11);  // the same word at its natural width
   std::vector<PdfTextBox> boxes = finish_and_read();
   std::vector<PdfTextBox> found = boxes_with_text(boxes, "Narrow");
   ASSERT_EQ(found.size(), 2u);
@@ -180,7 +182,7 @@ TEST_F(DrawingTest, Text2SqueezesAWideLineToEndExactlyAtMaxWidthKeepingItsHeight
   std::string wide;
   for (int i = 0; i < 10; ++i) wide += "舗装補修工事";
   text2(ctx, 0, 2, wide, 183, 11);
-  text(ctx, 0, 100, "高", "l", "t", 11);
+  text(ctx, 0, 100, "高", Align::left, VAlign::top, 11);
   std::vector<PdfTextBox> boxes = finish_and_read();
   std::vector<PdfTextBox> line = boxes_on_baseline(boxes, 18 * pt_per_mm);
   ASSERT_FALSE(line.empty());

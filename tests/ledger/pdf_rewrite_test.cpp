@@ -17,10 +17,10 @@
 #include <map>
 #include <vector>
 
+#include "platform/path_text.h"
 #include "support/file_size_limit.h"
 #include "support/jpeg_fixtures.h"
 #include "support/temp_dir.h"
-#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -69,8 +69,8 @@ TEST(PhotoPlacement, EmbedsThePreparedJpegByteForByteInTheBox) {
   CairoSurfacePtr surface(cairo_pdf_surface_create(pdf.c_str(), a4_width_pt, a4_height_pt));
   DrawContext ctx;
   ctx.cr = create_cairo(surface.get());
-  ctx.margin_x = albam_page_margin_x;
-  ctx.margin_y = albam_page_margin_y;
+  ctx.margin_x = album_page_margin_x;
+  ctx.margin_y = album_page_margin_y;
   image(ctx, 57, 100, photo);
   EXPECT_EQ(ctx.page_images.size(), 1u);
   end_page(ctx);

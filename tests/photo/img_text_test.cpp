@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "photo/signboard.h"
-
 namespace {
 
 struct LayoutCase {
   const char* name;
   std::string text;
   double x, y, w, h;
-  std::string align, v_align;
+  Align align;
+  VAlign v_align;
   double fontsize;
   double size;
   std::vector<TextLine> lines;
@@ -42,17 +41,17 @@ std::string repeat(const std::string& s, int n) {
 
 TEST(ImgTextLayout, BoardTextsLandWhereTheBoardExpectsThem) {
   const std::vector<LayoutCase> cases = {
-      {"caption is 4 units, held at 28", "工事名称", 71.5, 38, 121, 54, "c", "m", 28, 28,
+      {"caption is 4 units, held at 28", "工事名称", 71.5, 38, 121, 54, Align::centre, VAlign::middle, 28, 28,
        {{"工事名称", 15.5, 24}}},
-      {"ideographic spaces count full width", "工　　種", 71.5, 84, 121, 36, "c", "m", 28, 28,
+      {"ideographic spaces count full width", "工　　種", 71.5, 84, 121, 36, Align::centre, VAlign::middle, 28, 28,
        {{"工　　種", 15.5, 70}}},
-      {"20 wide characters shrink to the value cell", repeat("工", 20), 133, 38, 396, 54, "l", "m",
-       28, 19.8, {{repeat("工", 20), 133, 28.1}}},
-      {"centred content drops the indent", ";基礎;配筋", 270, 253, 518, 226, "c", "m", 28, 28,
+      {"20 wide characters shrink to the value cell", repeat("工", 20), 133, 38, 396, 54, Align::left,
+       VAlign::middle, 28, 19.8, {{repeat("工", 20), 133, 28.1}}},
+      {"centred content drops the indent", ";基礎;配筋", 270, 253, 518, 226, Align::centre, VAlign::middle, 28, 28,
        {{"", 270, 211}, {"基礎", 242, 239}, {"配筋", 242, 267}}},
-      {"left content indents by two spaces", ";基礎;配筋", 21, 253, 498, 206, "l", "m", 28, 28,
+      {"left content indents by two spaces", ";基礎;配筋", 21, 253, 498, 206, Align::left, VAlign::middle, 28, 28,
        {{"", 21, 211}, {"  基礎", 21, 239}, {"  配筋", 21, 267}}},
-      {"right content pads after the text", ";基礎;配筋", 519, 253, 498, 206, "r", "m", 28, 28,
+      {"right content pads after the text", ";基礎;配筋", 519, 253, 498, 206, Align::right, VAlign::middle, 28, 28,
        {{"", 519, 211}, {"基礎  ", 435, 239}, {"配筋  ", 435, 267}}},
   };
   for (const auto& c : cases) expect_layout(c);
@@ -60,21 +59,21 @@ TEST(ImgTextLayout, BoardTextsLandWhereTheBoardExpectsThem) {
 
 TEST(ImgTextLayout, LineMarkupAndAlignmentCodes) {
   const std::vector<LayoutCase> cases = {
-      {"empty text is one empty line", "", 10, 20, 0, 0, "l", "t", 30, 30, {{"", 10, 20}}},
-      {"comma breaks without indent", "a,b;c", 0, 0, 0, 0, "l", "t", 10, 10,
+      {"empty text is one empty line", "", 10, 20, 0, 0, Align::left, VAlign::top, 30, 30, {{"", 10, 20}}},
+      {"comma breaks without indent", "a,b;c", 0, 0, 0, 0, Align::left, VAlign::top, 10, 10,
        {{"a", 0, 0}, {"b", 0, 10}, {"  c", 0, 20}}},
-      {"right moves the text's own leading spaces too", "  x;y", 100, 0, 0, 0, "R", "T", 10, 10,
+      {"right moves the text's own leading spaces too", "  x;y", 100, 0, 0, 0, Align::right, VAlign::top, 10, 10,
        {{"x  ", 85, 0}, {"y  ", 85, 10}}},
-      {"centre keeps spaces that are not markup", " x", 100, 0, 0, 0, "c", "t", 10, 10,
+      {"centre keeps spaces that are not markup", " x", 100, 0, 0, 0, Align::centre, VAlign::top, 10, 10,
        {{" x", 95, 0}}},
-      {"unknown align places left but removes ;", ";a;;b", 7, 0, 0, 0, "x", "t", 10, 10,
-       {{"", 7, 0}, {"a", 7, 10}, {"", 7, 20}, {"b", 7, 30}}},
-      {"bottom puts the block above y", "あ,い", 0, 100, 0, 0, "l", "B", 10, 10,
+      {"centre removes every ;, also of empty lines", ";a;;b", 7, 0, 0, 0, Align::centre, VAlign::top, 10,
+       10, {{"", 7, 0}, {"a", 4.5, 10}, {"", 7, 20}, {"b", 4.5, 30}}},
+      {"bottom puts the block above y", "あ,い", 0, 100, 0, 0, Align::left, VAlign::bottom, 10, 10,
        {{"あ", 0, 80}, {"い", 0, 90}}},
-      {"unknown v_align acts as top", "あ,い", 0, 100, 0, 0, "l", "q", 10, 10,
-       {{"あ", 0, 100}, {"い", 0, 110}}},
-      {"ambiguous width counts half", "※①", 50, 0, 0, 0, "c", "t", 10, 10, {{"※①", 45, 0}}},
-      {"bytes that are not UTF-8 become U+FFFD", "\xED\xA0\x80" "a", 0, 0, 0, 0, "l", "t", 10, 10,
+      {"middle centres the block on y", "あ,い", 0, 100, 0, 0, Align::left, VAlign::middle, 10, 10,
+       {{"あ", 0, 90}, {"い", 0, 100}}},
+      {"ambiguous width counts half", "※①", 50, 0, 0, 0, Align::centre, VAlign::top, 10, 10, {{"※①", 45, 0}}},
+      {"bytes that are not UTF-8 become U+FFFD", "\xED\xA0\x80" "a", 0, 0, 0, 0, Align::left, VAlign::top, 10, 10,
        {{"\uFFFD\uFFFD\uFFFD" "a", 0, 0}}},
   };
   for (const auto& c : cases) expect_layout(c);
@@ -95,7 +94,7 @@ TEST(ImgTextLayout, SizeIsLimitedByWidthAndHeightButNeverRounded) {
       {",", 0, 40, 30, 20},             // empty lines count toward the height limit
   };
   for (const auto& c : cases)
-    EXPECT_NEAR(layout_img_text(c.text, 0, 0, c.w, c.h, "l", "t", c.fontsize).size, c.size, 1e-12)
+    EXPECT_NEAR(layout_img_text(c.text, 0, 0, c.w, c.h, Align::left, VAlign::top, c.fontsize).size, c.size, 1e-12)
         << c.text << " w " << c.w << " h " << c.h;
 }
 

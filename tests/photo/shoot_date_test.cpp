@@ -20,7 +20,7 @@ namespace {
 
 std::string form1(std::string_view value) {
   auto t = parse_exif_datetime(value);
-  return t ? format_shoot_date(*t, 1) : "";
+  return t ? format_shoot_date(*t, ShootDateForm::readable) : "";
 }
 
 TEST(ExifDateText, ReadsStrictlyWithOneDigitFieldsAndRealDates) {
@@ -62,10 +62,10 @@ TEST(ExifDateText, ReadsStrictlyWithOneDigitFieldsAndRealDates) {
 
 TEST(ExifDateText, WritesBothFormsZeroPaddedAndNothingForOtherForms) {
   ShootDateTime t{2024, 1, 5, 9, 3, 7};
-  EXPECT_EQ(format_shoot_date(t, 0), "20240105090307");
-  EXPECT_EQ(format_shoot_date(t, 1), "2024/01/05 09:03:07");
-  EXPECT_EQ(format_shoot_date(t, 2), "");
-  EXPECT_EQ(format_shoot_date(t, -1), "");
+  EXPECT_EQ(format_shoot_date(t, ShootDateForm::compact), "20240105090307");
+  EXPECT_EQ(format_shoot_date(t, ShootDateForm::readable), "2024/01/05 09:03:07");
+  EXPECT_EQ(format_shoot_date(t, static_cast<ShootDateForm>(2)), "");
+  EXPECT_EQ(format_shoot_date(t, static_cast<ShootDateForm>(-1)), "");
 }
 
 // Sets the file's modification time to a local wall-clock time.
@@ -137,11 +137,11 @@ TEST_F(ShootDate, DateTimeOriginalWhenValidElseDateTimeElseTheFileTimeForNamesOn
   };
   for (const Case& c : cases) {
     fs::path p = photo(std::string(c.name) + ".jpg", c.spec);
-    EXPECT_EQ(get_exif_datetime(p, 0), c.form0) << c.name;
-    EXPECT_EQ(get_exif_datetime(p, 1), c.form1) << c.name;
-    EXPECT_EQ(get_exif_datetime(p, 2), "") << c.name;
+    EXPECT_EQ(get_exif_datetime(p, ShootDateForm::compact), c.form0) << c.name;
+    EXPECT_EQ(get_exif_datetime(p, ShootDateForm::readable), c.form1) << c.name;
+    EXPECT_EQ(get_exif_datetime(p, static_cast<ShootDateForm>(2)), "") << c.name;
     const ExifShootDate shot = read_shoot_date(p);
-    EXPECT_EQ(shot.date ? format_shoot_date(*shot.date, 1) : "", c.form1) << c.name;
+    EXPECT_EQ(shot.date ? format_shoot_date(*shot.date, ShootDateForm::readable) : "", c.form1) << c.name;
     EXPECT_EQ(shot.original_invalid, c.original_invalid) << c.name;
   }
 }
@@ -149,15 +149,15 @@ TEST_F(ShootDate, DateTimeOriginalWhenValidElseDateTimeElseTheFileTimeForNamesOn
 TEST_F(ShootDate, WithoutExifFormZeroTakesTheEarlierFileTime) {
   fs::path p = make_jpeg(dir.path() / "plain.jpg", 16, 16);
   set_local_mtime(p, 2024, 2, 1, 8, 0, 0);  // before its creation (now)
-  EXPECT_EQ(get_exif_datetime(p, 0), "20240201080000");
-  EXPECT_EQ(get_exif_datetime(p, 1), "");
+  EXPECT_EQ(get_exif_datetime(p, ShootDateForm::compact), "20240201080000");
+  EXPECT_EQ(get_exif_datetime(p, ShootDateForm::readable), "");
 }
 
 TEST_F(ShootDate, ModificationAfterCreationGivesTheCreationTime) {
   auto before = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) - 1;
   fs::path p = make_jpeg(dir.path() / "future.jpg", 16, 16);
   set_local_mtime(p, 2035, 1, 1, 0, 0, 0);
-  std::string date = get_exif_datetime(p, 0);
+  std::string date = get_exif_datetime(p, ShootDateForm::compact);
   ASSERT_EQ(date.size(), 14u);
   std::tm local = to_local_time(before).value();
   char earliest[32];
@@ -168,23 +168,23 @@ TEST_F(ShootDate, ModificationAfterCreationGivesTheCreationTime) {
 
 TEST_F(ShootDate, FilesWithoutADateAndMissingFilesNeverThrow) {
   fs::path text = dir.write("note.jpg", "not a photo at all");
-  EXPECT_EQ(get_exif_datetime(text, 1), "");
-  EXPECT_EQ(get_exif_datetime(text, 0).size(), 14u);
+  EXPECT_EQ(get_exif_datetime(text, ShootDateForm::readable), "");
+  EXPECT_EQ(get_exif_datetime(text, ShootDateForm::compact).size(), 14u);
   fs::path cut = dir.write("cut.jpg", std::string("\xFF\xD8\xFF\xE1\x40\x00Exif\0\0MM", 14));
-  EXPECT_EQ(get_exif_datetime(cut, 1), "");
+  EXPECT_EQ(get_exif_datetime(cut, ShootDateForm::readable), "");
   fs::path missing = dir.path() / "missing.jpg";
-  EXPECT_EQ(get_exif_datetime(missing, 0), "");
-  EXPECT_EQ(get_exif_datetime(missing, 1), "");
+  EXPECT_EQ(get_exif_datetime(missing, ShootDateForm::compact), "");
+  EXPECT_EQ(get_exif_datetime(missing, ShootDateForm::readable), "");
 }
 
 TEST_F(ShootDate, FifoOrDeviceNamedLikeAPhotoHasNoDateNotEvenItsFileTimes) {
   const fs::path fifo = dir.path() / "x.jpg";
   if (!make_fifo(fifo)) GTEST_SKIP() << "no FIFOs here";
   // Before, reading its EXIF block waited for a writer forever.
-  EXPECT_EQ(get_exif_datetime(fifo, 0), "");
-  EXPECT_EQ(get_exif_datetime(fifo, 1), "");
+  EXPECT_EQ(get_exif_datetime(fifo, ShootDateForm::compact), "");
+  EXPECT_EQ(get_exif_datetime(fifo, ShootDateForm::readable), "");
   fs::create_symlink(some_device(), dir.path() / "y.jpg");
-  EXPECT_EQ(get_exif_datetime(dir.path() / "y.jpg", 0), "");
+  EXPECT_EQ(get_exif_datetime(dir.path() / "y.jpg", ShootDateForm::compact), "");
 }
 
 TEST_F(ShootDate, MillionsOfFillBytesBeforeTheExifBlockAreWalkedQuickly) {
@@ -192,19 +192,19 @@ TEST_F(ShootDate, MillionsOfFillBytesBeforeTheExifBlockAreWalkedQuickly) {
   jpeg.insert(jpeg.begin() + 2, 8 << 20, 0xFF);
   const fs::path p = dir.write("filled.jpg", std::string(jpeg.begin(), jpeg.end()));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(get_exif_datetime(p, 1), "2024/01/31 09:15:02");
+  EXPECT_EQ(get_exif_datetime(p, ShootDateForm::readable), "2024/01/31 09:15:02");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(ShootDate, ReadsTheExifBlockOfAHeicPhoto) {
   fs::path with = write_heic(dir.path() / "with.heic", 64, 64,
                              {exif_app1({{{tag_date_time, "2024:01:31 09:15:02"}}})});
-  EXPECT_EQ(get_exif_datetime(with, 1), "2024/01/31 09:15:02");
-  EXPECT_EQ(get_exif_datetime(with, 0), "20240131091502");
+  EXPECT_EQ(get_exif_datetime(with, ShootDateForm::readable), "2024/01/31 09:15:02");
+  EXPECT_EQ(get_exif_datetime(with, ShootDateForm::compact), "20240131091502");
   fs::path without = write_heic(dir.path() / "without.heic", 64, 64);
   set_local_mtime(without, 2020, 6, 15, 12, 34, 56);
-  EXPECT_EQ(get_exif_datetime(without, 1), "");
-  EXPECT_EQ(get_exif_datetime(without, 0), file_time_form0);
+  EXPECT_EQ(get_exif_datetime(without, ShootDateForm::readable), "");
+  EXPECT_EQ(get_exif_datetime(without, ShootDateForm::compact), file_time_form0);
 }
 
 }  // namespace

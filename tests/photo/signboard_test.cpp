@@ -241,7 +241,7 @@ TEST(SignboardTexts, ValuesLoseTheirMarkupAndTheContentIsTrimmed) {
   EXPECT_EQ(texts[6].text, ";基礎,配筋");
   for (const auto& t : texts) {
     EXPECT_EQ(t.fontsize, 28);
-    EXPECT_EQ(t.v_align, "m");
+    EXPECT_EQ(t.v_align, VAlign::middle);
   }
 }
 
@@ -249,15 +249,15 @@ TEST(SignboardTexts, AlignmentChoosesTheContentRow) {
   struct {
     Align align;
     double x, y, w, h;
-    const char* code;
+    Align text_align;
   } cases[] = {
-      {Align::centre, 270, 253, 518, 226, "c"},
-      {Align::left, 21, 253, 498, 206, "l"},
-      {Align::right, 519, 253, 498, 206, "r"},
+      {Align::centre, 270, 253, 518, 226, Align::centre},
+      {Align::left, 21, 253, 498, 206, Align::left},
+      {Align::right, 519, 253, 498, 206, Align::right},
   };
   for (const auto& c : cases) {
     const BoardText content = signboard_texts(filled_board(Corner::top_left, c.align)).back();
-    EXPECT_EQ(content.align, c.code);
+    EXPECT_EQ(content.align, c.text_align);
     EXPECT_EQ(content.x, c.x);
     EXPECT_EQ(content.y, c.y);
     EXPECT_EQ(content.w, c.w);

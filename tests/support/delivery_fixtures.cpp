@@ -2,10 +2,10 @@
 
 #include <fstream>
 
+#include "platform/path_text.h"
 #include "support/jpeg_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/temp_dir.h"
-#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/tool_host.h"
+#include "host/tool_host.h"
 
 struct DeliveryPhotoSpec {
   int width = 1000;  // 1,000,000 pixels: inside the guide

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "text/path_text.h"
+#include "platform/path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -13,10 +13,10 @@
 #include <random>
 #include <sstream>
 
+#include "platform/path_text.h"
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
 #include "tools/backup_archive.h"
-#include "text/path_text.h"
 #include "tools/progress_text.h"
 
 namespace fs = std::filesystem;

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/path_text.h"
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
 #include "tools/backup_archive.h"
-#include "text/path_text.h"
 #include "tools/restore_archive.h"
 #include "tools/zip_layout.h"
 

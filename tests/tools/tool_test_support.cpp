@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "platform/local_time.h"
+#include "platform/path_text.h"
 #include "support/jpeg_fixtures.h"
 #include "support/temp_dir.h"
-#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/tool_host.h"
+#include "host/tool_host.h"
 
 struct RecordingToolHost : ToolHost {
   bool answer = true;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/path_text.h"
 #include "support/temp_dir.h"
-#include "text/path_text.h"
 #include "tree/photo_tree.h"
 
 namespace fs = std::filesystem;

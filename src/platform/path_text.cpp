@@ -1,4 +1,4 @@
-#include "text/path_text.h"
+#include "platform/path_text.h"
 
 std::string utf8_of(const std::filesystem::path& path) {
   std::u8string text = path.u8string();

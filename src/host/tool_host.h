@@ -1,8 +1,8 @@
 #pragma once
-// How the folder tools talk to whoever runs them: the window (Qt dialogs, status bar), the
-// command line (standard error), or a test's recorder. The tools run on the caller's thread.
-// Status lines, progress, questions and messages are those of every host; a tool also reads
-// the user's interrupt and uses the desktop's file manager and file chooser.
+// How the folder tools and the delivery talk to whoever runs them: the window (Qt dialogs,
+// status bar), the command line (standard error), or a test's recorder. They run on the
+// caller's thread. Status lines, progress, questions and messages are those of every host; a
+// tool also reads the user's interrupt and uses the desktop's file manager and file chooser.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,0 +1,75 @@
+# Fails when a file under src/ includes a folder that its layer may not use (README,
+# "Architecture"): a file includes its own folder and the layers below its own, never a higher
+# layer nor a sibling folder of its layer. host/ stands beside the layers: the jobs and the front
+# ends include it, and it includes only what lies below the jobs.
+#   cmake -DSOURCE_DIR=<the folder that holds src/> -P check_layers.cmake
+
+# From the top; the folders of one layer are siblings.
+set(layers "app cli" "delivery tools ledger" "project tree" "photo" "graphics" "platform text")
+set(job_rank 4)  # the rank of the job layer; host/ serves it and every layer above
+
+set(rank 5)
+foreach(layer IN LISTS layers)
+  separate_arguments(folders UNIX_COMMAND "${layer}")
+  foreach(folder IN LISTS folders)
+    set(rank_of_${folder} ${rank})
+  endforeach()
+  math(EXPR rank "${rank} - 1")
+endforeach()
+
+# Why `from` may not include `to`, or "" when it may.
+function(refusal from to out)
+  set(why "")
+  if(from STREQUAL to)
+  elseif(to STREQUAL "host")
+    if(rank_of_${from} LESS job_rank)
+      set(why "host/ is for the jobs and the front ends")
+    endif()
+  elseif(from STREQUAL "host")
+    if(NOT rank_of_${to} LESS job_rank)
+      set(why "host/ sits below the jobs")
+    endif()
+  elseif(rank_of_${to} EQUAL rank_of_${from})
+    set(why "${to}/ is a sibling of ${from}/")
+  elseif(rank_of_${to} GREATER rank_of_${from})
+    set(why "${to}/ is a higher layer than ${from}/")
+  endif()
+  set(${out} "${why}" PARENT_SCOPE)
+endfunction()
+
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+if(NOT IS_DIRECTORY "${SOURCE_DIR}/src")
+  message(FATAL_ERROR "no src/ folder under ${SOURCE_DIR}")
+endif()
+file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
+if(NOT files)
+  message(FATAL_ERROR "no source file under ${SOURCE_DIR}/src")
+endif()
+set(failures 0)
+foreach(file IN LISTS files)
+  string(REGEX REPLACE "^src/([^/]+)/.*" "\\1" from "${file}")
+  if(from STREQUAL file)
+    continue()  # src/CMakeLists.txt's neighbours, if any, belong to no layer
+  endif()
+  if(NOT DEFINED rank_of_${from} AND NOT from STREQUAL "host")
+    message("${file}: src/${from}/ has no place among the layers")
+    math(EXPR failures "${failures} + 1")
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][a-z_]+/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([a-z_]+)/.*" "\\1" to "${line}")
+    if(NOT DEFINED rank_of_${to} AND NOT to STREQUAL "host")
+      continue()  # a library's header, not one of ours
+    endif()
+    refusal("${from}" "${to}" why)
+    if(why)
+      string(STRIP "${line}" line)
+      message("${file}: ${line}: ${why}")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${failures} include(s) against the layers")
+endif()
