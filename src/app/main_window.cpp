@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -33,7 +34,8 @@ bool on_thread_of(const QObject* object) { return QThread::currentThread() == ob
 MainWindow::MainWindow(std::string apptitle, std::string config_file_name, Platform& platform,
                        JobFunction job)
     : platform_(platform), job_(std::move(job)),
-      worker_alive_(std::make_shared<std::atomic<int>>(0)) {
+      worker_alive_(std::make_shared<std::atomic<int>>(0)),
+      shoot_date_shown_(std::make_shared<std::atomic<bool>>(false)) {
   state_.apptitle = std::move(apptitle);
   state_.config_file_name = std::move(config_file_name);
   state_.app_state = default_app_state();
@@ -51,6 +53,8 @@ MainWindow::MainWindow(std::string apptitle, std::string config_file_name, Platf
   build_status_bar(central);
   build_controls(central->findChild<QWidget*>("client"));
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  // A running create run reads the check box for every photo, from its worker.
+  connect(shoot_date_check, &QCheckBox::toggled, this, [this](bool checked) { *shoot_date_shown_ = checked; });
   // A folder dropped onto the window is chosen as if picked in the chooser, while the chooser
   // could be opened.
   accept_folder_drops(

@@ -24,7 +24,7 @@ class Platform;
 class ToolHost;
 
 // The body of a ledger job; create_file_list unless a test puts a scripted job in.
-using JobFunction = std::function<JobOutcome(const JobRequest&, JobHost&)>;
+using JobFunction = std::function<JobOutcome(const JobRequest&, Host&)>;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -80,7 +80,16 @@ class MainWindow : public QMainWindow {
   void fill_work_type_list();
   void show_captions();
   // Jobs and folder tools (main_window_jobs.cpp).
-  void finish_job(const JobOutcome& outcome);
+  // Runs `job` on a worker thread, its status lines and events queued to this thread; what it
+  // returns then runs here, while the window lives. `stop` answers the job's stop requests
+  // on the worker.
+  void start_worker(std::function<bool()> stop, std::function<std::function<void()>(Host&)> job);
+  // The ledger job's stop request: "中断確認", asked here while the worker waits.
+  bool ledger_stop_confirmed();
+  // The request of a ledger job, from the controls as they stand.
+  JobRequest ledger_request(RunKind kind);
+  // The end of a ledger job: its outcome shown, the controls back, the program state taken.
+  void finish_job(RunKind kind, const JobOutcome& outcome);
   void create_zip_and_open_folder();
   void unzip_with_gui_status();
   void rename_images_with_progress();
@@ -102,6 +111,8 @@ class MainWindow : public QMainWindow {
   Platform& platform_;
   JobFunction job_;
   std::shared_ptr<std::atomic<int>> worker_alive_;  // workers not yet returned
+  // The shoot-date check box, for the running job to read per photo.
+  std::shared_ptr<std::atomic<bool>> shoot_date_shown_;
 
   QMenu* menu_file = nullptr;
   QMenu* menu_tool = nullptr;

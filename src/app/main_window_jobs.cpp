@@ -16,7 +16,6 @@
 #include "app/window_job_host.h"
 #include "app/window_look.h"
 #include "app/window_tool_host.h"
-#include "ledger/page_plan.h"
 #include "platform/interrupt_signal.h"
 #include "text/file_names.h"
 #include "text/path_text.h"
@@ -29,69 +28,6 @@ namespace {
 std::string s(const QString& text) { return text.toStdString(); }
 
 }  // namespace
-
-// On the window's thread; only stop_requested and finished may come from the worker.
-class MainWindow::JobView final : public JobHost {
- public:
-  explicit JobView(MainWindow& window) : w_(window) {}
-
-  RunSetup run_started(RunKind kind) override {
-    if (kind == RunKind::create) w_.set_inputs_enabled(false);
-    RunSetup setup;
-    setup.entries = {s(w_.kouji_number_entry->text()), s(w_.kouji_mei_entry->text()),
-                     s(w_.kousyu_mei_entry->text()),   s(w_.kouji_kasyo_entry->text()),
-                     s(w_.kouki_entry->text()),        s(w_.sekousya_entry->text())};
-    setup.work_type = w_.dropdown_text();
-    setup.shoot_date = w_.shoot_date_check->isChecked();
-    return setup;
-  }
-
-  // The settings file receives them at the start of the next job.
-  void settings_captured(const EntrySnapshot& entries, bool shoot_date) override {
-    w_.state_.app_state["sekousya_entry"] = entries.sekousya;
-    w_.state_.app_state["shoot_date_check"] = shoot_date;
-  }
-
-  // From here on a press on the create button is a stop request; its enabled state stays.
-  void work_type_chosen(const std::string& kousyu_mei) override {
-    w_.set_create_button(w_.btn_create->isEnabled(), stop_caption, stop_tomato);
-    w_.kousyu_mei_entry->setText(q(kousyu_mei));
-  }
-
-  void pages_counted(const PageCount& count) override {
-    set_label_text(w_.info_label, q(count_info_line(count.title_pages, count.pages, count.photos)));
-  }
-
-  void failure_traced(const std::string& trace) override { std::cerr << trace << '\n'; }
-
-  void finished() override { w_.reset_button_state(true); }
-
-  bool shoot_date_shown() override { return w_.shoot_date_check->isChecked(); }
-
-  bool stop_requested() override { return w_.state_.abort_requested.exchange(false); }
-
-  bool open_ledger(const std::filesystem::path& pdf) override {
-    w_.platform_.open_file(q(utf8_of(pdf)));
-    return true;
-  }
-
-  void status(const std::string& text) override { w_.set_status_message(text); }
-
-  bool ask_yes_no(const std::string& title, const std::string& text) override {
-    return w_.platform_.ask_yes_no(&w_, q(title), q(text));
-  }
-
-  void show_info(const std::string& title, const std::string& text) override {
-    w_.platform_.show_info(&w_, q(title), q(text));
-  }
-
-  void show_error(const std::string& title, const std::string& text) override {
-    w_.platform_.show_error(&w_, q(title), q(text));
-  }
-
- private:
-  MainWindow& w_;
-};
 
 bool MainWindow::takes_typed_work_type(const std::string& work_type) {
   if (work_type.empty() || is_plain_folder_name(work_type)) return true;
@@ -115,35 +51,97 @@ void MainWindow::on_button_click(RunKind calcflag) {
   state_.is_running = true;
   state_.abort_requested = false;
 
+  const JobRequest request = ledger_request(calcflag);
+  start_worker([window = QPointer<MainWindow>(this)] { return !window || window->ledger_stop_confirmed(); },
+               [this, request, job = job_](Host& host) -> std::function<void()> {
+                 JobOutcome outcome;
+                 try {
+                   outcome = job(request, host);
+                 } catch (const std::exception& e) {
+                   outcome.end = JobOutcome::End::failed;
+                   outcome.trace = std::string("台帳の作成に失敗しました: ") + e.what();
+                 }
+                 return [this, kind = request.kind, outcome] { finish_job(kind, outcome); };
+               });
+}
+
+// A create run holds the inputs until it ends; the settings keep the contractor and the check
+// box, and reach the settings file at the start of the next job.
+JobRequest MainWindow::ledger_request(RunKind kind) {
+  if (kind == RunKind::create) set_inputs_enabled(false);
   JobRequest request;
-  request.kind = calcflag;
+  request.kind = kind;
   request.project_folder = path_of_utf8(state_.selected_parent_dir);
   request.memory_file_name = path_of_utf8(state_.memory_file_name);
   request.kouji_mei = state_.kouji_mei;
   request.labels = state_.labels;
   request.apptitle = state_.apptitle;
+  request.entries = {s(kouji_number_entry->text()), s(kouji_mei_entry->text()), s(kousyu_mei_entry->text()),
+                     s(kouji_kasyo_entry->text()),  s(kouki_entry->text()),    s(sekousya_entry->text())};
+  request.work_type = dropdown_text();
+  request.shoot_date = shoot_date_check->isChecked();
+  request.shoot_date_shown = shoot_date_shown_;
+  state_.app_state["sekousya_entry"] = request.entries.sekousya;
+  state_.app_state["shoot_date_check"] = request.shoot_date;
+  return request;
+}
 
+bool MainWindow::ledger_stop_confirmed() {
+  if (!state_.abort_requested.exchange(false)) return false;
+  return answer_on_thread_of(this, [this] { return platform_.ask_yes_no(this, "中断確認", "集計を中止しますか？"); });
+}
+
+void MainWindow::start_worker(std::function<bool()> stop, std::function<std::function<void()>(Host&)> job) {
+  WindowJobHost::Events events;
+  events.status = [this](const std::string& text) { set_status_message(text); };
+  // From here on a press on the create button is a stop request; its enabled state stays.
+  events.work_type_chosen = [this](const std::string& kousyu_mei) {
+    set_create_button(btn_create->isEnabled(), stop_caption, stop_tomato);
+    kousyu_mei_entry->setText(q(kousyu_mei));
+  };
+  events.stop = std::move(stop);
+  auto host = std::make_shared<WindowJobHost>(this, std::move(events));
   // A detached thread: closing the window ends the program at once, whatever the job does.
-  auto host = std::make_shared<WindowJobHost>(this, std::make_shared<JobView>(*this));
   ++*worker_alive_;
-  std::thread([host, request, job = job_, alive = worker_alive_, window = QPointer<MainWindow>(this)] {
-    JobOutcome outcome;
-    try {
-      outcome = job(request, *host);
-    } catch (const std::exception& e) {
-      std::cerr << "台帳の作成に失敗しました: " << e.what() << '\n';
-      outcome.end = JobOutcome::End::failed;
-    }
-    if (!host->has_finished()) host->finished();
+  std::thread([host, job = std::move(job), alive = worker_alive_, window = QPointer<MainWindow>(this)] {
+    std::function<void()> then = job(*host);
     if (window)
       QMetaObject::invokeMethod(
-          window.data(), [window, outcome] { if (window) window->finish_job(outcome); },
-          Qt::QueuedConnection);
+          window.data(), [window, then] { if (window) then(); }, Qt::QueuedConnection);
     --*alive;
   }).detach();
 }
 
-void MainWindow::finish_job(const JobOutcome& outcome) {
+void MainWindow::finish_job(RunKind kind, const JobOutcome& outcome) {
+  switch (outcome.end) {
+    case JobOutcome::End::finished:
+      if (kind == RunKind::count) {
+        set_label_text(info_label, q(outcome.text));
+        break;
+      }
+      platform_.show_info(this, "完了", q(outcome.text));
+      if (!outcome.pdf_path.empty()) {
+        const std::string path_text = utf8_of(std::filesystem::path(outcome.pdf_path).make_preferred());
+        try {
+          platform_.open_file(q(utf8_of(outcome.pdf_path)));
+          set_status_message("PDFを開きました (" + path_text + ")");
+        } catch (const std::exception& e) {
+          set_status_message("エラー : PDFを開くことに失敗しました\u3000(" + path_text + "):\n" + e.what());
+        }
+      }
+      break;
+    case JobOutcome::End::no_photos:
+      platform_.show_info(this, "完了", q(outcome.text));
+      break;
+    case JobOutcome::End::failed:
+    case JobOutcome::End::preparation_failed:
+      std::cerr << outcome.trace << '\n';
+      if (!outcome.text.empty()) platform_.show_error(this, "エラー", q(outcome.text));
+      break;
+    case JobOutcome::End::stopped:
+      break;
+  }
+  reset_button_state(true);
   state_.kousyu = outcome.kousyu;
   state_.kousyu_mei = outcome.kousyu_mei;
   state_.title_page_count = outcome.title_page_count;

@@ -17,6 +17,13 @@ struct FileFilter {
 
 class ToolHost : public Host {
  public:
+  // Questions and messages block until answered or closed.
+  virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
+  virtual void show_info(const std::string& title, const std::string& text) = 0;
+  virtual void show_error(const std::string& title, const std::string& text) = 0;
+  virtual void show_warning(const std::string& title, const std::string& text) { show_info(title, text); }
+  bool stop_requested() override { return interrupted(); }
+
   // The user's interrupt (Ctrl+C on a console); read between the steps of a long run.
   virtual bool interrupted() = 0;
 

@@ -69,20 +69,18 @@ bool ScriptedPlatform::ask_yes_no(QWidget*, const QString& title, const QString&
   return answer;
 }
 
-JobOutcome GatedJob::run(const JobRequest& request, JobHost& host) {
+JobOutcome GatedJob::run(const JobRequest& request, Host& host) {
   ran_on_window_thread = QThread::currentThread() == QApplication::instance()->thread();
   JobOutcome outcome;
-  const RunSetup setup = host.run_started(request.kind);
-  snapshot = setup.entries;
-  host.settings_captured(snapshot, setup.shoot_date);
-  write_project_file(request.memory_file_name, request.labels, snapshot, setup.shoot_date);
-  work_type = setup.work_type;
+  snapshot = request.entries;
+  write_project_file(request.memory_file_name, request.labels, snapshot, request.shoot_date);
+  work_type = request.work_type;
   outcome.kousyu_mei = work_type == all_work_types ? "" : work_type;
   host.work_type_chosen(outcome.kousyu_mei);
   for (int i = 0; i < photos; ++i) {
     ++reached;
     gate.acquire();
-    if (host.stop_requested() && host.ask_yes_no("中断確認", "集計を中止しますか？")) {
+    if (host.stop_requested()) {
       outcome.end = end = JobOutcome::End::stopped;
       break;
     }
@@ -91,9 +89,8 @@ JobOutcome GatedJob::run(const JobRequest& request, JobHost& host) {
   if (outcome.end == JobOutcome::End::finished) {
     outcome.title_page_count = 1;
     outcome.page_count = 1;
-    if (request.kind == RunKind::create) host.show_info("完了", "done");
+    outcome.text = request.kind == RunKind::create ? "done" : "counted";
   }
-  host.finished();
   return outcome;
 }
 
@@ -147,7 +144,7 @@ WindowTest::~WindowTest() {
 MainWindow& WindowTest::window(std::shared_ptr<GatedJob> job) {
   JobFunction run = create_file_list;
   gated_ = job;
-  if (job) run = [job](const JobRequest& r, JobHost& h) { return job->run(r, h); };
+  if (job) run = [job](const JobRequest& r, Host& h) { return job->run(r, h); };
   window_ = std::make_unique<MainWindow>("photo-ledger Ver.1.0", text(settings_path()), platform, run);
   controls_ = std::make_unique<WindowControls>(*window_);
   QObject::connect(window_.get(), &MainWindow::job_ended, [this] { ++jobs_ended; });

@@ -58,7 +58,7 @@ struct GatedJob {
   std::string work_type;
   JobOutcome::End end = JobOutcome::End::finished;
 
-  JobOutcome run(const JobRequest& request, JobHost& host);
+  JobOutcome run(const JobRequest& request, Host& host);
 };
 
 class QCheckBox;
