@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -18,6 +19,7 @@
 #include "app/icon_data.h"
 #include "app/settings_file.h"
 #include "app/window_look.h"
+#include "platform/interrupt_signal.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
@@ -31,9 +33,8 @@ bool on_thread_of(const QObject* object) { return QThread::currentThread() == ob
 
 }  // namespace
 
-MainWindow::MainWindow(std::string apptitle, std::string config_file_name, Platform& platform,
-                       JobFunction job)
-    : platform_(platform), job_(std::move(job)),
+MainWindow::MainWindow(std::string apptitle, std::string config_file_name, Platform& platform, WindowJobs jobs)
+    : window_closed_(std::make_shared<std::atomic<bool>>(false)), platform_(platform), jobs_(std::move(jobs)),
       worker_alive_(std::make_shared<std::atomic<int>>(0)),
       shoot_date_shown_(std::make_shared<std::atomic<bool>>(false)) {
   state_.apptitle = std::move(apptitle);
@@ -63,6 +64,11 @@ MainWindow::MainWindow(std::string apptitle, std::string config_file_name, Platf
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  *window_closed_ = true;
+  QMainWindow::closeEvent(event);
+}
 
 QAction* MainWindow::find_menu_entry(QMenu* menu, const QString& label) {
   for (QAction* action : menu->actions())
@@ -107,7 +113,6 @@ void MainWindow::set_status_message(const std::string& status_text,
   }
   set_text_colour(status_lbl_lebel, q(foreground_color));
   status_lbl_lebel->setText(q(status_text));
-  QCoreApplication::processEvents();
 }
 
 void MainWindow::reset_button_state(bool normalflag) {

@@ -1,7 +1,9 @@
-// The wiring of jobs and tools: the start of a ledger job on its worker, the job's events
-// shown on the window's controls, and the folder tools of the menus.
+// The wiring of jobs and tools: each command builds its job's request from the controls,
+// asks what is to be asked first, runs the job on the worker, shows its events on the
+// controls and its outcome in the status bar and dialogs.
 #include "app/main_window.h"
 
+#include <chrono>
 #include <iostream>
 #include <thread>
 
@@ -15,7 +17,6 @@
 #include "app/platform.h"
 #include "app/window_job_host.h"
 #include "app/window_look.h"
-#include "app/window_tool_host.h"
 #include "platform/interrupt_signal.h"
 #include "text/file_names.h"
 #include "text/path_text.h"
@@ -40,6 +41,7 @@ void MainWindow::on_button_click(RunKind calcflag) {
     state_.abort_requested = true;
     return;
   }
+  if (another_job_runs()) return;
   if (state_.selected_parent_dir.empty()) {
     platform_.show_warning(this, "警告", "最初にフォルダを選択してください。");
     return;
@@ -53,7 +55,7 @@ void MainWindow::on_button_click(RunKind calcflag) {
 
   const JobRequest request = ledger_request(calcflag);
   start_worker([window = QPointer<MainWindow>(this)] { return !window || window->ledger_stop_confirmed(); },
-               [this, request, job = job_](Host& host) -> std::function<void()> {
+               [this, request, job = jobs_.ledger](Host& host) -> std::function<void()> {
                  JobOutcome outcome;
                  try {
                    outcome = job(request, host);
@@ -151,34 +153,90 @@ void MainWindow::finish_job(RunKind kind, const JobOutcome& outcome) {
 
 bool MainWindow::worker_alive() const { return *worker_alive_ > 0; }
 
-// The folder tools run on the window's thread; their status lines let the window repaint.
-void MainWindow::run_folder_tool(const std::function<void(ToolHost&)>& tool) {
-  if (folder_tool_running_) return;
-  folder_tool_running_ = true;
-  WindowToolHost host(*this, platform_, [this](const std::string& text) { set_status_message(text); });
-  try {
-    tool(host);
-  } catch (...) {
-    folder_tool_running_ = false;
-    throw;
-  }
-  folder_tool_running_ = false;
+bool MainWindow::job_running() const { return state_.is_running || tool_ == ToolState::on_worker; }
+
+void MainWindow::wait_for_worker() const {
+  while (worker_alive()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+bool MainWindow::another_job_runs() {
+  if (tool_ == ToolState::in_dialog) return true;
+  if (!state_.is_running && tool_ == ToolState::none) return false;
+  platform_.show_warning(this, "警告", "他の処理を実行中です。終わってから実行してください。");
+  return true;
+}
+
+std::function<bool()> MainWindow::tool_stop(bool stops_on_ctrl_c) const {
+  return [closed = window_closed_, stops_on_ctrl_c] { return *closed || (stops_on_ctrl_c && InterruptCatcher::raised()); };
+}
+
+void MainWindow::end_tool() {
+  tool_ = ToolState::none;
+  catcher_.reset();
 }
 
 void MainWindow::create_zip_and_open_folder() {
-  run_folder_tool([this](ToolHost& host) {
-    ::create_zip_and_open_folder(path_of_utf8(state_.selected_parent_dir), state_.labels.title_name, host);
-  });
+  if (another_job_runs()) return;
+  const BackupRequest request{path_of_utf8(state_.selected_parent_dir), state_.labels.title_name};
+  run_tool(
+      false, [request](Host& host) { return ::create_zip_and_open_folder(request, host); },
+      [this](const BackupReport& report) {
+        if (report.end != BackupReport::End::finished && report.end != BackupReport::End::failed) return;
+        platform_.show_info(this, "バックアップファイル作成", q(report.result_text));
+        // After a failure, an earlier archive of that name is shown.
+        if (report.archive_exists) platform_.show_in_file_manager(q(utf8_of(report.archive)));
+      });
 }
 
+// A scan of what the archive would replace, the user's yes when it replaces anything, then the
+// extraction.
 void MainWindow::unzip_with_gui_status() {
-  run_folder_tool([](ToolHost& host) { ::unzip_with_gui_status(host); });
+  if (another_job_runs()) return;
+  tool_ = ToolState::in_dialog;
+  // An empty start folder: the chooser opens at its own default.
+  const QString chosen = platform_.choose_file(this, "解凍するZIPファイルを選択してください", QString(),
+                                               "ZIP files (*.zip);;All files (*.*)");
+  if (chosen.isEmpty()) {
+    set_status_message(restore_cancelled_text);
+    end_tool();
+    return;
+  }
+  const RestoreRequest request{path_of_utf8(s(chosen))};
+  run_tool(
+      false, [request](Host& host) { return scan_restore(request, host); },
+      [this, request](const RestoreScan& scan) {
+        if (scan.end == RestoreScan::End::failed) return;
+        if (scan.replaced > 0 && !platform_.ask_yes_no(this, "確認", q(replace_question(scan.replaced)))) {
+          set_status_message(restore_cancelled_text);
+          return;
+        }
+        run_tool(
+            false, [request](Host& host) { return ::unzip_with_gui_status(request, host); },
+            [](const RestoreReport&) {});
+      });
 }
 
 void MainWindow::rename_images_with_progress() {
-  run_folder_tool([this](ToolHost& host) {
-    // The window has no console, but a terminal that started it can still stop the renaming.
-    InterruptCatcher catcher;
-    ::rename_images_with_progress(path_of_utf8(state_.selected_parent_dir), host);
-  });
+  if (another_job_runs()) return;
+  tool_ = ToolState::in_dialog;
+  // The window has no console, but a terminal that started it can still stop the renaming.
+  catcher_ = std::make_unique<InterruptCatcher>();
+  if (!platform_.ask_yes_no(this, "確認", rename_question)) {
+    set_status_message(rename_declined_text);
+    end_tool();
+    return;
+  }
+  const RenameRequest request{path_of_utf8(state_.selected_parent_dir)};
+  run_tool(
+      true, [request](Host& host) { return ::rename_images_with_progress(request, host); },
+      [this](const RenameReport& report) {
+        if (report.end == RenameReport::End::failed) platform_.show_error(this, "エラー", q(report.failure));
+        if (report.end != RenameReport::End::finished) return;
+        // The title stays; the warning look and the list tell that not every photo was renamed.
+        const QString result = q(rename_result_text(report.failures));
+        if (report.failures.empty())
+          platform_.show_info(this, "完了", result);
+        else
+          platform_.show_warning(this, "完了", result);
+      });
 }

@@ -8,7 +8,7 @@
 #include "cli/exit_code.h"
 #include "cli/options.h"
 #include "cli/project.h"
-#include "cli/terminal.h"
+#include "cli/terminal_host.h"
 #include "ledger/ledger_job.h"
 #include "platform/interrupt_signal.h"
 #include "text/path_text.h"
@@ -51,21 +51,6 @@ LedgerOptions parse(const Arguments& args, RunKind kind) {
     if (const std::string* text = parsed.value(option.name)) o.fields.emplace_back(option.field, *text);
   return o;
 }
-
-// The job on a terminal: status lines and the progress bar go to standard error; Ctrl+C is
-// the stop request, and already says yes to it.
-class TerminalJobHost : public Host {
- public:
-  void status(const std::string& text) override { lines_.print(text); }
-  void progress(std::size_t done, std::size_t total) override { lines_.progress(done, total); }
-  bool stop_requested() override { return InterruptCatcher::raised(); }
-
-  // Before anything else is printed.
-  void clear() { lines_.clear_bar(); }
-
- private:
-  StatusLines lines_;
-};
 
 // Results go to standard output, failures with their trace to standard error.
 void show_outcome(RunKind kind, const JobOutcome& outcome) {
@@ -113,9 +98,9 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
   InterruptCatcher ctrl_c;
   JobOutcome outcome;
   {
-    TerminalJobHost host;
+    TerminalHost host;
     outcome = create_file_list(request, host);
-    host.clear();
+    host.clear_bar();
     show_outcome(kind, outcome);
   }
   switch (outcome.end) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,9 +143,9 @@ WindowTest::~WindowTest() {
 }
 
 MainWindow& WindowTest::window(std::shared_ptr<GatedJob> job) {
-  JobFunction run = create_file_list;
   gated_ = job;
-  if (job) run = [job](const JobRequest& r, Host& h) { return job->run(r, h); };
+  WindowJobs run = jobs;
+  if (job) run.ledger = [job](const JobRequest& r, Host& h) { return job->run(r, h); };
   window_ = std::make_unique<MainWindow>("photo-ledger Ver.1.0", text(settings_path()), platform, run);
   controls_ = std::make_unique<WindowControls>(*window_);
   QObject::connect(window_.get(), &MainWindow::job_ended, [this] { ++jobs_ended; });
@@ -172,4 +173,12 @@ bool WindowTest::wait_until(const std::function<bool()>& done) {
 
 void WindowTest::wait_for_jobs(int count) {
   wait_until([&] { return jobs_ended >= count; });
+}
+
+void WindowTest::run_entry(QMenu* menu, const char* entry) {
+  QAction* action = MainWindow::find_menu_entry(menu, qs(entry));
+  ASSERT_NE(action, nullptr) << entry;
+  ASSERT_TRUE(action->isEnabled()) << entry;
+  action->trigger();
+  wait_until([this] { return !window_->job_running(); });
 }

@@ -95,7 +95,7 @@ TEST(ShootDateRename, AnsweringNoRenamesNothing) {
   fs::path plain = dir.write("P/IMG_0001.jpg", "x");
   RecordingToolHost host;
   host.answer = false;
-  RenameReport report = rename_images_with_progress(tree.project, host);
+  RenameReport report = host.rename(tree.project);
   EXPECT_EQ(report.end, RenameReport::End::declined);
   ASSERT_EQ(host.questions.size(), 1u);
   EXPECT_EQ(host.questions[0].first, "確認");
@@ -112,7 +112,7 @@ TEST(ShootDateRename, FolderWithoutPhotosSaysSoWithoutDialog) {
   dir.write("P/.jpg");  // a hidden file, no extension
   dir.mkdir("P/folder.jpg");
   RecordingToolHost host;
-  RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  RenameReport report = host.rename(dir.path() / "P");
   EXPECT_EQ(report.end, RenameReport::End::no_photos);
   EXPECT_EQ(host.statuses,
             std::vector<std::string>{"対象ファイル（jpg, jpeg, heic）が見つかりませんでした。"});
@@ -135,7 +135,7 @@ TEST(ShootDateRename, ResultNamesUpToTwentyFailuresThenCountsTheRest) {
 TEST(ShootDateRename, ThreeNamedPhotosAreSkippedWithProgressAndTheDialogFollows) {
   ThreeLevels tree;
   RecordingToolHost host;
-  RenameReport report = rename_images_with_progress(tree.project, host);
+  RenameReport report = host.rename(tree.project);
   EXPECT_EQ(report.end, RenameReport::End::finished);
   EXPECT_EQ(report.skipped, 3u);
   EXPECT_EQ(host.statuses, (std::vector<std::string>{
@@ -156,7 +156,7 @@ TEST(ShootDateRename, PhotoThatVanishedAfterTheListFailsAndTheRunGoesOn) {
   host.on_status = [&](const std::string& text) {
     if (text.starts_with("[1/4]")) fs::remove(late);
   };
-  RenameReport report = rename_images_with_progress(tree.project, host);
+  RenameReport report = host.rename(tree.project);
   EXPECT_EQ(report.end, RenameReport::End::finished);
   ASSERT_EQ(host.statuses.size(), 5u);
   EXPECT_EQ(host.statuses[3], "[4/4] (100.0%) 変更失敗: IMG_9.jpg");
@@ -176,7 +176,7 @@ TEST(ShootDateRename, NameTooLongOncePrefixedFailsWithAJapaneseReason) {
   const std::string name = std::string(236, 'n') + ".jpg";  // 259 bytes with the prefix
   const fs::path photo = dir.write("P/" + name, "no exif: the file time dates it");
   RecordingToolHost host;
-  RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  RenameReport report = host.rename(dir.path() / "P");
   ASSERT_EQ(report.failures.size(), 1u);
   EXPECT_EQ(report.failures[0].name, name);
   EXPECT_EQ(report.failures[0].reason, "名前が長すぎます（File name too long）");
@@ -194,7 +194,7 @@ TEST(ShootDateRename, FifoNamedLikeAPhotoFailsAndTheRunGoesOn) {
   if (!make_fifo(fifo)) GTEST_SKIP() << "no FIFOs here";
   RecordingToolHost host;
   // Before, reading its date waited for a writer forever.
-  RenameReport report = rename_images_with_progress(tree.project, host);
+  RenameReport report = host.rename(tree.project);
   EXPECT_EQ(report.end, RenameReport::End::finished);
   ASSERT_EQ(report.failures.size(), 1u);
   EXPECT_EQ(report.failures[0].name, "x.jpg");
@@ -216,7 +216,7 @@ TEST(ShootDateRename, InterruptBeforeAPhotoStopsThereAndTouchesNothingAfter) {
   host.on_status = [](const std::string& text) {
     if (text.starts_with("[1/3]")) std::raise(SIGINT);
   };
-  RenameReport report = rename_images_with_progress(tree.project, host);
+  RenameReport report = host.rename(tree.project);
   EXPECT_EQ(report.end, RenameReport::End::interrupted);
   ASSERT_EQ(host.statuses.size(), 2u);
   EXPECT_EQ(host.statuses[1], "[中断] ユーザーによって処理が中断されました。(2/3 件目で停止しました。)");
