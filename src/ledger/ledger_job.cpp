@@ -80,11 +80,9 @@ DocumentInfo document_info(const std::string& title, const EntrySnapshot& entrie
 std::string completion_text(const JobRequest& request, const std::string& kousyu_mei, const PagePlan& plan,
                             size_t photo_count, const std::string& summary) {
   return request.labels.title_kouji_mei + ": " + request.kouji_mei + "\n" + request.labels.title_kousyu_mei +
-         ": " + (kousyu_mei.empty() ? "(一括作成)" : kousyu_mei) + "\n" + "総ページ数: " +
-         std::to_string(plan.title_page_count() + plan.page_count()) + " ページ (表紙ページ数: " +
-         std::to_string(plan.title_page_count()) + " ページ / 中ページ数: " + std::to_string(plan.page_count()) +
-         " ページ)\n\n総ファイル数: " + std::to_string(photo_count) + " 件\n\n作成したPDFファイルを圧縮しました\n" +
-         summary;
+         ": " + (kousyu_mei.empty() ? "(一括作成)" : kousyu_mei) + "\n" +
+         page_totals_text(plan.title_page_count(), plan.page_count()) + "\n\n総ファイル数: " +
+         std::to_string(photo_count) + " 件\n\n作成したPDFファイルを圧縮しました\n" + summary;
 }
 
 // The failure as the front end shows it, and its trace for the error output.
@@ -133,7 +131,7 @@ PhotoRequest photo_request(const JobRequest& request, const PhotoRecord& photo) 
   r.board.caption_kousyu_mei = request.labels.title_kousyu_mei;
   r.board.caption_koujibasyo = request.labels.title_koujibasyo;
   r.board.kouji_mei = request.entries.kouji_mei;
-  r.board.display_kousyu = display_kousyu_of(group_key(photo.components));
+  r.board.display_kousyu = photo_group(photo.components).display_kousyu;
   r.board.kouji_kasyo = request.entries.kouji_kasyo;
   r.board.sekounaiyou = work_content_signboard(photo.components);
   return r;

@@ -12,6 +12,7 @@
 #include "text/utf8.h"
 #include "tools/folder_walk.h"
 #include "tools/progress_text.h"
+#include "tree/photo_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -20,11 +21,6 @@ namespace {
 constexpr std::size_t date_digits = 14;
 // The final message names this many failures; a list longer than a screen helps nobody.
 constexpr std::size_t named_failures = 20;
-
-bool is_photo_name(const fs::path& name) {
-  std::string ext = ascii_lower(utf8_of(name.extension()));
-  return ext == ".jpg" || ext == ".jpeg" || ext == ".heic";
-}
 
 bool name_taken(const fs::path& path) {
   std::error_code ec;
@@ -85,7 +81,7 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
   // The whole list comes first, so renamed files are never met again.
   std::vector<fs::path> photos =
       collect_files(project_folder, [](const fs::directory_entry& entry) {
-        return is_photo_name(entry.path().filename());
+        return is_photo_file(utf8_of(entry.path().filename()));
       });
   if (photos.empty()) {
     host.status("対象ファイル（jpg, jpeg, heic）が見つかりませんでした。");

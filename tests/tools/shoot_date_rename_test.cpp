@@ -2,6 +2,7 @@
 // the date a photo carries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 
@@ -12,6 +13,7 @@
 #include "tool_test_support.h"
 #include "tools/folder_walk.h"
 #include "tools/shoot_date_rename.h"
+#include "tree/photo_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -109,7 +111,6 @@ TEST(ShootDateRename, FolderWithoutPhotosSaysSoWithoutDialog) {
   TempDir dir;
   dir.write("P/notes.txt");
   dir.write("P/picture.png");
-  dir.write("P/.jpg");  // a hidden file, no extension
   dir.mkdir("P/folder.jpg");
   RecordingToolHost host;
   RenameReport report = host.rename(dir.path() / "P");
@@ -147,6 +148,19 @@ TEST(ShootDateRename, ThreeNamedPhotosAreSkippedWithProgressAndTheDialogFollows)
   ASSERT_EQ(host.infos.size(), 1u);
   EXPECT_EQ(host.infos[0], std::make_pair(std::string("完了"), done_text));
   EXPECT_TRUE(fs::exists(tree.a) && fs::exists(tree.b) && fs::exists(tree.c));
+}
+
+// Which files are photos is the photo tree's one rule, for the renaming as for the ledger.
+TEST(ShootDateRename, TakesTheFilesThePhotoTreeCallsPhotos) {
+  TempDir dir;
+  const std::vector<std::string> names = {dated_a, "20240131091505[]{}_d.JpEg", "20240131091506[]{}_e.HEIC",
+                                          ".jpg", "f.jpg.bak", "g.png", "jpg"};
+  for (const std::string& name : names) dir.write("P/" + name, "x");
+  RecordingToolHost host;
+  const RenameReport report = host.rename(dir.path() / "P");
+  EXPECT_EQ(report.skipped + report.renamed + report.failures.size(),
+            static_cast<std::size_t>(std::count_if(names.begin(), names.end(), is_photo_file)));
+  EXPECT_EQ(report.renamed, 1u);  // ".jpg", after the file's time
 }
 
 TEST(ShootDateRename, PhotoThatVanishedAfterTheListFailsAndTheRunGoesOn) {
