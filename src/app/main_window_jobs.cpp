@@ -103,7 +103,8 @@ void MainWindow::start_worker(std::function<bool()> stop, std::function<std::fun
   };
   events.stop = std::move(stop);
   auto host = std::make_shared<WindowJobHost>(this, std::move(events));
-  // A detached thread: closing the window ends the program at once, whatever the job does.
+  // A detached thread: closing the window does not wait for a ledger job (main ends the program
+  // at once); a folder tool sees the window closed as its stop request.
   ++*worker_alive_;
   std::thread([host, job = std::move(job), alive = worker_alive_, window = QPointer<MainWindow>(this)] {
     std::function<void()> then = job(*host);
