@@ -1,4 +1,4 @@
-// The window program: start-up, the event loop, and an immediate end when the window closes.
+// The window program: start-up, the event loop, and an end as soon as the window closes.
 #include <cstdlib>
 #include <filesystem>
 
@@ -33,8 +33,10 @@ int main(int argc, char** argv) {
   install_screenshot_hook(window);
 
   const int status = application.exec();
+  // A folder tool or the delivery stops at its next step, so that nothing is left half done.
+  if (!window.state().is_running) window.wait_for_worker();
   if (window.worker_alive()) {
-    // A job still runs: end now, without unwinding under it, and leave no half-drawn file.
+    // A ledger job still runs: end now, without unwinding under it, and leave no half-drawn file.
     remove_temporary_files_at_exit();
     std::_Exit(status);
   }

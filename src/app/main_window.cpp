@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -17,6 +19,7 @@
 #include "app/icon_data.h"
 #include "app/settings_file.h"
 #include "app/window_look.h"
+#include "platform/interrupt_signal.h"
 #include "platform/path_text.h"
 
 namespace fs = std::filesystem;
@@ -30,10 +33,10 @@ bool on_thread_of(const QObject* object) { return QThread::currentThread() == ob
 
 }  // namespace
 
-MainWindow::MainWindow(std::string apptitle, std::string config_file_name, Platform& platform,
-                       JobFunction job)
-    : platform_(platform), job_(std::move(job)),
-      worker_alive_(std::make_shared<std::atomic<int>>(0)) {
+MainWindow::MainWindow(std::string apptitle, std::string config_file_name, Platform& platform, WindowJobs jobs)
+    : window_closed_(std::make_shared<std::atomic<bool>>(false)), platform_(platform), jobs_(std::move(jobs)),
+      worker_alive_(std::make_shared<std::atomic<int>>(0)),
+      shoot_date_shown_(std::make_shared<std::atomic<bool>>(false)) {
   state_.apptitle = std::move(apptitle);
   state_.config_file_name = std::move(config_file_name);
   state_.app_state = default_app_state();
@@ -51,6 +54,8 @@ MainWindow::MainWindow(std::string apptitle, std::string config_file_name, Platf
   build_status_bar(central);
   build_controls(central->findChild<QWidget*>("client"));
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  // A running create run reads the check box for every photo, from its worker.
+  connect(shoot_date_check, &QCheckBox::toggled, this, [this](bool checked) { *shoot_date_shown_ = checked; });
   // A folder dropped onto the window is chosen as if picked in the chooser, while the chooser
   // could be opened.
   accept_folder_drops(
@@ -59,6 +64,11 @@ MainWindow::MainWindow(std::string apptitle, std::string config_file_name, Platf
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  *window_closed_ = true;
+  QMainWindow::closeEvent(event);
+}
 
 QAction* MainWindow::find_menu_entry(QMenu* menu, const QString& label) {
   for (QAction* action : menu->actions())
@@ -103,7 +113,6 @@ void MainWindow::set_status_message(const std::string& status_text,
   }
   set_text_colour(status_lbl_label, q(foreground_color));
   status_lbl_label->setText(q(status_text));
-  QCoreApplication::processEvents();
 }
 
 void MainWindow::reset_button_state(bool normalflag) {

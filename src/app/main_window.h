@@ -1,7 +1,9 @@
 #pragma once
 // The single window: menus, the project-data fields, the work-type list, the create button
-// and the status bar, and the commands behind them. Its controls are its own; jobs and tools
-// reach it through their hosts, tests through this surface and the controls' object names.
+// and the status bar, and the commands behind them. Its controls are its own: a command reads
+// them into a job's request, the job runs on a worker thread, its events come back queued to
+// this thread and its outcome is shown here. Tests reach the window through this surface and
+// the controls' object names.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <QMainWindow>
 
 #include "app/program_state.h"
+#include "delivery/delivery_job.h"
 #include "ledger/ledger_job.h"
 
 class QAction;
@@ -20,18 +23,20 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class InterruptCatcher;
 class Platform;
-class ToolHost;
 
-// The body of a ledger job; create_file_list unless a test puts a scripted job in.
-using JobFunction = std::function<JobOutcome(const JobRequest&, JobHost&)>;
+// The bodies of the jobs a test may script; the real ones otherwise.
+struct WindowJobs {
+  std::function<JobOutcome(const JobRequest&, Host&)> ledger = create_file_list;
+  std::function<DeliveryReport(const DeliveryRequest&, Host&)> delivery = deliver_photos;
+};
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  MainWindow(std::string apptitle, std::string config_file_name, Platform& platform,
-             JobFunction job = create_file_list);
+  MainWindow(std::string apptitle, std::string config_file_name, Platform& platform, WindowJobs jobs = {});
   ~MainWindow() override;
 
   ProgramState& state() { return state_; }
@@ -41,8 +46,8 @@ class MainWindow : public QMainWindow {
   void load_data();
   // The settings write before every job; failures stay silent.
   void save_data();
-  // Shows a black message in the status bar and lets the window catch up at once. Callable
-  // from any thread: from the worker the change is queued in call order.
+  // Shows a black message in the status bar. Callable from any thread: from another one the
+  // change is queued in call order.
   void set_status_message(const std::string& status_text = "",
                           const std::string& foreground_color = "#000000");
   // true: the end of a job (flags cleared, inputs enabled, list editable);
@@ -57,6 +62,11 @@ class MainWindow : public QMainWindow {
   std::string dropdown_text() const;
   // Whether a worker thread has not yet returned; the program must not unwind under it.
   bool worker_alive() const;
+  // Whether a job is under way: a ledger job, or a folder tool or the delivery on the worker.
+  bool job_running() const;
+  // Waits until the worker has returned (a tool stops at its next step once the window is
+  // closed).
+  void wait_for_worker() const;
 
   // A menu entry found by its label, or nullptr.
   static QAction* find_menu_entry(QMenu* menu, const QString& label);
@@ -65,9 +75,14 @@ class MainWindow : public QMainWindow {
   // After a job has ended and its outcome is in the program state.
   void job_ended();
 
+ protected:
+  // A folder tool or the delivery that runs stops at its next step.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
-  // The window's side of a job: the job's events and reads on the window's thread.
-  class JobView;
+  // Where a folder tool or the delivery is: its dialogs are open (the chooser, its question,
+  // its result), or it runs on the worker.
+  enum class ToolState { none, in_dialog, on_worker };
 
   // Building the controls (main_window_controls.cpp).
   void build_menus();
@@ -80,15 +95,33 @@ class MainWindow : public QMainWindow {
   void fill_work_type_list();
   void show_captions();
   // Jobs and folder tools (main_window_jobs.cpp).
-  void finish_job(const JobOutcome& outcome);
+  // Runs `job` on a worker thread, its status lines and events queued to this thread; what it
+  // returns then runs here, while the window lives. `stop` answers the job's stop requests
+  // on the worker.
+  void start_worker(std::function<bool()> stop, std::function<std::function<void()>(Host&)> job);
+  // The ledger job's stop request: "中断確認", asked here while the worker waits.
+  bool ledger_stop_confirmed();
+  // The request of a ledger job, from the controls as they stand.
+  JobRequest ledger_request(RunKind kind);
+  // The end of a ledger job: its outcome shown, the controls back, the program state taken.
+  void finish_job(RunKind kind, const JobOutcome& outcome);
   void create_zip_and_open_folder();
   void unzip_with_gui_status();
   void rename_images_with_progress();
   // The electronic delivery of the chosen work type (main_window_delivery.cpp).
   void deliver_photos();
-  // Runs one folder tool. The window handles input while a tool runs, so a tool chosen from
-  // the menus meanwhile would run nested inside the first one: it is ignored instead.
-  void run_folder_tool(const std::function<void(ToolHost&)>& tool);
+  void show_delivery(const std::filesystem::path& dir, const DeliveryReport& report);
+  // One job at a time: true when another one holds the window. While it runs, a message box
+  // says so; while a dialog of it is open (modal: only a script gets here) nothing is said.
+  bool another_job_runs();
+  // Runs a folder tool or the delivery on the worker and then `show` with its report here,
+  // unless the window was closed meanwhile. Ctrl+C in a terminal that started the window stops
+  // it too when `stops_on_ctrl_c` (and an InterruptCatcher lives). `show` may start the tool's
+  // next half; otherwise the tool ends with it.
+  template <class Job, class Show>
+  void run_tool(bool stops_on_ctrl_c, Job job, Show show);
+  std::function<bool()> tool_stop(bool stops_on_ctrl_c) const;
+  void end_tool();
 
   void set_dropdown_text(const QString& text);
   // The list's text as the work type of a job: false, having said why, when the user typed a
@@ -98,10 +131,16 @@ class MainWindow : public QMainWindow {
   void set_inputs_enabled(bool enabled);
 
   ProgramState state_;
-  bool folder_tool_running_ = false;
+  ToolState tool_ = ToolState::none;
+  // Lives while a tool that Ctrl+C stops goes on, its question included.
+  std::unique_ptr<InterruptCatcher> catcher_;
+  // Set when the window closes; a running tool reads it on the worker.
+  std::shared_ptr<std::atomic<bool>> window_closed_;
   Platform& platform_;
-  JobFunction job_;
+  WindowJobs jobs_;
   std::shared_ptr<std::atomic<int>> worker_alive_;  // workers not yet returned
+  // The shoot-date check box, for the running job to read per photo.
+  std::shared_ptr<std::atomic<bool>> shoot_date_shown_;
 
   QMenu* menu_file = nullptr;
   QMenu* menu_tool = nullptr;
@@ -126,3 +165,16 @@ class MainWindow : public QMainWindow {
   QFrame* status_frm_bar = nullptr;
   QLabel* status_lbl_label = nullptr;
 };
+
+template <class Job, class Show>
+void MainWindow::run_tool(bool stops_on_ctrl_c, Job job, Show show) {
+  tool_ = ToolState::on_worker;
+  start_worker(tool_stop(stops_on_ctrl_c), [this, job = std::move(job), show = std::move(show)](Host& host) {
+    auto report = job(host);
+    return std::function<void()>([this, show, report] {
+      tool_ = ToolState::in_dialog;
+      if (!*window_closed_) show(report);
+      if (tool_ == ToolState::in_dialog) end_tool();
+    });
+  });
+}

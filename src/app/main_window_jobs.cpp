@@ -1,7 +1,9 @@
-// The wiring of jobs and tools: the start of a ledger job on its worker, the job's events
-// shown on the window's controls, and the folder tools of the menus.
+// The wiring of jobs and tools: each command builds its job's request from the controls,
+// asks what is to be asked first, runs the job on the worker, shows its events on the
+// controls and its outcome in the status bar and dialogs.
 #include "app/main_window.h"
 
+#include <chrono>
 #include <iostream>
 #include <thread>
 
@@ -15,8 +17,6 @@
 #include "app/platform.h"
 #include "app/window_job_host.h"
 #include "app/window_look.h"
-#include "app/window_tool_host.h"
-#include "ledger/page_plan.h"
 #include "platform/interrupt_signal.h"
 #include "platform/path_text.h"
 #include "text/file_names.h"
@@ -30,69 +30,6 @@ std::string s(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-// On the window's thread; only stop_requested and finished may come from the worker.
-class MainWindow::JobView final : public JobHost {
- public:
-  explicit JobView(MainWindow& window) : w_(window) {}
-
-  RunSetup run_started(RunKind kind) override {
-    if (kind == RunKind::create) w_.set_inputs_enabled(false);
-    RunSetup setup;
-    setup.entries = {s(w_.kouji_number_entry->text()), s(w_.kouji_mei_entry->text()),
-                     s(w_.kousyu_mei_entry->text()),   s(w_.kouji_kasyo_entry->text()),
-                     s(w_.kouki_entry->text()),        s(w_.sekousya_entry->text())};
-    setup.work_type = w_.dropdown_text();
-    setup.shoot_date = w_.shoot_date_check->isChecked();
-    return setup;
-  }
-
-  // The settings file receives them at the start of the next job.
-  void settings_captured(const EntrySnapshot& entries, bool shoot_date) override {
-    w_.state_.app_state["sekousya_entry"] = entries.sekousya;
-    w_.state_.app_state["shoot_date_check"] = shoot_date;
-  }
-
-  // From here on a press on the create button is a stop request; its enabled state stays.
-  void work_type_chosen(const std::string& kousyu_mei) override {
-    w_.set_create_button(w_.btn_create->isEnabled(), stop_caption, stop_tomato);
-    w_.kousyu_mei_entry->setText(q(kousyu_mei));
-  }
-
-  void pages_counted(const PageCount& count) override {
-    set_label_text(w_.info_label, q(count_info_line(count.title_pages, count.pages, count.photos)));
-  }
-
-  void failure_traced(const std::string& trace) override { std::cerr << trace << '\n'; }
-
-  void finished() override { w_.reset_button_state(true); }
-
-  bool shoot_date_shown() override { return w_.shoot_date_check->isChecked(); }
-
-  bool stop_requested() override { return w_.state_.abort_requested.exchange(false); }
-
-  bool open_ledger(const std::filesystem::path& pdf) override {
-    w_.platform_.open_file(q(utf8_of(pdf)));
-    return true;
-  }
-
-  void status(const std::string& text) override { w_.set_status_message(text); }
-
-  bool ask_yes_no(const std::string& title, const std::string& text) override {
-    return w_.platform_.ask_yes_no(&w_, q(title), q(text));
-  }
-
-  void show_info(const std::string& title, const std::string& text) override {
-    w_.platform_.show_info(&w_, q(title), q(text));
-  }
-
-  void show_error(const std::string& title, const std::string& text) override {
-    w_.platform_.show_error(&w_, q(title), q(text));
-  }
-
- private:
-  MainWindow& w_;
-};
-
 bool MainWindow::takes_typed_work_type(const std::string& work_type) {
   if (work_type.empty() || is_plain_folder_name(work_type)) return true;
   platform_.show_error(this, "エラー", q("工種にはフォルダの名前だけを入力してください: " + work_type));
@@ -104,6 +41,7 @@ void MainWindow::on_button_click(RunKind calcflag) {
     state_.abort_requested = true;
     return;
   }
+  if (another_job_runs()) return;
   if (state_.selected_parent_dir.empty()) {
     platform_.show_warning(this, "警告", "最初にフォルダを選択してください。");
     return;
@@ -115,35 +53,98 @@ void MainWindow::on_button_click(RunKind calcflag) {
   state_.is_running = true;
   state_.abort_requested = false;
 
+  const JobRequest request = ledger_request(calcflag);
+  start_worker([window = QPointer<MainWindow>(this)] { return !window || window->ledger_stop_confirmed(); },
+               [this, request, job = jobs_.ledger](Host& host) -> std::function<void()> {
+                 JobOutcome outcome;
+                 try {
+                   outcome = job(request, host);
+                 } catch (const std::exception& e) {
+                   outcome.end = JobOutcome::End::failed;
+                   outcome.trace = std::string("台帳の作成に失敗しました: ") + e.what();
+                 }
+                 return [this, kind = request.kind, outcome] { finish_job(kind, outcome); };
+               });
+}
+
+// A create run holds the inputs until it ends; the settings keep the contractor and the check
+// box, and reach the settings file at the start of the next job.
+JobRequest MainWindow::ledger_request(RunKind kind) {
+  if (kind == RunKind::create) set_inputs_enabled(false);
   JobRequest request;
-  request.kind = calcflag;
+  request.kind = kind;
   request.project_folder = path_of_utf8(state_.selected_parent_dir);
   request.memory_file_name = path_of_utf8(state_.memory_file_name);
   request.kouji_mei = state_.kouji_mei;
   request.labels = state_.labels;
   request.apptitle = state_.apptitle;
+  request.entries = {s(kouji_number_entry->text()), s(kouji_mei_entry->text()), s(kousyu_mei_entry->text()),
+                     s(kouji_kasyo_entry->text()),  s(kouki_entry->text()),    s(sekousya_entry->text())};
+  request.work_type = dropdown_text();
+  request.shoot_date = shoot_date_check->isChecked();
+  request.shoot_date_shown = shoot_date_shown_;
+  state_.app_state["sekousya_entry"] = request.entries.sekousya;
+  state_.app_state["shoot_date_check"] = request.shoot_date;
+  return request;
+}
 
-  // A detached thread: closing the window ends the program at once, whatever the job does.
-  auto host = std::make_shared<WindowJobHost>(this, std::make_shared<JobView>(*this));
+bool MainWindow::ledger_stop_confirmed() {
+  if (!state_.abort_requested.exchange(false)) return false;
+  return answer_on_thread_of(this, [this] { return platform_.ask_yes_no(this, "中断確認", "集計を中止しますか？"); });
+}
+
+void MainWindow::start_worker(std::function<bool()> stop, std::function<std::function<void()>(Host&)> job) {
+  WindowJobHost::Events events;
+  events.status = [this](const std::string& text) { set_status_message(text); };
+  // From here on a press on the create button is a stop request; its enabled state stays.
+  events.work_type_chosen = [this](const std::string& kousyu_mei) {
+    set_create_button(btn_create->isEnabled(), stop_caption, stop_tomato);
+    kousyu_mei_entry->setText(q(kousyu_mei));
+  };
+  events.stop = std::move(stop);
+  auto host = std::make_shared<WindowJobHost>(this, std::move(events));
+  // A detached thread: closing the window does not wait for a ledger job (main ends the program
+  // at once); a folder tool sees the window closed as its stop request.
   ++*worker_alive_;
-  std::thread([host, request, job = job_, alive = worker_alive_, window = QPointer<MainWindow>(this)] {
-    JobOutcome outcome;
-    try {
-      outcome = job(request, *host);
-    } catch (const std::exception& e) {
-      std::cerr << "台帳の作成に失敗しました: " << e.what() << '\n';
-      outcome.end = JobOutcome::End::failed;
-    }
-    if (!host->has_finished()) host->finished();
+  std::thread([host, job = std::move(job), alive = worker_alive_, window = QPointer<MainWindow>(this)] {
+    std::function<void()> then = job(*host);
     if (window)
       QMetaObject::invokeMethod(
-          window.data(), [window, outcome] { if (window) window->finish_job(outcome); },
-          Qt::QueuedConnection);
+          window.data(), [window, then] { if (window) then(); }, Qt::QueuedConnection);
     --*alive;
   }).detach();
 }
 
-void MainWindow::finish_job(const JobOutcome& outcome) {
+void MainWindow::finish_job(RunKind kind, const JobOutcome& outcome) {
+  switch (outcome.end) {
+    case JobOutcome::End::finished:
+      if (kind == RunKind::count) {
+        set_label_text(info_label, q(outcome.text));
+        break;
+      }
+      platform_.show_info(this, "完了", q(outcome.text));
+      if (!outcome.pdf_path.empty()) {
+        const std::string path_text = utf8_of(std::filesystem::path(outcome.pdf_path).make_preferred());
+        try {
+          platform_.open_file(q(utf8_of(outcome.pdf_path)));
+          set_status_message("PDFを開きました (" + path_text + ")");
+        } catch (const std::exception& e) {
+          set_status_message("エラー : PDFを開くことに失敗しました\u3000(" + path_text + "):\n" + e.what());
+        }
+      }
+      break;
+    case JobOutcome::End::no_photos:
+      platform_.show_info(this, "完了", q(outcome.text));
+      break;
+    case JobOutcome::End::failed:
+    case JobOutcome::End::preparation_failed:
+      std::cerr << outcome.trace << '\n';
+      if (!outcome.text.empty()) platform_.show_error(this, "エラー", q(outcome.text));
+      break;
+    case JobOutcome::End::stopped:
+      break;
+  }
+  reset_button_state(true);
   state_.kousyu = outcome.kousyu;
   state_.kousyu_mei = outcome.kousyu_mei;
   state_.title_page_count = outcome.title_page_count;
@@ -153,34 +154,90 @@ void MainWindow::finish_job(const JobOutcome& outcome) {
 
 bool MainWindow::worker_alive() const { return *worker_alive_ > 0; }
 
-// The folder tools run on the window's thread; their status lines let the window repaint.
-void MainWindow::run_folder_tool(const std::function<void(ToolHost&)>& tool) {
-  if (folder_tool_running_) return;
-  folder_tool_running_ = true;
-  WindowToolHost host(*this, platform_, [this](const std::string& text) { set_status_message(text); });
-  try {
-    tool(host);
-  } catch (...) {
-    folder_tool_running_ = false;
-    throw;
-  }
-  folder_tool_running_ = false;
+bool MainWindow::job_running() const { return state_.is_running || tool_ == ToolState::on_worker; }
+
+void MainWindow::wait_for_worker() const {
+  while (worker_alive()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+bool MainWindow::another_job_runs() {
+  if (tool_ == ToolState::in_dialog) return true;
+  if (!state_.is_running && tool_ == ToolState::none) return false;
+  platform_.show_warning(this, "警告", "他の処理を実行中です。終わってから実行してください。");
+  return true;
+}
+
+std::function<bool()> MainWindow::tool_stop(bool stops_on_ctrl_c) const {
+  return [closed = window_closed_, stops_on_ctrl_c] { return *closed || (stops_on_ctrl_c && InterruptCatcher::raised()); };
+}
+
+void MainWindow::end_tool() {
+  tool_ = ToolState::none;
+  catcher_.reset();
 }
 
 void MainWindow::create_zip_and_open_folder() {
-  run_folder_tool([this](ToolHost& host) {
-    ::create_zip_and_open_folder(path_of_utf8(state_.selected_parent_dir), state_.labels.title_name, host);
-  });
+  if (another_job_runs()) return;
+  const BackupRequest request{path_of_utf8(state_.selected_parent_dir), state_.labels.title_name};
+  run_tool(
+      false, [request](Host& host) { return ::create_zip_and_open_folder(request, host); },
+      [this](const BackupReport& report) {
+        if (report.end != BackupReport::End::finished && report.end != BackupReport::End::failed) return;
+        platform_.show_info(this, "バックアップファイル作成", q(report.result_text));
+        // After a failure, an earlier archive of that name is shown.
+        if (report.archive_exists) platform_.show_in_file_manager(q(utf8_of(report.archive)));
+      });
 }
 
+// A scan of what the archive would replace, the user's yes when it replaces anything, then the
+// extraction.
 void MainWindow::unzip_with_gui_status() {
-  run_folder_tool([](ToolHost& host) { ::unzip_with_gui_status(host); });
+  if (another_job_runs()) return;
+  tool_ = ToolState::in_dialog;
+  // An empty start folder: the chooser opens at its own default.
+  const QString chosen = platform_.choose_file(this, "解凍するZIPファイルを選択してください", QString(),
+                                               "ZIP files (*.zip);;All files (*.*)");
+  if (chosen.isEmpty()) {
+    set_status_message(restore_cancelled_text);
+    end_tool();
+    return;
+  }
+  const RestoreRequest request{path_of_utf8(s(chosen))};
+  run_tool(
+      false, [request](Host& host) { return scan_restore(request, host); },
+      [this, request](const RestoreScan& scan) {
+        if (scan.end == RestoreScan::End::failed) return;
+        if (scan.replaced > 0 && !platform_.ask_yes_no(this, "確認", q(replace_question(scan.replaced)))) {
+          set_status_message(restore_cancelled_text);
+          return;
+        }
+        run_tool(
+            false, [request](Host& host) { return ::unzip_with_gui_status(request, host); },
+            [](const RestoreReport&) {});
+      });
 }
 
 void MainWindow::rename_images_with_progress() {
-  run_folder_tool([this](ToolHost& host) {
-    // The window has no console, but a terminal that started it can still stop the renaming.
-    InterruptCatcher catcher;
-    ::rename_images_with_progress(path_of_utf8(state_.selected_parent_dir), host);
-  });
+  if (another_job_runs()) return;
+  tool_ = ToolState::in_dialog;
+  // The window has no console, but a terminal that started it can still stop the renaming.
+  catcher_ = std::make_unique<InterruptCatcher>();
+  if (!platform_.ask_yes_no(this, "確認", rename_question)) {
+    set_status_message(rename_declined_text);
+    end_tool();
+    return;
+  }
+  const RenameRequest request{path_of_utf8(state_.selected_parent_dir)};
+  run_tool(
+      true, [request](Host& host) { return ::rename_images_with_progress(request, host); },
+      [this](const RenameReport& report) {
+        if (report.end == RenameReport::End::failed) platform_.show_error(this, "エラー", q(report.failure));
+        if (report.end != RenameReport::End::finished) return;
+        // The title stays; the warning look and the list tell that not every photo was renamed.
+        const QString result = q(rename_result_text(report.failures));
+        if (report.failures.empty())
+          platform_.show_info(this, "完了", result);
+        else
+          platform_.show_warning(this, "完了", result);
+      });
 }

@@ -6,7 +6,7 @@
 namespace {
 
 // A host that shows nothing; between photos it waits out a ledger job and reads the stop.
-class QuietHost final : public ToolHost {
+class QuietHost final : public Host {
  public:
   QuietHost(std::shared_ptr<std::atomic<bool>> stop, std::function<bool()> job_running)
       : stop_(std::move(stop)), job_running_(std::move(job_running)) {}
@@ -15,14 +15,7 @@ class QuietHost final : public ToolHost {
   void progress(std::size_t, std::size_t) override {
     while (job_running_() && !*stop_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  bool ask_yes_no(const std::string&, const std::string&) override { return false; }
-  void show_info(const std::string&, const std::string&) override {}
-  void show_error(const std::string&, const std::string&) override {}
-  bool interrupted() override { return *stop_; }
-  void show_in_file_manager(const std::filesystem::path&) override {}
-  std::optional<std::filesystem::path> choose_zip_file(const std::string&, const std::vector<FileFilter>&) override {
-    return std::nullopt;
-  }
+  bool stop_requested() override { return *stop_; }
 
  private:
   std::shared_ptr<std::atomic<bool>> stop_;

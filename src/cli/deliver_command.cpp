@@ -7,7 +7,7 @@
 #include "cli/exit_code.h"
 #include "cli/options.h"
 #include "cli/project.h"
-#include "cli/tool_terminal_host.h"
+#include "cli/terminal_host.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
 #include "platform/interrupt_signal.h"
@@ -63,7 +63,7 @@ int deliver_command(const Arguments& args) {
   InterruptCatcher ctrl_c;
   DeliveryReport report;
   {
-    TerminalToolHost host(false, std::nullopt);
+    TerminalHost host;
     report = deliver_photos(request, host);
   }
   const std::string findings =

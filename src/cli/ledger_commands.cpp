@@ -8,9 +8,8 @@
 #include "cli/exit_code.h"
 #include "cli/options.h"
 #include "cli/project.h"
-#include "cli/terminal.h"
+#include "cli/terminal_host.h"
 #include "ledger/ledger_job.h"
-#include "ledger/page_plan.h"
 #include "platform/interrupt_signal.h"
 #include "platform/path_text.h"
 #include "text/shown_text.h"
@@ -53,43 +52,27 @@ LedgerOptions parse(const Arguments& args, RunKind kind) {
   return o;
 }
 
-// The job on a terminal: the set-up comes from the project file and the options, status lines
-// and the progress bar go to standard error, results to standard output.
-class TerminalJobHost : public JobHost {
- public:
-  explicit TerminalJobHost(RunSetup setup) : setup_(std::move(setup)) {}
-
-  RunSetup run_started(RunKind) override { return setup_; }
-  void pages_counted(const PageCount& count) override {
-    status_.clear_bar();
-    std::cout << count_info_line(count.title_pages, count.pages, count.photos) << std::flush;
+// Results go to standard output, failures with their trace to standard error.
+void show_outcome(RunKind kind, const JobOutcome& outcome) {
+  switch (outcome.end) {
+    case JobOutcome::End::finished:
+      if (kind == RunKind::count) {
+        std::cout << outcome.text << std::flush;  // the info line, with its own line breaks
+        return;
+      }
+      [[fallthrough]];
+    case JobOutcome::End::no_photos:
+      std::cout << escape_controls_but_line_breaks(outcome.text) << "\n" << std::flush;
+      return;
+    case JobOutcome::End::failed:
+    case JobOutcome::End::preparation_failed:
+      std::cerr << escape_controls_but_line_breaks(outcome.trace) << "\n";
+      std::cerr << "エラー\n" << escape_controls_but_line_breaks(outcome.text) << "\n";
+      return;
+    case JobOutcome::End::stopped:
+      return;
   }
-  void failure_traced(const std::string& trace) override {
-    status_.clear_bar();
-    std::cerr << escape_controls_but_line_breaks(trace) << "\n";
-  }
-  void finished() override { status_.clear_bar(); }
-  bool shoot_date_shown() override { return setup_.shoot_date; }
-  bool stop_requested() override { return InterruptCatcher::raised(); }
-  bool open_ledger(const fs::path&) override { return false; }
-
-  void status(const std::string& text) override { status_.print(text); }
-  void progress(std::size_t done, std::size_t total) override { status_.progress(done, total); }
-  // The only question a job asks is whether to stop; Ctrl+C already said yes.
-  bool ask_yes_no(const std::string&, const std::string&) override { return true; }
-  void show_info(const std::string&, const std::string& text) override {
-    status_.clear_bar();
-    std::cout << escape_controls_but_line_breaks(text) << "\n" << std::flush;
-  }
-  void show_error(const std::string& title, const std::string& text) override {
-    status_.clear_bar();
-    std::cerr << title << "\n" << escape_controls_but_line_breaks(text) << "\n";
-  }
-
- private:
-  RunSetup setup_;
-  StatusLines status_;
-};
+}
 
 int run_ledger_job(RunKind kind, const Arguments& args) {
   const LedgerOptions options = parse(args, kind);
@@ -104,16 +87,23 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
   request.labels = project.data.labels;
   request.apptitle = apptitle_from_program_name(PL_GUI_NAME);
 
-  RunSetup setup{project.data.entries, options.work_type.value_or(all_work_types),
-                 options.shoot_date.value_or(project.data.shoot_date)};
-  EntrySnapshot& entries = setup.entries;
+  request.entries = project.data.entries;
+  request.work_type = options.work_type.value_or(all_work_types);
+  request.shoot_date = options.shoot_date.value_or(project.data.shoot_date);
+  EntrySnapshot& entries = request.entries;
   if (entries.kouji_mei.empty()) entries.kouji_mei = request.kouji_mei;
   entries.kousyu_mei.clear();
   for (const auto& [field, text] : options.fields) entries.*field = text;
 
   InterruptCatcher ctrl_c;
-  TerminalJobHost host(std::move(setup));
-  switch (create_file_list(request, host).end) {
+  JobOutcome outcome;
+  {
+    TerminalHost host;
+    outcome = create_file_list(request, host);
+    host.clear_bar();
+    show_outcome(kind, outcome);
+  }
+  switch (outcome.end) {
     case JobOutcome::End::finished:
     case JobOutcome::End::no_photos:
       return exit_ok;

@@ -6,7 +6,7 @@
 #include "cli/exit_code.h"
 #include "cli/options.h"
 #include "cli/project.h"
-#include "cli/tool_terminal_host.h"
+#include "cli/terminal_host.h"
 #include "platform/interrupt_signal.h"
 #include "platform/path_text.h"
 #include "tools/backup_archive.h"
@@ -15,35 +15,39 @@
 
 namespace {
 
-// A question came while nobody could answer it: the run has stopped before it changed anything.
-void tell_question_unanswered(const TerminalToolHost& host) {
+// A question answered no, after `declined` went to the status lines: a Ctrl+C that ended the
+// question stops the command; otherwise it has failed before it changed anything.
+int declined_exit_code(TerminalHost& host, const char* declined) {
+  host.status(declined);
+  if (InterruptCatcher::raised()) return stopped_exit_code();
   if (host.question_unanswered())
     std::cerr << "photo-ledger-cli: 標準入力が端末ではないため確認できません。--yes を付けると確認せずに実行します\n";
+  return exit_failed;
 }
 
 }  // namespace
 
 int rename_command(const Arguments& args) {
   const ParsedOptions parsed = parse_options(args, {{}, {"--yes"}});
-  const bool yes = parsed.has("--yes");
   const Project project = open_project(parsed.operand);
 
   InterruptCatcher catcher;
-  TerminalToolHost host(yes, std::nullopt);
-  const RenameReport report = rename_images_with_progress(project.folder, host);
+  TerminalHost host;
+  if (!host.confirm("確認", rename_question, parsed.has("--yes"))) return declined_exit_code(host, rename_declined_text);
+  const RenameReport report = rename_images_with_progress({project.folder}, host);
   switch (report.end) {
-    case RenameReport::End::declined:
-      tell_question_unanswered(host);
-      return exit_failed;
     case RenameReport::End::interrupted:
       return stopped_exit_code();
     case RenameReport::End::no_photos:
       return exit_ok;
     case RenameReport::End::failed:
+      host.tell("エラー", report.failure);
       return exit_failed;
+    case RenameReport::End::declined:
     case RenameReport::End::finished:
       break;
   }
+  host.tell("完了", rename_result_text(report.failures));
   return report.failures.empty() ? exit_ok : exit_failed;
 }
 
@@ -51,26 +55,38 @@ int backup_command(const Arguments& args) {
   if (args.size() != 1) throw UsageError();
   const Project project = open_project(args[0]);
   InterruptCatcher catcher;
-  TerminalToolHost host(false, std::nullopt);
-  const BackupReport report = create_zip_and_open_folder(project.folder, project.data.labels.title_name, host);
-  if (report.end == BackupReport::End::interrupted) return stopped_exit_code();
+  TerminalHost host;
+  const BackupReport report = create_zip_and_open_folder({project.folder, project.data.labels.title_name}, host);
+  switch (report.end) {
+    case BackupReport::End::interrupted:
+      return stopped_exit_code();
+    case BackupReport::End::no_folder:
+      return exit_failed;
+    case BackupReport::End::finished:
+    case BackupReport::End::failed:
+      break;
+  }
+  // A terminal has no file manager of its own; the result line already names the archive.
+  host.tell("バックアップファイル作成", report.result_text);
   return report.end == BackupReport::End::finished ? exit_ok : exit_failed;
 }
 
 int restore_command(const Arguments& args) {
   const ParsedOptions parsed = parse_options(args, {{}, {"--yes"}});
   InterruptCatcher catcher;
-  TerminalToolHost host(parsed.has("--yes"), path_of_utf8(parsed.operand));
-  const RestoreReport report = unzip_with_gui_status(host);
-  switch (report.end) {
+  TerminalHost host;
+  const RestoreRequest request{path_of_utf8(parsed.operand)};
+  const RestoreScan scan = scan_restore(request, host);
+  if (scan.end == RestoreScan::End::failed) return exit_failed;
+  if (scan.replaced > 0 && !host.confirm("確認", replace_question(scan.replaced), parsed.has("--yes")))
+    return declined_exit_code(host, restore_cancelled_text);
+  switch (unzip_with_gui_status(request, host).end) {
     case RestoreReport::End::interrupted:
       return stopped_exit_code();
-    case RestoreReport::End::declined:
-      tell_question_unanswered(host);
-      return exit_failed;
     case RestoreReport::End::failed:
       return exit_failed;
     case RestoreReport::End::cancelled:
+    case RestoreReport::End::declined:
     case RestoreReport::End::empty:
     case RestoreReport::End::finished:
       break;

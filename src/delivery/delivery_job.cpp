@@ -105,7 +105,7 @@ struct CheckedPhotos {
 };
 
 void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked, const std::string& report,
-                    ToolHost& host, DeliveryReport& result) {
+                    Host& host, DeliveryReport& result) {
   DeliveryBuild build(request.dir);
   const fs::path pic = build.photo_dir() / pic_folder_name;
   std::error_code ec;
@@ -114,7 +114,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
 
   const std::size_t n = checked.photos.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (host.interrupted()) {
+    if (host.stop_requested()) {
       result.end = DeliveryReport::End::interrupted;
       return;
     }
@@ -135,7 +135,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
   }
   write_new_file(build.photo_dir() / photo_xml_name, encode_cp932(photo_xml_text(checked.photos)));
   write_new_file(build.photo_dir() / photo_dtd_name, encode_cp932(photo_dtd_text()));
-  if (host.interrupted()) {
+  if (host.stop_requested()) {
     result.end = DeliveryReport::End::interrupted;
     return;
   }
@@ -145,7 +145,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
 
 }  // namespace
 
-DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
+DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   DeliveryReport result;
   if (overlaps_project(request.dir, request.project)) {
     result.end = DeliveryReport::End::overlapping;
@@ -206,7 +206,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
     // Read ahead on every core (the workers end with the last photo); the checks take them in order.
     ReadAhead<PhotoReading> reads(n, [&list](std::size_t i) { return read_checked_photo(list[i].path); });
     for (std::size_t i = 0; i < n; ++i) {
-      if (host.interrupted()) {
+      if (host.stop_requested()) {
         result.end = DeliveryReport::End::interrupted;
         return result;
       }
@@ -246,7 +246,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
     check_entries(request.photo_entries, present, request.work_type, findings);
     for (const DeliveryDrawing& drawing : checked.drawings) {
       checked.drawing_hashes.push_back(check_drawing(drawing, findings));
-      if (host.interrupted()) {
+      if (host.stop_requested()) {
         result.end = DeliveryReport::End::interrupted;
         return result;
       }
@@ -268,7 +268,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host) {
     write_delivery(request, checked, report_text(findings, n, result.blackboard_count, result.drawing_count), host, result);
   } catch (const std::exception& e) {
     // A failure after Ctrl+C, such as a copy that the signal broke off, is the stop.
-    result.end = host.interrupted() ? DeliveryReport::End::interrupted : DeliveryReport::End::failed;
+    result.end = host.stop_requested() ? DeliveryReport::End::interrupted : DeliveryReport::End::failed;
     result.failure = e.what();
   }
   return result;

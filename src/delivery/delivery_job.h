@@ -9,7 +9,7 @@
 
 #include "delivery/delivery_checks.h"
 #include "delivery/photo_fields.h"
-#include "host/tool_host.h"
+#include "host/host.h"
 #include "project/photo_entries.h"
 
 struct DeliveryRequest {
@@ -47,5 +47,5 @@ inline constexpr const char* delivered_text = "電子納品データを作成し
 inline constexpr const char* refused_text = "エラーがあるため、電子納品データは作成していません。";
 
 // Runs the checks and, unless the request is check-only or an error was found, writes the
-// delivery. Status lines and progress go to the host; its interrupt is read between photos.
-DeliveryReport deliver_photos(const DeliveryRequest& request, ToolHost& host);
+// delivery. Status lines and progress go to the host; its stop request is read between photos.
+DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host);

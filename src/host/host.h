@@ -1,7 +1,9 @@
 #pragma once
-// What every long run (the ledger job, the folder tools) tells whoever runs it, and asks:
-// status lines, progress, questions and messages. The window shows them in its status bar
-// and dialogs, the command line on the terminal, tests record them.
+// What a job (a ledger run, a folder tool, the delivery) tells the front end that runs it while
+// it runs, and the one thing it reads back: whether to stop. Everything a job needs comes in
+// its request before it starts and everything it found leaves in its outcome; a job asks no
+// questions and opens no dialog. The window queues the events to its own thread, the command
+// line prints them, tests record them.
 #include <cstddef>
 #include <string>
 
@@ -9,16 +11,13 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // A status line; the window also lets itself repaint here.
+  // A status line.
   virtual void status(const std::string& text) = 0;
-  // Item `done` of `total` has been handled; only hosts that draw a progress bar take it.
+  // Item `done` of `total` has been handled; only front ends that draw a progress bar take it.
   virtual void progress(std::size_t /*done*/, std::size_t /*total*/) {}
-
-  // Questions and messages block until answered or closed.
-  virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
-  virtual void show_info(const std::string& title, const std::string& text) = 0;
-  virtual void show_error(const std::string& title, const std::string& text) = 0;
-  // A message that something went partly wrong; hosts without a look of their own for it
-  // show it as any message.
-  virtual void show_warning(const std::string& title, const std::string& text) { show_info(title, text); }
+  // A ledger run has taken its work type ("" for all of them); from now on it can be stopped.
+  virtual void work_type_chosen(const std::string& /*kousyu_mei*/) {}
+  // Whether the job is to stop, read between two of its steps. A front end may confirm a
+  // request with the user first and take it back on a "no".
+  virtual bool stop_requested() = 0;
 };

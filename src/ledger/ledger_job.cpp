@@ -19,18 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Ends every job exactly once, on every way out of it.
-class JobEnd {
- public:
-  explicit JobEnd(JobHost& host) : host_(host) {}
-  ~JobEnd() { host_.finished(); }
-  JobEnd(const JobEnd&) = delete;
-  JobEnd& operator=(const JobEnd&) = delete;
-
- private:
-  JobHost& host_;
-};
-
 // A path as the user's system spells it (backslashes on Windows).
 std::string native_text(fs::path p) { return utf8_of(p.make_preferred()); }
 
@@ -45,12 +33,11 @@ class CountingSink : public PageSink {
 // Draws title pages and slots onto the ledger's canvas.
 class DrawingSink : public PageSink {
  public:
-  DrawingSink(DrawContext& ctx, const JobRequest& request, const EntrySnapshot& entries,
-              PhotoPipeline& photos, int photo_total, JobHost& host)
-      : ctx_(ctx), request_(request), entries_(entries), photos_(photos), photo_total_(photo_total), host_(host) {}
+  DrawingSink(DrawContext& ctx, const JobRequest& request, PhotoPipeline& photos, int photo_total, Host& host)
+      : ctx_(ctx), request_(request), photos_(photos), photo_total_(photo_total), host_(host) {}
 
   void title_page(const std::string& display_kousyu) override {
-    draw_title_page(ctx_, request_.labels, entries_, display_kousyu);
+    draw_title_page(ctx_, request_.labels, request_.entries, display_kousyu);
   }
 
   void album_slot(const PlannedSlot& slot) override {
@@ -59,20 +46,24 @@ class DrawingSink : public PageSink {
                                                       {photo.width, photo.height}, photo_qual, photo.board_drawn);
     AlbumSlot album{slot.file_count_in_folder, slot.kousyu_page_count, slot.display_kousyu,
                     work_content_memo(slot.photo->components)};
-    draw_album_slot(ctx_, request_.labels, entries_, album, host_.shoot_date_shown(), photo);
-    host_.photo_placed(static_cast<size_t>(slot.file_count_total) + 1, static_cast<size_t>(photo_total_),
-                       status_line);
+    draw_album_slot(ctx_, request_.labels, request_.entries, album, shoot_date_shown(), photo);
+    host_.status(status_line);
+    host_.progress(static_cast<size_t>(slot.file_count_total) + 1, static_cast<size_t>(photo_total_));
   }
 
   void page_end() override { end_page(ctx_); }
 
  private:
+  // The user may tick or clear the check box while the run goes on.
+  bool shoot_date_shown() const {
+    return request_.shoot_date_shown ? request_.shoot_date_shown->load() : request_.shoot_date;
+  }
+
   DrawContext& ctx_;
   const JobRequest& request_;
-  const EntrySnapshot& entries_;
   PhotoPipeline& photos_;
   int photo_total_;
-  JobHost& host_;
+  Host& host_;
 };
 
 DocumentInfo document_info(const std::string& title, const EntrySnapshot& entries,
@@ -89,34 +80,24 @@ DocumentInfo document_info(const std::string& title, const EntrySnapshot& entrie
 std::string completion_text(const JobRequest& request, const std::string& kousyu_mei, const PagePlan& plan,
                             size_t photo_count, const std::string& summary) {
   return request.labels.title_kouji_mei + ": " + request.kouji_mei + "\n" + request.labels.title_kousyu_mei +
-         ": " + (kousyu_mei.empty() ? "(一括作成)" : kousyu_mei) + "\n" + "総ページ数: " +
-         std::to_string(plan.title_page_count() + plan.page_count()) + " ページ (表紙ページ数: " +
-         std::to_string(plan.title_page_count()) + " ページ / 中ページ数: " + std::to_string(plan.page_count()) +
-         " ページ)\n\n総ファイル数: " + std::to_string(photo_count) + " 件\n\n作成したPDFファイルを圧縮しました\n" +
-         summary;
+         ": " + (kousyu_mei.empty() ? "(一括作成)" : kousyu_mei) + "\n" +
+         page_totals_text(plan.title_page_count(), plan.page_count()) + "\n\n総ファイル数: " +
+         std::to_string(photo_count) + " 件\n\n作成したPDFファイルを圧縮しました\n" + summary;
 }
 
-void report_failure(JobHost& host, const std::string& what, const std::string& photo_path) {
-  host.failure_traced("台帳の作成に失敗しました: " + what + (photo_path.empty() ? "" : " (" + photo_path + ")"));
-  host.show_error("エラー", "リストの作成に失敗しました:\n" + what + "\n" + photo_path);
-}
-
-// The user's set-up, kept in the settings and written to the project file. Throws when the
-// project file cannot be written.
-RunSetup prepare(const JobRequest& request, JobHost& host) {
-  RunSetup setup = host.run_started(request.kind);
-  host.settings_captured(setup.entries, setup.shoot_date);
-  write_project_file(request.memory_file_name, request.labels, setup.entries, setup.shoot_date);
-  return setup;
+// The failure as the front end shows it, and its trace for the error output.
+void take_failure(JobOutcome& outcome, const std::string& what, const std::string& photo_path) {
+  outcome.text = "リストの作成に失敗しました:\n" + what + "\n" + photo_path;
+  outcome.trace = "台帳の作成に失敗しました: " + what + (photo_path.empty() ? "" : " (" + photo_path + ")");
 }
 
 // One pass of the paging plan over the photos, with the user's stop requests between them.
 // False when the user stopped the run; `current_photo` names the photo in hand.
-bool walk_photos(const PhotoList& photos, PagePlan& plan, PageSink& sink, JobHost& host,
+bool walk_photos(const PhotoList& photos, PagePlan& plan, PageSink& sink, Host& host,
                  std::string& current_photo) {
   for (const PhotoRecord& photo : photos) {
     current_photo = utf8_of(photo.path);
-    if (host.stop_requested() && host.ask_yes_no("中断確認", "集計を中止しますか？")) return false;
+    if (host.stop_requested()) return false;
     plan.add_photo(photo, sink);
   }
   plan.finish(sink);
@@ -129,18 +110,18 @@ void take_tallies(const PagePlan& plan, JobOutcome& outcome) {
   outcome.page_count = plan.page_count();
 }
 
-JobOutcome::End count_run(const PhotoList& photos, JobHost& host, JobOutcome& outcome,
+JobOutcome::End count_run(const PhotoList& photos, Host& host, JobOutcome& outcome,
                           std::string& current_photo) {
   PagePlan plan;
   CountingSink counting;
   if (!walk_photos(photos, plan, counting, host, current_photo)) return JobOutcome::End::stopped;
   take_tallies(plan, outcome);
-  host.pages_counted({plan.title_page_count(), plan.page_count(), outcome.photo_count});
+  outcome.text = count_info_line(plan.title_page_count(), plan.page_count(), outcome.photo_count);
   return JobOutcome::End::finished;
 }
 
 // What the photo workers need to prepare the photo of the list.
-PhotoRequest photo_request(const JobRequest& request, const EntrySnapshot& entries, const PhotoRecord& photo) {
+PhotoRequest photo_request(const JobRequest& request, const PhotoRecord& photo) {
   PhotoRequest r;
   r.listed_path = photo.path;
   ControlCodes codes = control_codes(photo.components);
@@ -149,18 +130,18 @@ PhotoRequest photo_request(const JobRequest& request, const EntrySnapshot& entri
   r.board.caption_kouji_mei = request.labels.title_kouji_mei;
   r.board.caption_kousyu_mei = request.labels.title_kousyu_mei;
   r.board.caption_koujibasyo = request.labels.title_koujibasyo;
-  r.board.kouji_mei = entries.kouji_mei;
-  r.board.display_kousyu = display_kousyu_of(group_key(photo.components));
-  r.board.kouji_kasyo = entries.kouji_kasyo;
+  r.board.kouji_mei = request.entries.kouji_mei;
+  r.board.display_kousyu = photo_group(photo.components).display_kousyu;
+  r.board.kouji_kasyo = request.entries.kouji_kasyo;
   r.board.sekounaiyou = work_content_signboard(photo.components);
   return r;
 }
 
-// Saves the drawn ledger, runs the rewrite pass and reports the result. A failed save is
-// shown in the status line and fails the job: no completion text over a ledger that is not
-// there, or is the one from before. A failed opening is shown in the status line only.
+// Saves the drawn ledger, runs the rewrite pass and takes the completion text. A failed save
+// is shown in the status line and fails the job: no completion text over a ledger that is not
+// there, or is the one from before.
 void finish_ledger(const JobRequest& request, LedgerPdf& pdf, const fs::path& pdf_path, const PagePlan& plan,
-                   const PhotoList& photos, JobHost& host, JobOutcome& outcome) {
+                   const PhotoList& photos, Host& host, JobOutcome& outcome) {
   const std::string path_text = native_text(pdf_path);
   host.status("PDFを作成中...");
   try {
@@ -172,16 +153,12 @@ void finish_ledger(const JobRequest& request, LedgerPdf& pdf, const fs::path& pd
     throw std::runtime_error("PDFの作成に失敗しました\u3000(" + path_text + "): " + e.what());
   }
   const std::string summary = compress_pdf_metadata_only(path_text, [&](const std::string& s) { host.status(s); });
-  host.show_info("完了", completion_text(request, outcome.kousyu_mei, plan, photos.size(), summary));
-  try {
-    if (host.open_ledger(pdf_path)) host.status("PDFを開きました (" + path_text + ")");
-  } catch (const std::exception& e) {
-    host.status("エラー : PDFを開くことに失敗しました\u3000(" + path_text + "):\n" + e.what());
-  }
+  outcome.text = completion_text(request, outcome.kousyu_mei, plan, photos.size(), summary);
 }
 
-JobOutcome::End create_run(const JobRequest& request, const EntrySnapshot& entries, const PhotoList& photos,
-                           JobHost& host, JobOutcome& outcome, std::string& current_photo) {
+JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, Host& host, JobOutcome& outcome,
+                           std::string& current_photo) {
+  const EntrySnapshot& entries = request.entries;
   const FontFile font = find_ledger_font(request.preferred_font);
   const LedgerFont ledger_font(font);  // outlives the canvas that draws with it
   std::string name_part = entries.kouji_mei;
@@ -192,8 +169,8 @@ JobOutcome::End create_run(const JobRequest& request, const EntrySnapshot& entri
   LedgerPdf pdf(pdf_path, document_info(title, entries, outcome.kousyu_mei, request.apptitle),
                 ledger_font.cairo_face());
   PhotoPipeline pipeline(
-      photos.size(), [&](size_t index) { return photo_request(request, entries, photos[index]); }, font);
-  DrawingSink drawing(pdf.context(), request, entries, pipeline, outcome.photo_count, host);
+      photos.size(), [&](size_t index) { return photo_request(request, photos[index]); }, font);
+  DrawingSink drawing(pdf.context(), request, pipeline, outcome.photo_count, host);
   PagePlan plan;
   if (!walk_photos(photos, plan, drawing, host, current_photo)) {
     pdf.discard();
@@ -206,21 +183,18 @@ JobOutcome::End create_run(const JobRequest& request, const EntrySnapshot& entri
 
 }  // namespace
 
-JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
-  const JobEnd end_of_job(host);
+JobOutcome create_file_list(const JobRequest& request, Host& host) {
   JobOutcome outcome;
 
-  // Its failures (a project file that cannot be written) are reported too; the job still
-  // passes through its end so the controls come back.
-  RunSetup setup;
+  // A project file that cannot be written is told too.
   try {
-    setup = prepare(request, host);
+    write_project_file(request.memory_file_name, request.labels, request.entries, request.shoot_date);
   } catch (const std::exception& e) {
-    report_failure(host, e.what(), "");
+    take_failure(outcome, e.what(), "");
     outcome.end = JobOutcome::End::preparation_failed;
     return outcome;
   }
-  const std::string selected_subfolder = setup.work_type == all_work_types ? "" : setup.work_type;
+  const std::string selected_subfolder = request.work_type == all_work_types ? "" : request.work_type;
   outcome.kousyu_mei = selected_subfolder.empty() ? "" : trim_unicode(display_name(selected_subfolder));
   host.work_type_chosen(outcome.kousyu_mei);
 
@@ -229,15 +203,14 @@ JobOutcome create_file_list(const JobRequest& request, JobHost& host) {
     const PhotoList photos = collect_photos(request.project_folder, path_of_utf8(selected_subfolder));
     outcome.photo_count = static_cast<int>(photos.size());
     if (photos.empty()) {
-      host.show_info("完了", no_photos_text);
+      outcome.text = no_photos_text;
       outcome.end = JobOutcome::End::no_photos;
       return outcome;
     }
-    outcome.end = request.kind == RunKind::create
-                      ? create_run(request, setup.entries, photos, host, outcome, current_photo)
-                      : count_run(photos, host, outcome, current_photo);
+    outcome.end = request.kind == RunKind::create ? create_run(request, photos, host, outcome, current_photo)
+                                                  : count_run(photos, host, outcome, current_photo);
   } catch (const std::exception& e) {
-    report_failure(host, e.what(), current_photo);
+    take_failure(outcome, e.what(), current_photo);
     outcome.end = JobOutcome::End::failed;
   }
   return outcome;

@@ -1,16 +1,22 @@
 #pragma once
 // One ledger job: a count run or a create run over the photos of the chosen work type, both
 // walking the same paging plan.
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "graphics/ledger_font.h"
-#include "ledger/job_host.h"
+#include "host/host.h"
 #include "project/labels.h"
 
 // The work-type list's first entry, and the work type meaning every work type at once.
 inline constexpr const char* all_work_types = "[一括作成]";
 
+// A count run tallies the pages; a create run draws them into the ledger.
+enum class RunKind { count, create };
+
+// Everything a job works from, set up by the front end before it starts.
 struct JobRequest {
   RunKind kind = RunKind::count;           // count the pages, or draw and save the ledger
   std::filesystem::path project_folder;    // the chosen project folder
@@ -19,9 +25,17 @@ struct JobRequest {
   LabelSet labels;
   std::string apptitle;                     // window title, for the PDF's Creator
   std::string preferred_font = font_path;  // the font file tried first
+  // The fields as they stood when the run was started (the 工種 field before this run
+  // refreshes it); everything the job prints, names or stores comes from them.
+  EntrySnapshot entries;
+  std::string work_type = all_work_types;  // the work-type list's text
+  bool shoot_date = false;                 // the check box at the start, kept in the project file
+  // The check box as it stands now, read anew for every photo of a create run; without one,
+  // `shoot_date` holds for the whole run.
+  std::shared_ptr<const std::atomic<bool>> shoot_date_shown;
 };
 
-// What the job leaves in the program state.
+// How the job ended, with what it leaves in the program state and what the front end shows.
 struct JobOutcome {
   std::string kousyu;      // group key of the last group
   std::string kousyu_mei;  // work type of this job ("" for all)
@@ -30,11 +44,14 @@ struct JobOutcome {
   int photo_count = 0;
   std::filesystem::path pdf_path;  // the ledger of a create run that was saved, else empty
   enum class End { finished, no_photos, stopped, failed, preparation_failed } end = End::finished;
+  // finished: the count run's info line, or the create run's completion text;
+  // no_photos: that there are none; failed, preparation_failed: the error message.
+  std::string text;
+  std::string trace;  // failed, preparation_failed: the failure for the error output
 };
 
-// Runs the job to its end and reports it to the host; every way out passes through
-// host.finished() once. Failures are caught and shown through the host, never thrown.
-JobOutcome create_file_list(const JobRequest& request, JobHost& host);
+// Runs the job to its end. Failures are caught and told in the outcome, never thrown.
+JobOutcome create_file_list(const JobRequest& request, Host& host);
 
 // "Made by {apptitle} " (with the trailing blank).
 std::string pdf_creator(const std::string& apptitle);

@@ -9,17 +9,17 @@ void PagePlan::end_album_page(PageSink& sink) {
 }
 
 void PagePlan::add_photo(const PhotoRecord& photo, PageSink& sink) {
-  std::string key = group_key(photo.components);
+  PhotoGroup group = photo_group(photo.components);
   if (file_count_in_folder_ > 0 && file_count_in_folder_ % 3 == 0) end_album_page(sink);
-  if (key != kousyu_) {
-    display_kousyu_ = display_kousyu_of(key);
+  if (group.key != kousyu_) {
+    display_kousyu_ = std::move(group.display_kousyu);
     if (file_count_in_folder_ % 3 != 0) end_album_page(sink);
     sink.title_page(display_kousyu_);
     file_count_in_folder_ = 0;
     sink.page_end();
     ++title_page_count_;
     kousyu_page_count_ = 0;
-    kousyu_ = key;
+    kousyu_ = std::move(group.key);
   }
   sink.album_slot({&photo, display_kousyu_, file_count_in_folder_, kousyu_page_count_, file_count_total_});
   ++file_count_in_folder_;
@@ -28,8 +28,12 @@ void PagePlan::add_photo(const PhotoRecord& photo, PageSink& sink) {
 
 void PagePlan::finish(PageSink& sink) { end_album_page(sink); }
 
-std::string count_info_line(int title_page_count, int page_count, int photo_count) {
+std::string page_totals_text(int title_page_count, int page_count) {
   return "総ページ数: " + std::to_string(title_page_count + page_count) + " ページ (表紙ページ数: " +
-         std::to_string(title_page_count) + " ページ / 中ページ数: " + std::to_string(page_count) +
-         " ページ) / 総ファイル数 " + std::to_string(photo_count) + " 件\n\n";
+         std::to_string(title_page_count) + " ページ / 中ページ数: " + std::to_string(page_count) + " ページ)";
+}
+
+std::string count_info_line(int title_page_count, int page_count, int photo_count) {
+  return page_totals_text(title_page_count, page_count) + " / 総ファイル数 " + std::to_string(photo_count) +
+         " 件\n\n";
 }

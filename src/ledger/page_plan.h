@@ -47,5 +47,8 @@ class PagePlan {
   int file_count_total_ = 0;
 };
 
-// "総ページ数: … / 総ファイル数 {n} 件" followed by two line breaks.
+// "総ページ数: {total} ページ (表紙ページ数: {title} ページ / 中ページ数: {album} ページ)", as the
+// info line and the completion text both give it.
+std::string page_totals_text(int title_page_count, int page_count);
+// The page totals, " / 総ファイル数 {n} 件" and two line breaks.
 std::string count_info_line(int title_page_count, int page_count, int photo_count);

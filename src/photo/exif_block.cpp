@@ -47,13 +47,10 @@ const heif_reader file_reader = {
     },
 };
 
-std::string heic_exif_block(const RegularFile& file) {
-  ensure_heif_ready();
-  FileSource source{&file, 0};
-  HeifContextPtr ctx(heif_context_alloc());
-  check_heif(heif_context_read_from_reader(ctx.get(), &file_reader, &source, nullptr), "HEIFファイルを読み込めません");
+// The EXIF block of the primary image of a container libheif has read.
+std::string heic_exif_block(heif_context* ctx) {
   heif_image_handle* raw_handle = nullptr;
-  check_heif(heif_context_get_primary_image_handle(ctx.get(), &raw_handle), "HEIFファイルに主画像がありません");
+  check_heif(heif_context_get_primary_image_handle(ctx, &raw_handle), "HEIFファイルに主画像がありません");
   HeifHandlePtr handle(raw_handle);
   heif_item_id id = 0;
   if (heif_image_handle_get_list_of_metadata_block_IDs(handle.get(), "Exif", &id, 1) < 1) return "";
@@ -65,6 +62,21 @@ std::string heic_exif_block(const RegularFile& file) {
   uint64_t offset = (uint64_t{b[0]} << 24) | (uint64_t{b[1]} << 16) | (uint64_t{b[2]} << 8) | b[3];
   if (offset >= block.size() - 4) return "";
   return std::string(exif_header, exif_header_size) + block.substr(4 + offset);
+}
+
+std::string heic_exif_block(const RegularFile& file) {
+  ensure_heif_ready();
+  FileSource source{&file, 0};
+  HeifContextPtr ctx(heif_context_alloc());
+  check_heif(heif_context_read_from_reader(ctx.get(), &file_reader, &source, nullptr), "HEIFファイルを読み込めません");
+  return heic_exif_block(ctx.get());
+}
+
+std::string heic_exif_block(const unsigned char* data, std::size_t size) {
+  ensure_heif_ready();
+  HeifContextPtr ctx(heif_context_alloc());
+  check_heif(heif_context_read_from_memory_without_copy(ctx.get(), data, size, nullptr), "HEIFファイルを読み込めません");
+  return heic_exif_block(ctx.get());
 }
 
 }  // namespace
@@ -89,7 +101,14 @@ std::string read_exif_block(const std::filesystem::path& path) {
   const RegularFile file(path);
   std::array<unsigned char, 12> head{};
   const size_t got = file.read_at(0, head.data(), head.size());
-  if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8) return read_jpeg_metadata(file).exif;
+  if (looks_like_jpeg(head.data(), got)) return read_jpeg_metadata(file).exif;
   if (looks_like_heif(head.data(), got)) return heic_exif_block(file);
+  return "";
+}
+
+std::string exif_block_of(const unsigned char* data, std::size_t size) {
+  if (looks_like_jpeg(data, size))
+    return read_jpeg_metadata(std::string_view(reinterpret_cast<const char*>(data), size)).exif;
+  if (looks_like_heif(data, size)) return heic_exif_block(data, size);
   return "";
 }

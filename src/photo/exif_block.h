@@ -1,6 +1,7 @@
 #pragma once
 // The EXIF block of a photo file and its entries as the file has them. Only headers and
 // metadata are read, never pixels.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +14,8 @@
 // block of a HEIC's primary image. Empty when the file has none. Throws when the file cannot
 // be read or its container is damaged.
 std::string read_exif_block(const std::filesystem::path& path);
+// The same from a photo's bytes, already read. Throws when the container is damaged.
+std::string exif_block_of(const unsigned char* data, std::size_t size);
 
 struct ExifDataDeleter {
   void operator()(ExifData* d) const { exif_data_unref(d); }

@@ -65,6 +65,14 @@ ExifShootDate read_shoot_date(const std::filesystem::path& file_path) {
   }
 }
 
+ExifShootDate shoot_date_of(const unsigned char* data, std::size_t size) {
+  try {
+    return exif_shoot_date(exif_block_of(data, size));
+  } catch (...) {
+    return {};  // a damaged container simply has no EXIF date
+  }
+}
+
 std::string get_exif_datetime(const std::filesystem::path& file_path, ShootDateForm format_flag) {
   if (format_flag != ShootDateForm::compact && format_flag != ShootDateForm::readable) return "";
   try {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ ExifShootDate exif_shoot_date(std::string_view exif_block);
 // The shoot date of a JPEG or HEIC file; a file that cannot be read, or is no regular file,
 // has none. Only headers are read. Never throws.
 ExifShootDate read_shoot_date(const std::filesystem::path& file_path);
+// The same from the photo's bytes, already read; damaged ones have none. Never throws.
+ExifShootDate shoot_date_of(const unsigned char* data, std::size_t size);
 
 // The shoot date as text. The compact form falls back to the earlier of the file's creation and
 // modification time; the readable form has no fallback; a value outside the enum gives "". A

@@ -70,19 +70,38 @@ void for_each_jpeg_segment(const RegularFile& file, const std::function<bool(con
   for_each_jpeg_segment(file.size(), [&bytes](std::uint64_t i) { return bytes.at(i); }, visit);
 }
 
+namespace {
+
+// Takes an APP1 payload that holds one of the two; false once both are in.
+bool take_app1(JpegMetadata& metadata, std::string payload) {
+  if (metadata.exif.empty() && payload.starts_with(exif_header))
+    metadata.exif = std::move(payload);
+  else if (!metadata.xmp && payload.starts_with(xmp_header))
+    metadata.xmp = payload.substr(xmp_header.size());
+  return metadata.exif.empty() || !metadata.xmp;
+}
+
+}  // namespace
+
 JpegMetadata read_jpeg_metadata(const RegularFile& file) {
   JpegMetadata metadata;
-  unsigned char soi[2] = {};
-  if (file.read_at(0, soi, 2) < 2 || soi[0] != 0xFF || soi[1] != 0xD8) return metadata;
+  unsigned char head[3] = {};
+  if (!looks_like_jpeg(head, file.read_at(0, head, sizeof head))) return metadata;
   for_each_jpeg_segment(file, [&](const JpegSegment& segment) {
     if (segment.marker != 0xE1) return true;
     std::string payload(segment.length, '\0');
     if (file.read_at(segment.offset, payload.data(), payload.size()) < payload.size()) return false;
-    if (metadata.exif.empty() && payload.starts_with(exif_header))
-      metadata.exif = std::move(payload);
-    else if (!metadata.xmp && payload.starts_with(xmp_header))
-      metadata.xmp = payload.substr(xmp_header.size());
-    return metadata.exif.empty() || !metadata.xmp;
+    return take_app1(metadata, std::move(payload));
+  });
+  return metadata;
+}
+
+JpegMetadata read_jpeg_metadata(std::string_view data) {
+  JpegMetadata metadata;
+  if (!looks_like_jpeg(reinterpret_cast<const unsigned char*>(data.data()), data.size())) return metadata;
+  for_each_jpeg_segment(data, [&](const JpegSegment& segment) {
+    if (segment.marker != 0xE1) return true;
+    return take_app1(metadata, std::string(data.substr(segment.offset, segment.length)));
   });
   return metadata;
 }

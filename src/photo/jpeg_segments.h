@@ -37,6 +37,9 @@ struct JpegMetadata {
 };
 // Throws std::runtime_error when a read fails.
 JpegMetadata read_jpeg_metadata(const RegularFile& file);
+// The same from the file's bytes, already read.
+JpegMetadata read_jpeg_metadata(std::string_view data);
 
-// Whether the bytes begin as a JPEG does: SOI and the next marker.
+// Whether the bytes begin as a JPEG does: SOI and the next marker. The one test of what a
+// JPEG is.
 bool looks_like_jpeg(const unsigned char* data, std::size_t size);

@@ -1,5 +1,6 @@
 #include "photo/prepared_photo.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -79,6 +80,8 @@ PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font)
   }
   int quality = photo.board_drawn ? signboard_qual : photo_qual;
   photo.jpeg = in_planes ? encode_jpeg_planes(ws.scaled_planes, quality) : encode_jpeg(ws.scaled, quality);
-  photo.shoot_date = get_exif_datetime(request.listed_path, ShootDateForm::readable);
+  // From the bytes already read: the photo is opened once.
+  const std::optional<ShootDateTime> shot = shoot_date_of(ws.file.data(), ws.file.size()).date;
+  photo.shoot_date = shot ? format_shoot_date(*shot, ShootDateForm::readable) : "";
   return photo;
 }

@@ -81,15 +81,15 @@ std::vector<fs::path> write_backup_archive(const fs::path& project_folder, const
   return left_out;
 }
 
-BackupReport create_zip_and_open_folder(const fs::path& project_folder,
-                                        const std::string& title_name, ToolHost& host) {
+BackupReport create_zip_and_open_folder(const BackupRequest& request, Host& host) {
+  const fs::path& project_folder = request.project_folder;
   BackupReport report;
   std::error_code ec;
   if (project_folder.empty() || !fs::is_directory(project_folder, ec)) {
     report.end = BackupReport::End::no_folder;
     return report;
   }
-  report.archive = backup_archive_path(project_folder, title_name);
+  report.archive = backup_archive_path(project_folder, request.title_name);
 
   try {
     host.status("ファイルをスキャン中...");
@@ -99,7 +99,7 @@ BackupReport create_zip_and_open_folder(const fs::path& project_folder,
           host.progress(i, n);
           host.status(compress_progress_text(i, n));
         },
-        [&host] { return host.interrupted(); });
+        [&host] { return host.stop_requested(); });
     report.end = BackupReport::End::finished;
     report.result_text = "圧縮完了: " + utf8_of(report.archive);
     for (const fs::path& entry : report.left_out)
@@ -116,7 +116,6 @@ BackupReport create_zip_and_open_folder(const fs::path& project_folder,
   }
 
   host.status(report.result_text);
-  host.show_info("バックアップファイル作成", report.result_text);
-  if (fs::exists(report.archive, ec)) host.show_in_file_manager(report.archive);
+  report.archive_exists = fs::exists(report.archive, ec);
   return report;
 }

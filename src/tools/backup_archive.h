@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/tool_host.h"
+#include "host/host.h"
 
 // "{title}_Backupfile_({folder name}).zip" in the project folder's parent; both parts are
 // made safe for a file name.
@@ -24,16 +24,21 @@ std::vector<std::filesystem::path> write_backup_archive(
     const std::function<void(std::size_t i, std::size_t n)>& stored,
     const std::function<bool()>& cancelled = {});
 
+struct BackupRequest {
+  std::filesystem::path project_folder;
+  std::string title_name;  // the project's title caption, for the archive's name
+};
+
 struct BackupReport {
   enum class End { no_folder, finished, failed, interrupted } end = End::finished;
   std::filesystem::path archive;
-  std::string result_text;
+  bool archive_exists = false;  // a file lies there: the new archive, or an earlier one after a failure
+  std::string result_text;      // what the front end shows when the backup finished or failed
   std::vector<std::filesystem::path> left_out;  // entries that are no regular files
 };
 
-// The menu command: scans, compresses with progress texts, reports the result in the status
-// bar and a dialog, then shows the archive (or the earlier one after a failure) in the file
-// manager. A project folder that is not there ends it silently; so does the host's interrupt,
-// which leaves the earlier archive and nothing else.
-BackupReport create_zip_and_open_folder(const std::filesystem::path& project_folder,
-                                        const std::string& title_name, ToolHost& host);
+// The menu command: scans, compresses with progress texts and ends with the result in the
+// status line; the front end then shows it and the archive in the file manager. A project
+// folder that is not there ends it silently; so does a stop request, which leaves the earlier
+// archive and nothing else.
+BackupReport create_zip_and_open_folder(const BackupRequest& request, Host& host);

@@ -119,8 +119,6 @@ std::uint64_t replaced_file_count(const ZipReader& reader, std::uint64_t n, cons
 
 }  // namespace
 
-ExtractionDeclined::ExtractionDeclined() : std::runtime_error("キャンセルされました") {}
-
 std::string replace_question(std::uint64_t count) {
   return std::to_string(count) + " 個の既存のファイルを置き換えます。よろしいですか？";
 }
@@ -137,24 +135,45 @@ std::string extract_progress_text(std::uint64_t i, std::uint64_t n) {
 
 }  // namespace
 
-std::uint64_t extract_archive(const fs::path& zip_path, const fs::path& dest_folder,
-                              const std::function<void(std::uint64_t, std::uint64_t)>& extracted,
-                              const std::function<bool()>& cancelled,
-                              const std::function<bool(std::uint64_t)>& may_replace) {
-  // A FIFO or a device would block the reading or never end it.
+namespace {
+
+// The archive itself, when it is a file that can be read to its end: a FIFO or a device would
+// block the reading or never end it.
+const fs::path& regular_archive(const fs::path& zip_path) {
   std::error_code ec;
   const fs::file_status status = fs::status(zip_path, ec);
   if (fs::exists(status) && !fs::is_regular_file(status))
     throw std::runtime_error("ZIPファイルを開けません: 通常のファイルではありません: " + quoted(zip_path));
-  ZipReader reader(zip_path);
-  const std::uint64_t n = reader.member_count();
-  const std::vector<MemberSpan> spans = member_spans(zip_path);
-  if (spans.size() != n) throw std::runtime_error("ZIPファイルの目次を読めません: エントリの数が合いません");
-  check_archive_limits(spans, dest_folder);
-  if (may_replace) {
-    const std::uint64_t replaced = replaced_file_count(reader, n, dest_folder);
-    if (replaced > 0 && !may_replace(replaced)) throw ExtractionDeclined();
+  return zip_path;
+}
+
+// An archive opened for extraction into `dest_folder`, once its members have passed the limits.
+struct CheckedArchive {
+  CheckedArchive(const fs::path& zip_path, const fs::path& dest_folder)
+      : reader(regular_archive(zip_path)), n(reader.member_count()), spans(member_spans(zip_path)) {
+    if (spans.size() != n) throw std::runtime_error("ZIPファイルの目次を読めません: エントリの数が合いません");
+    check_archive_limits(spans, dest_folder);
   }
+
+  ZipReader reader;
+  std::uint64_t n;
+  std::vector<MemberSpan> spans;
+};
+
+}  // namespace
+
+ArchiveScan scan_archive(const fs::path& zip_path, const fs::path& dest_folder) {
+  const CheckedArchive archive(zip_path, dest_folder);
+  return {archive.n, replaced_file_count(archive.reader, archive.n, dest_folder)};
+}
+
+std::uint64_t extract_archive(const fs::path& zip_path, const fs::path& dest_folder,
+                              const std::function<void(std::uint64_t, std::uint64_t)>& extracted,
+                              const std::function<bool()>& cancelled) {
+  const CheckedArchive archive(zip_path, dest_folder);
+  const ZipReader& reader = archive.reader;
+  const std::uint64_t n = archive.n;
+  const std::vector<MemberSpan>& spans = archive.spans;
   for (std::uint64_t i = 0; i < n; ++i) {
     if (cancelled && cancelled()) throw ExtractionInterrupted(i + 1, n);
     const std::string name = reader.member_name(i);
@@ -176,26 +195,30 @@ std::uint64_t extract_archive(const fs::path& zip_path, const fs::path& dest_fol
   return n;
 }
 
-RestoreReport unzip_with_gui_status(ToolHost& host) {
-  RestoreReport report;
-  std::optional<fs::path> chosen = host.choose_zip_file(
-      "解凍するZIPファイルを選択してください", {{"ZIP files", "*.zip"}, {"All files", "*.*"}});
-  if (!chosen) {
-    host.status("キャンセルされました");
-    report.end = RestoreReport::End::cancelled;
-    return report;
-  }
-
+RestoreScan scan_restore(const RestoreRequest& request, Host& host) {
+  RestoreScan scan;
   try {
-    const fs::path archive = fs::absolute(*chosen);
+    const fs::path archive = fs::absolute(request.archive);
+    scan.replaced = scan_archive(archive, archive.parent_path()).replaced;
+  } catch (const std::exception& e) {
+    scan.end = RestoreScan::End::failed;
+    scan.error = e.what();
+    host.status("エラーが発生しました: " + scan.error);
+  }
+  return scan;
+}
+
+RestoreReport unzip_with_gui_status(const RestoreRequest& request, Host& host) {
+  RestoreReport report;
+  try {
+    const fs::path archive = fs::absolute(request.archive);
     std::uint64_t count = extract_archive(
         archive, archive.parent_path(),
         [&host](std::uint64_t i, std::uint64_t n) {
           host.progress(static_cast<std::size_t>(i), static_cast<std::size_t>(n));
           host.status(extract_progress_text(i, n));
         },
-        [&host] { return host.interrupted(); },
-        [&host](std::uint64_t replaced) { return host.ask_yes_no("確認", replace_question(replaced)); });
+        [&host] { return host.stop_requested(); });
     if (count == 0) {
       host.status("完了（空のZIPファイル）");
       report.end = RestoreReport::End::empty;
@@ -203,10 +226,6 @@ RestoreReport unzip_with_gui_status(ToolHost& host) {
       host.status("解凍が正常に完了しました！");
       report.end = RestoreReport::End::finished;
     }
-  } catch (const ExtractionDeclined& e) {
-    // An interrupt that ended the question is a stop, not an answer.
-    report.end = host.interrupted() ? RestoreReport::End::interrupted : RestoreReport::End::declined;
-    host.status(e.what());
   } catch (const ExtractionInterrupted& e) {
     // The member being written is gone; the members before it stay.
     report.end = RestoreReport::End::interrupted;

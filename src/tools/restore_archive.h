@@ -7,45 +7,63 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/tool_host.h"
+#include "host/host.h"
+
+// What an extraction of the archive into `dest_folder` would do, read before anything is
+// written: how many members it has and how many existing files they would replace (each
+// counted once). Throws std::runtime_error with the failure's text when the file is no
+// archive, or when its members share their data or declare more than the folder's free space.
+struct ArchiveScan {
+  std::uint64_t members = 0;
+  std::uint64_t replaced = 0;
+};
+ArchiveScan scan_archive(const std::filesystem::path& zip_path, const std::filesystem::path& dest_folder);
 
 // Extracts every member, in the archive's order, below `dest_folder` and nowhere else: member
 // names are cut down by member_path_components, missing folders are created, existing files
 // are overwritten, and no path is ever written through a symbolic link found in the folder.
 // Link members become plain files holding their link text. `extracted(i, n)` follows each
-// member. Before anything is written, an archive whose members share their data or declare
-// more than the folder's free space is refused, and when members would replace existing files
-// `may_replace(count)` is asked first (no question: they are replaced). Returns the number of
+// member. The archive is refused first as scan_archive refuses it. Returns the number of
 // members; throws std::runtime_error with the failure's text (not a ZIP archive, damaged or
-// encrypted member, unwritable file), leaving what was extracted before it,
-// ExtractionInterrupted once `cancelled` returns true and ExtractionDeclined when
-// `may_replace` says no.
+// encrypted member, unwritable file), leaving what was extracted before it, and
+// ExtractionInterrupted once `cancelled` returns true.
 std::uint64_t extract_archive(const std::filesystem::path& zip_path,
                               const std::filesystem::path& dest_folder,
                               const std::function<void(std::uint64_t i, std::uint64_t n)>& extracted,
-                              const std::function<bool()>& cancelled = {},
-                              const std::function<bool(std::uint64_t count)>& may_replace = {});
+                              const std::function<bool()>& cancelled = {});
 
 // The interrupt met at member i of n; the text is the status line that says so.
 struct ExtractionInterrupted : std::runtime_error {
   ExtractionInterrupted(std::uint64_t i, std::uint64_t n);
 };
 
-// Existing files were not to be replaced; nothing was written.
-struct ExtractionDeclined : std::runtime_error {
-  ExtractionDeclined();
+// The question a front end asks before existing files are replaced, and what it shows when
+// the chooser or that question was cancelled.
+std::string replace_question(std::uint64_t count);
+inline constexpr const char* restore_cancelled_text = "キャンセルされました";
+
+// The archive the user chose; it is extracted into the folder that holds it.
+struct RestoreRequest {
+  std::filesystem::path archive;
 };
 
-// The question before existing files are replaced.
-std::string replace_question(std::uint64_t count);
+// The restore's first half: what the extraction would replace.
+struct RestoreScan {
+  enum class End { ready, failed } end = End::ready;
+  std::uint64_t replaced = 0;  // existing files the extraction would replace
+  std::string error;           // the failure's own text
+};
+// A failure is told in the status line too.
+RestoreScan scan_restore(const RestoreRequest& request, Host& host);
 
 struct RestoreReport {
-  // `declined`: existing files were not to be replaced, so nothing was written.
+  // cancelled, declined: the front end's chooser or its question was cancelled, so nothing
+  // was written.
   enum class End { cancelled, declined, empty, finished, failed, interrupted } end = End::finished;
   std::string error;  // the failure's own text
 };
 
-// The menu command: chooses an archive and extracts it into the folder that holds it, asking
-// first when that replaces existing files, reporting progress and the result in the status bar
-// only.
-RestoreReport unzip_with_gui_status(ToolHost& host);
+// The menu command's second half, once the front end has the user's yes for what the scan
+// found: extracts the archive into the folder that holds it, reporting progress and the result
+// in the status line only.
+RestoreReport unzip_with_gui_status(const RestoreRequest& request, Host& host);

@@ -12,6 +12,7 @@
 #include "text/utf8.h"
 #include "tools/folder_walk.h"
 #include "tools/progress_text.h"
+#include "tree/photo_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -20,11 +21,6 @@ namespace {
 constexpr std::size_t date_digits = 14;
 // The final message names this many failures; a list longer than a screen helps nobody.
 constexpr std::size_t named_failures = 20;
-
-bool is_photo_name(const fs::path& name) {
-  std::string ext = ascii_lower(utf8_of(name.extension()));
-  return ext == ".jpg" || ext == ".jpeg" || ext == ".heic";
-}
 
 bool name_taken(const fs::path& path) {
   std::error_code ec;
@@ -78,19 +74,14 @@ std::string rename_result_text(const std::vector<RenameFailure>& failures) {
   return text;
 }
 
-RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHost& host) {
+RenameReport rename_images_with_progress(const RenameRequest& request, Host& host) {
+  const fs::path& project_folder = request.project_folder;
   RenameReport report;
-  if (!host.ask_yes_no("確認", "ファイル名に撮影日時を付加しますよろしいですか？")) {
-    host.status("処理を中止しました。");
-    // An interrupt that ended the question is a stop, not an answer.
-    report.end = host.interrupted() ? RenameReport::End::interrupted : RenameReport::End::declined;
-    return report;
-  }
 
   // The whole list comes first, so renamed files are never met again.
   std::vector<fs::path> photos =
       collect_files(project_folder, [](const fs::directory_entry& entry) {
-        return is_photo_name(entry.path().filename());
+        return is_photo_file(utf8_of(entry.path().filename()));
       });
   if (photos.empty()) {
     host.status("対象ファイル（jpg, jpeg, heic）が見つかりませんでした。");
@@ -109,7 +100,6 @@ RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHos
     } catch (const std::exception& e) {
       report.failure = std::string(project_file_name) + " に書き込めないため、ファイル名を変更しませんでした: " + e.what();
       host.status(report.failure);
-      host.show_error("エラー", report.failure);
       report.end = RenameReport::End::failed;
       return report;
     }
@@ -119,7 +109,7 @@ RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHos
   // Ctrl+C is looked at before each photo and right before its rename: the photo being
   // handled and every later one stay untouched.
   auto stopped_at = [&](std::size_t i) {
-    if (!host.interrupted()) return false;
+    if (!host.stop_requested()) return false;
     host.status(interruption_text(i, n));
     report.end = RenameReport::End::interrupted;
     return true;
@@ -174,12 +164,6 @@ RenameReport rename_images_with_progress(const fs::path& project_folder, ToolHos
 
   carry_entries(project_folder, renamed, report);
   host.status("撮影日時を付加しました");
-  // The title stays; the warning look and the list tell that not every photo was renamed.
-  const std::string result = rename_result_text(report.failures);
-  if (report.failures.empty())
-    host.show_info("完了", result);
-  else
-    host.show_warning("完了", result);
   report.end = RenameReport::End::finished;
   return report;
 }

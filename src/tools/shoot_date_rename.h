@@ -7,9 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "host/tool_host.h"
+#include "host/host.h"
 
 inline constexpr const char* shoot_date_marks = "[]{}_";
+
+// What a front end asks before the renaming starts, and shows when the answer is no.
+inline constexpr const char* rename_question = "ファイル名に撮影日時を付加しますよろしいですか？";
+inline constexpr const char* rename_declined_text = "処理を中止しました。";
 
 // A name (without its extension) that already starts with a shoot date: fourteen decimal
 // digits (any script), then somewhere an underscore followed by at least one more character.
@@ -25,7 +29,12 @@ struct RenameFailure {
   std::string reason;  // why it kept its name
 };
 
+struct RenameRequest {
+  std::filesystem::path project_folder;
+};
+
 struct RenameReport {
+  // declined: the front end's question was answered no, so the run did not start.
   // failed: nothing was renamed, because the renamed photos' entries could not be carried.
   enum class End { declined, no_photos, finished, interrupted, failed } end = End::finished;
   std::size_t renamed = 0;
@@ -38,7 +47,7 @@ struct RenameReport {
 // and the first of them with their reasons, one a line.
 std::string rename_result_text(const std::vector<RenameFailure>& failures);
 
-// Asks first, then renames every photo (.jpg, .jpeg, .heic in any case) under the folder,
-// "_" folders included, reporting each one; a failed rename does not stop the run.
-RenameReport rename_images_with_progress(const std::filesystem::path& project_folder,
-                                         ToolHost& host);
+// Renames every photo (.jpg, .jpeg, .heic in any case) under the folder, "_" folders included,
+// reporting each one in a status line; a failed rename does not stop the run. The front end
+// has asked rename_question before.
+RenameReport rename_images_with_progress(const RenameRequest& request, Host& host);

@@ -102,6 +102,12 @@ std::string group_key(const Components& components) {
 
 std::string display_kousyu_of(std::string_view group_key) { return display_name(group_key); }
 
+PhotoGroup photo_group(const Components& components) {
+  std::string key = group_key(components);
+  std::string display = display_kousyu_of(key);
+  return {std::move(key), std::move(display)};
+}
+
 std::string work_content_memo(const Components& components) {
   std::string text;
   for (size_t i = 1; i + 1 < components.size(); ++i) {

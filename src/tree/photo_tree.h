@@ -26,6 +26,13 @@ std::string group_key(const Components& components);
 // Display work type of a group key (not trimmed).
 std::string display_kousyu_of(std::string_view group_key);
 
+// The group a photo belongs to, as its title page, slots and signboard name it.
+struct PhotoGroup {
+  std::string key;             // group_key
+  std::string display_kousyu;  // display_kousyu_of(key)
+};
+PhotoGroup photo_group(const Components& components);
+
 // Work content: the display names of the folders between the work type and the photo. In the
 // memo each name but the first follows a ";" and an empty name adds nothing; on the signboard
 // each name follows a ";".

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/path_text.h"
+#include "text/file_names.h"
 #include "text/unicode.h"
 #include "tree/photo_tree.h"
 
@@ -77,8 +78,10 @@ DrawingCollection collect_reference_drawings(const fs::path& project_folder, con
     std::error_code ec;
     const fs::path own = project_folder / path_of_utf8(reference_drawing_folder_name);
     if (fs::is_directory(fs::symlink_status(own, ec))) take_drawings(own, {}, out);
+    // As for the photos, a work type that is not one plain folder name gives none.
     const fs::path type_folder = project_folder / path_of_utf8(work_type);
-    if (fs::is_directory(fs::symlink_status(type_folder, ec))) walk(type_folder, {work_type}, out);
+    if (is_plain_folder_name(work_type) && fs::is_directory(fs::symlink_status(type_folder, ec)))
+      walk(type_folder, {work_type}, out);
   }
   std::sort(out.drawings.begin(), out.drawings.end(),
             [](const ReferenceDrawing& a, const ReferenceDrawing& b) { return a.relative < b.relative; });

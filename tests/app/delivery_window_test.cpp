@@ -2,12 +2,13 @@
 // how it ends, and that it keeps out of the way of a running job and of a closing window.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 
 #include "support/delivery_fixtures.h"
 #include "support/temp_dir.h"
@@ -36,10 +37,7 @@ class DeliveryWindowTest : public WindowTest {
     return w;
   }
   QAction* action() const { return MainWindow::find_menu_entry(ui().menu_tool, qs(entry)); }
-  void deliver() {
-    ASSERT_TRUE(action()->isEnabled());
-    action()->trigger();
-  }
+  void deliver() { run_entry(ui().menu_tool, entry); }
   std::string status() const { return text(ui().status_lbl_label->text()); }
   std::vector<std::string> pictures() const { return names_in(delivery / "PHOTO/PIC"); }
 
@@ -128,23 +126,33 @@ TEST_F(DeliveryWindowTest, TypedPathAsTheWorkTypeDeliversNothingAndSaysWhy) {
   EXPECT_FALSE(fs::exists(delivery));
 }
 
+// The refusal stays until it is closed; a status line would be overwritten by the job's next.
 TEST_F(DeliveryWindowTest, RefusedWhileALedgerJobRuns) {
   MainWindow& w = chosen_window();
   w.state().is_running = true;
-  deliver();
+  action()->trigger();
   w.state().is_running = false;
-  EXPECT_EQ(status(), "台帳の作成中は電子納品データを作成できません。");
   EXPECT_FALSE(fs::exists(delivery));
-  EXPECT_TRUE(platform.dialogs.empty());
+  EXPECT_EQ(platform.dialogs,
+            (std::vector<Dialog>{{"warning", "警告", "他の処理を実行中です。終わってから実行してください。"}}));
 }
 
 TEST_F(DeliveryWindowTest, ClosingTheWindowDuringItLeavesTheEarlierDelivery) {
-  MainWindow& w = chosen_window();
+  // The second run has the window closed once its photos are checked, before it copies any.
+  std::atomic<bool> close_it{false};
+  jobs.delivery = [this, &close_it](const DeliveryRequest& request, Host& host) {
+    DeliveryRequest closing = request;
+    if (close_it)
+      closing.checks_done = [this] {
+        QMetaObject::invokeMethod(window_.get(), [this] { window_->close(); }, Qt::BlockingQueuedConnection);
+      };
+    return deliver_photos(closing, host);
+  };
+  chosen_window();
   deliver();
   const auto earlier = tree_snapshot(delivery);
   make_delivery_photo(project / u8("01_基礎/c.jpg"));
-  // The window handles its events at the first status line of the run: it is closed then.
-  QTimer::singleShot(0, &w, [&w] { w.close(); });
+  close_it = true;
   deliver();
   EXPECT_EQ(tree_snapshot(delivery), earlier);
   EXPECT_EQ(platform.dialogs.size(), 1u);  // no dialog over a closed window

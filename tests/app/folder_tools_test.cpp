@@ -1,10 +1,13 @@
 // The folder tools driven from the window's menus, with the desktop's dialogs scripted.
 #include <csignal>
+#include <functional>
 #include <fstream>
 #include <map>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 
 #include "project/project_file.h"
@@ -46,15 +49,9 @@ class FolderToolsTest : public WindowTest {
     choose(project);
     return w;
   }
-  void trigger(QMenu* menu, const char* entry) {
-    QAction* action = MainWindow::find_menu_entry(menu, qs(entry));
-    ASSERT_NE(action, nullptr) << entry;
-    ASSERT_TRUE(action->isEnabled()) << entry;
-    action->trigger();
-  }
-  void rename() { trigger(ui().menu_tool, "ファイル名に撮影日時を付加"); }
-  void backup() { trigger(ui().menu_file, "バックアップファイルの作成"); }
-  void restore() { trigger(ui().menu_file, "バックアップファイルの解凍"); }
+  void rename() { run_entry(ui().menu_tool, "ファイル名に撮影日時を付加"); }
+  void backup() { run_entry(ui().menu_file, "バックアップファイルの作成"); }
+  void restore() { run_entry(ui().menu_file, "バックアップファイルの解凍"); }
   std::string status() const { return text(ui().status_lbl_label->text()); }
 
   fs::path project;
@@ -65,9 +62,6 @@ class FolderToolsTest : public WindowTest {
 
 using Dialog = ScriptedPlatform::Dialog;
 
-bool operator==(const Dialog& a, const Dialog& b) {
-  return a.kind == b.kind && a.title == b.title && a.text == b.text;
-}
 void PrintTo(const Dialog& d, std::ostream* out) { *out << d.kind << " " << d.title << ": " << d.text; }
 
 TEST_F(FolderToolsTest, RenamingAnsweredNoTouchesNothing) {
@@ -193,4 +187,72 @@ TEST_F(FolderToolsTest, RestoreOverAChangedProjectAsksAndNoChangesNothing) {
   restore();
   EXPECT_EQ(status(), "解凍が正常に完了しました！");
   EXPECT_EQ(read_file(photo), taken);
+}
+
+namespace {
+
+const Dialog refusal{"warning", "警告", "他の処理を実行中です。終わってから実行してください。"};
+
+void pick_all_work_types(QComboBox* list) {
+  list->setCurrentIndex(0);
+  emit list->activated(0);
+}
+
+}  // namespace
+
+// One job at a time: while the backup runs, every other job is refused with a box that stays
+// until it is closed, and none of them starts.
+TEST_F(FolderToolsTest, EveryOtherJobChosenWhileABackupRunsIsRefusedWithABox) {
+  chosen_window();
+  pick_all_work_types(ui().dropdown);
+  wait_for_jobs(1);
+  ASSERT_TRUE(ui().btn_create->isEnabled());
+
+  MainWindow::find_menu_entry(ui().menu_file, qs("バックアップファイルの作成"))->trigger();
+  ASSERT_TRUE(window_->job_running());
+  const std::function<void()> others[] = {
+      [this] { MainWindow::find_menu_entry(ui().menu_tool, qs("ファイル名に撮影日時を付加"))->trigger(); },
+      [this] { MainWindow::find_menu_entry(ui().menu_file, qs("バックアップファイルの作成"))->trigger(); },
+      [this] { MainWindow::find_menu_entry(ui().menu_file, qs("バックアップファイルの解凍"))->trigger(); },
+      [this] { MainWindow::find_menu_entry(ui().menu_tool, qs("電子納品データ作成…"))->trigger(); },
+      [this] { ui().btn_create->click(); },
+      [this] { pick_all_work_types(ui().dropdown); },
+  };
+  for (const auto& choose_another : others) {
+    platform.dialogs.clear();
+    choose_another();
+    EXPECT_EQ(platform.dialogs, std::vector<Dialog>{refusal});
+    EXPECT_FALSE(window_->state().is_running);
+  }
+
+  platform.dialogs.clear();
+  wait_until([this] { return !window_->job_running(); });
+  const fs::path archive = dir.path() / u8("工事写真台帳_Backupfile_(現場).zip");
+  EXPECT_EQ(platform.dialogs, (std::vector<Dialog>{{"info", "バックアップファイル作成", "圧縮完了: " + text(archive)}}));
+  EXPECT_TRUE(platform.file_choosers.empty());
+  EXPECT_TRUE(fs::exists(photo));
+  EXPECT_FALSE(fs::exists(dir.path() / u8("現場_電子納品")));
+  EXPECT_EQ(jobs_ended, 1);
+}
+
+// Before, the rename went ahead and the ledger failed on a photo that had moved.
+TEST_F(FolderToolsTest, RenamingDuringACreateRunIsRefusedWithABoxAndTheLedgerCompletes) {
+  make_dated_photo(project / u8("01_基礎/IMG_0002.JPG"));
+  MainWindow& w = chosen_window();
+  pick_all_work_types(ui().dropdown);
+  wait_for_jobs(1);
+  platform.dialogs.clear();
+
+  ui().btn_create->click();
+  ASSERT_TRUE(w.state().is_running);
+  MainWindow::find_menu_entry(ui().menu_tool, qs("ファイル名に撮影日時を付加"))->trigger();
+  EXPECT_EQ(platform.dialogs, std::vector<Dialog>{refusal});
+
+  wait_for_jobs(2);
+  ASSERT_EQ(platform.dialogs.size(), 2u);
+  EXPECT_EQ(platform.dialogs[1].kind, "info");
+  EXPECT_EQ(platform.dialogs[1].title, "完了");
+  EXPECT_TRUE(platform.dialogs[1].text.starts_with("工事名称: 現場\n")) << platform.dialogs[1].text;
+  EXPECT_TRUE(fs::exists(project / u8("工事写真台帳(現場).pdf")));
+  EXPECT_TRUE(fs::exists(photo));
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,20 +70,18 @@ bool ScriptedPlatform::ask_yes_no(QWidget*, const QString& title, const QString&
   return answer;
 }
 
-JobOutcome GatedJob::run(const JobRequest& request, JobHost& host) {
+JobOutcome GatedJob::run(const JobRequest& request, Host& host) {
   ran_on_window_thread = QThread::currentThread() == QApplication::instance()->thread();
   JobOutcome outcome;
-  const RunSetup setup = host.run_started(request.kind);
-  snapshot = setup.entries;
-  host.settings_captured(snapshot, setup.shoot_date);
-  write_project_file(request.memory_file_name, request.labels, snapshot, setup.shoot_date);
-  work_type = setup.work_type;
+  snapshot = request.entries;
+  write_project_file(request.memory_file_name, request.labels, snapshot, request.shoot_date);
+  work_type = request.work_type;
   outcome.kousyu_mei = work_type == all_work_types ? "" : work_type;
   host.work_type_chosen(outcome.kousyu_mei);
   for (int i = 0; i < photos; ++i) {
     ++reached;
     gate.acquire();
-    if (host.stop_requested() && host.ask_yes_no("中断確認", "集計を中止しますか？")) {
+    if (host.stop_requested()) {
       outcome.end = end = JobOutcome::End::stopped;
       break;
     }
@@ -91,9 +90,8 @@ JobOutcome GatedJob::run(const JobRequest& request, JobHost& host) {
   if (outcome.end == JobOutcome::End::finished) {
     outcome.title_page_count = 1;
     outcome.page_count = 1;
-    if (request.kind == RunKind::create) host.show_info("完了", "done");
+    outcome.text = request.kind == RunKind::create ? "done" : "counted";
   }
-  host.finished();
   return outcome;
 }
 
@@ -145,9 +143,9 @@ WindowTest::~WindowTest() {
 }
 
 MainWindow& WindowTest::window(std::shared_ptr<GatedJob> job) {
-  JobFunction run = create_file_list;
   gated_ = job;
-  if (job) run = [job](const JobRequest& r, JobHost& h) { return job->run(r, h); };
+  WindowJobs run = jobs;
+  if (job) run.ledger = [job](const JobRequest& r, Host& h) { return job->run(r, h); };
   window_ = std::make_unique<MainWindow>("photo-ledger Ver.1.0", text(settings_path()), platform, run);
   controls_ = std::make_unique<WindowControls>(*window_);
   QObject::connect(window_.get(), &MainWindow::job_ended, [this] { ++jobs_ended; });
@@ -175,4 +173,12 @@ bool WindowTest::wait_until(const std::function<bool()>& done) {
 
 void WindowTest::wait_for_jobs(int count) {
   wait_until([&] { return jobs_ended >= count; });
+}
+
+void WindowTest::run_entry(QMenu* menu, const char* entry) {
+  QAction* action = MainWindow::find_menu_entry(menu, qs(entry));
+  ASSERT_NE(action, nullptr) << entry;
+  ASSERT_TRUE(action->isEnabled()) << entry;
+  action->trigger();
+  wait_until([this] { return !window_->job_running(); });
 }

@@ -22,6 +22,7 @@ class ScriptedPlatform final : public Platform {
  public:
   struct Dialog {
     std::string kind, title, text;
+    bool operator==(const Dialog&) const = default;
   };
   struct FileChooser {
     std::string title, start_dir, filter;
@@ -58,7 +59,7 @@ struct GatedJob {
   std::string work_type;
   JobOutcome::End end = JobOutcome::End::finished;
 
-  JobOutcome run(const JobRequest& request, JobHost& host);
+  JobOutcome run(const JobRequest& request, Host& host);
 };
 
 class QCheckBox;
@@ -104,7 +105,7 @@ class WindowTest : public ::testing::Test {
   WindowTest();
   ~WindowTest() override;
 
-  // A window whose jobs are create_file_list, or the gated job when one is given.
+  // A window whose jobs are `jobs`, its ledger job the gated one when one is given.
   MainWindow& window(std::shared_ptr<GatedJob> job = nullptr);
   // The controls of that window.
   WindowControls& ui() const { return *controls_; }
@@ -115,9 +116,12 @@ class WindowTest : public ::testing::Test {
   bool wait_until(const std::function<bool()>& done);
   // Waits until `count` jobs of this window have ended.
   void wait_for_jobs(int count);
+  // Triggers the menu entry and waits until the job it started has ended and shown its end.
+  void run_entry(QMenu* menu, const char* entry);
 
   TempDir dir;
   ScriptedPlatform platform;
+  WindowJobs jobs;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<WindowControls> controls_;  // of window_
   int jobs_ended = 0;

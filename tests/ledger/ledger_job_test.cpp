@@ -59,7 +59,7 @@ TEST_F(LedgerJobTest, CountRunPrintsTheInfoLineOfTheWorkedExample) {
   for (auto n : {"a", "b", "c", "d"}) photo(std::string("01_基礎/") + n + ".jpg");
   for (auto n : {"e", "f"}) photo(std::string("02_躯体/") + n + ".jpg");
   RecordingHost host;
-  JobOutcome out = create_file_list(request(RunKind::count), host);
+  JobOutcome out = host.run(request(RunKind::count));
   EXPECT_EQ(host.info_line,
             "総ページ数: 5 ページ (表紙ページ数: 2 ページ / 中ページ数: 3 ページ) / 総ファイル数 6 件\n\n");
   EXPECT_EQ(out.title_page_count, 2);
@@ -79,7 +79,7 @@ TEST_F(LedgerJobTest, CollectionTakesUpperCaseExtensionsAndSkipsUnderscoreFolder
   tmp.write("市道1号線/A/notes.png", "x");
   tmp.write("市道1号線/A/d.jpg.bak", "x");
   RecordingHost host;
-  JobOutcome out = create_file_list(request(RunKind::count), host);
+  JobOutcome out = host.run(request(RunKind::count));
   EXPECT_EQ(out.photo_count, 2);
 }
 
@@ -88,7 +88,7 @@ TEST_F(LedgerJobTest, ChosenWorkTypeSetsKousyuMeiTrimmed) {
   photo("02_躯体/b.jpg");
   RecordingHost host;
   host.work_type = "01_ 基礎";
-  JobOutcome out = create_file_list(request(RunKind::count), host);
+  JobOutcome out = host.run(request(RunKind::count));
   EXPECT_EQ(out.kousyu_mei, "基礎");
   EXPECT_EQ(out.photo_count, 1);
   std::vector<std::string> expected = {"run_started:count", "settings::false", "work_type:基礎"};
@@ -101,7 +101,7 @@ TEST_F(LedgerJobTest, EmptySelectionSaysSoAndKeepsTheInfoLine) {
     RecordingHost host;
     host.work_type = "空";
     host.info_line = "earlier";
-    JobOutcome out = create_file_list(request(kind), host);
+    JobOutcome out = host.run(request(kind));
     EXPECT_EQ(out.end, JobOutcome::End::no_photos);
     ASSERT_EQ(host.dialogs.size(), 1u);
     EXPECT_EQ(host.dialogs[0].title, "完了");
@@ -118,7 +118,7 @@ TEST_F(LedgerJobTest, CreateRunWritesTheLedgerWithItsPagesAndDocumentInformation
   RecordingHost host;
   host.entries = {"第12号", "市道1号線", "古い工種", "北区", "令和6年", "山田建設"};
   host.work_type = "01_基礎";
-  JobOutcome out = create_file_list(request(RunKind::create), host);
+  JobOutcome out = host.run(request(RunKind::create));
   ASSERT_EQ(out.end, JobOutcome::End::finished) << (host.dialogs.empty() ? "" : host.dialogs.back().text);
   // The name part takes the work type this run builds, not the field's older content.
   fs::path pdf = project / u8("工事写真台帳(市道1号線_基礎).pdf");
@@ -152,7 +152,7 @@ TEST_F(LedgerJobTest, AllWorkTypesAndNoConstructionNameGiveBareNames) {
   photo("A/a.jpg");
   RecordingHost host;
   host.entries.kousyu_mei = "A";
-  create_file_list(request(RunKind::create), host);
+  host.run(request(RunKind::create));
   auto info = pdf_info(project / u8("工事写真台帳().pdf"));
   EXPECT_EQ(info["Keywords"], "工事写真台帳()");
   EXPECT_EQ(info["Subject"], "");
@@ -164,7 +164,7 @@ TEST_F(LedgerJobTest, TitleWithSeparatorsStaysInTheProjectFolder) {
   host.entries.kouji_mei = "../外/x";
   JobRequest r = request(RunKind::create);
   r.labels.title_name = "台帳/..\\";
-  create_file_list(r, host);
+  host.run(r);
   EXPECT_TRUE(fs::exists(project / u8("台帳_.._(.._外_x).pdf")));
 }
 
@@ -181,7 +181,7 @@ TEST_F(LedgerJobTest, StopAnsweredYesLeavesNoPdfAndTheEarlierLedgerUntouched) {
   };
   // Without photo statuses yet, ask before the second photo.
   host.abort = true;
-  JobOutcome out = create_file_list(request(RunKind::create), host);
+  JobOutcome out = host.run(request(RunKind::create));
   EXPECT_EQ(out.end, JobOutcome::End::stopped);
   int questions = 0;
   for (const auto& d : host.dialogs) {
@@ -203,7 +203,7 @@ TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheCreateRunWithTheErrorDialog
   tmp.write("市道1号線/工事写真台帳(市道1号線).pdf", "earlier ledger");
   RecordingHost host;
   host.entries.kouji_mei = "市道1号線";
-  JobOutcome out = create_file_list(request(RunKind::create), host);
+  JobOutcome out = host.run(request(RunKind::create));
   EXPECT_EQ(out.end, JobOutcome::End::failed);
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].kind, "error");
@@ -222,7 +222,7 @@ TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheCreateRunWithTheErrorDialog
 
   // A count run opens no photo and counts it like any other.
   RecordingHost counting;
-  EXPECT_EQ(create_file_list(request(RunKind::count), counting).photo_count, 3);
+  EXPECT_EQ(counting.run(request(RunKind::count)).photo_count, 3);
 }
 
 // A ledger that could not be saved is no finished job: the error dialog, no completion text.
@@ -248,7 +248,7 @@ TEST_F(LedgerJobTest, SaveThatFailsIsAJobFailureWithoutCompletionText) {
     JobOutcome out;
     {
       FileSizeLimit limit(c.size_limit);
-      out = create_file_list(request(RunKind::create), host);
+      out = host.run(request(RunKind::create));
     }
     EXPECT_EQ(out.end, JobOutcome::End::failed);
     EXPECT_TRUE(out.pdf_path.empty());
@@ -277,7 +277,7 @@ TEST_F(LedgerJobTest, FifoNamedLikeAPhotoFailsTheCreateRunWithItsPathAndReason) 
   if (!make_fifo(project / "A" / "b.jpg")) GTEST_SKIP() << "no FIFOs here";
   RecordingHost host;
   // Before, the run waited on the FIFO forever.
-  JobOutcome out = create_file_list(request(RunKind::create), host);
+  JobOutcome out = host.run(request(RunKind::create));
   EXPECT_EQ(out.end, JobOutcome::End::failed);
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].text, "リストの作成に失敗しました:\n写真を開けません: 通常のファイルではありません (FIFO)\n" +
@@ -290,7 +290,7 @@ TEST_F(LedgerJobTest, ProjectFileThatCannotBeWrittenIsReportedAndTheJobStillEnds
   RecordingHost host;
   JobRequest r = request(RunKind::create);
   r.memory_file_name = tmp.write("plain-file") / "工事写真台帳情報.txt";
-  JobOutcome out = create_file_list(r, host);
+  JobOutcome out = host.run(r);
   EXPECT_EQ(out.end, JobOutcome::End::preparation_failed);
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].title, "エラー");
@@ -304,7 +304,7 @@ TEST_F(LedgerJobTest, EveryJobWritesTheProjectFileFromItsSnapshot) {
   RecordingHost host;
   host.entries = {"No.1", "市道1号線", "", "北区", "R6", "山田"};
   host.shoot_date = true;
-  create_file_list(request(RunKind::count), host);
+  host.run(request(RunKind::count));
   ProjectData data = read_project_file(project / u8(project_file_name));
   EXPECT_EQ(data.entries.kouji_number, "No.1");
   EXPECT_EQ(data.entries.kouji_mei, "");

@@ -18,6 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+ExifShootDate from_bytes(const fs::path& photo) {
+  const std::string bytes = read_file(photo);
+  return shoot_date_of(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
 std::string form1(std::string_view value) {
   auto t = parse_exif_datetime(value);
   return t ? format_shoot_date(*t, ShootDateForm::readable) : "";
@@ -143,6 +148,10 @@ TEST_F(ShootDate, DateTimeOriginalWhenValidElseDateTimeElseTheFileTimeForNamesOn
     const ExifShootDate shot = read_shoot_date(p);
     EXPECT_EQ(shot.date ? format_shoot_date(*shot.date, ShootDateForm::readable) : "", c.form1) << c.name;
     EXPECT_EQ(shot.original_invalid, c.original_invalid) << c.name;
+    // The ledger reads it from the bytes it has already read, with the same answer.
+    const ExifShootDate read = from_bytes(p);
+    EXPECT_EQ(read.date ? format_shoot_date(*read.date, ShootDateForm::readable) : "", c.form1) << c.name;
+    EXPECT_EQ(read.original_invalid, c.original_invalid) << c.name;
   }
 }
 
@@ -201,7 +210,10 @@ TEST_F(ShootDate, ReadsTheExifBlockOfAHeicPhoto) {
                              {exif_app1({{{tag_date_time, "2024:01:31 09:15:02"}}})});
   EXPECT_EQ(get_exif_datetime(with, ShootDateForm::readable), "2024/01/31 09:15:02");
   EXPECT_EQ(get_exif_datetime(with, ShootDateForm::compact), "20240131091502");
+  const ExifShootDate read = from_bytes(with);
+  EXPECT_EQ(read.date ? format_shoot_date(*read.date, ShootDateForm::readable) : "", "2024/01/31 09:15:02");
   fs::path without = write_heic(dir.path() / "without.heic", 64, 64);
+  EXPECT_FALSE(from_bytes(without).date);
   set_local_mtime(without, 2020, 6, 15, 12, 34, 56);
   EXPECT_EQ(get_exif_datetime(without, ShootDateForm::readable), "");
   EXPECT_EQ(get_exif_datetime(without, ShootDateForm::compact), file_time_form0);

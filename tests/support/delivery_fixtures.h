@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/tool_host.h"
+#include "host/host.h"
 
 struct DeliveryPhotoSpec {
   int width = 1000;  // 1,000,000 pixels: inside the guide
@@ -25,7 +25,7 @@ std::filesystem::path make_delivery_photo(const std::filesystem::path& path, con
 // The default photo in a shade of its own, so that no two share their bytes.
 DeliveryPhotoSpec shaded(int shade);
 
-struct DeliveryTestHost : ToolHost {
+struct DeliveryTestHost : Host {
   std::vector<std::string> statuses;
   std::size_t last_done = 0, last_total = 0;
   std::function<bool()> interrupt = [] { return false; };
@@ -35,14 +35,7 @@ struct DeliveryTestHost : ToolHost {
     last_done = done;
     last_total = total;
   }
-  bool ask_yes_no(const std::string&, const std::string&) override { return false; }
-  void show_info(const std::string&, const std::string&) override {}
-  void show_error(const std::string&, const std::string&) override {}
-  bool interrupted() override { return interrupt(); }
-  void show_in_file_manager(const std::filesystem::path&) override {}
-  std::optional<std::filesystem::path> choose_zip_file(const std::string&, const std::vector<FileFilter>&) override {
-    return std::nullopt;
-  }
+  bool stop_requested() override { return interrupt(); }
 };
 
 // Every entry below `root` ("/" separators; folders end in "/") with its bytes and its

@@ -1,13 +1,15 @@
 #pragma once
-// A job host that records everything a job says and answers from a script.
+// A front end for ledger-job tests: it sets the request up from its fields as the window does
+// from its controls, confirms stop requests from a script, shows the outcome as the window
+// does, and records all of it.
 #include <deque>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "ledger/job_host.h"
-#include "ledger/page_plan.h"
+#include "host/host.h"
+#include "ledger/ledger_job.h"
 
 struct RecordedDialog {
   std::string kind;  // "info", "error", "question"
@@ -15,53 +17,64 @@ struct RecordedDialog {
   std::string text;
 };
 
-class RecordingHost : public JobHost {
+class RecordingHost : public Host {
  public:
   EntrySnapshot entries;
   std::string work_type = "[一括作成]";
   bool shoot_date = false;
   bool abort = false;
-  std::deque<bool> answers;  // for ask_yes_no, in order; "no" when empty
+  std::deque<bool> answers;  // for the stop confirmation, in order; "no" when empty
   // Called after every status line; a test may set `abort` here.
   std::function<void(const std::string&)> on_status;
 
   std::vector<std::string> statuses;
   std::vector<RecordedDialog> dialogs;
-  std::vector<std::string> events;  // the job's events in order
+  std::vector<std::string> events;  // the front end's steps and the job's events in order
   std::vector<std::string> traces;
   std::string info_line;
   int finished_calls = 0;
 
-  RunSetup run_started(RunKind kind) override {
-    events.push_back(kind == RunKind::create ? "run_started:create" : "run_started:count");
-    return {entries, work_type, shoot_date};
+  // Runs the job with this set-up and shows its outcome.
+  JobOutcome run(JobRequest request) {
+    events.push_back(request.kind == RunKind::create ? "run_started:create" : "run_started:count");
+    request.entries = entries;
+    request.work_type = work_type;
+    request.shoot_date = shoot_date;
+    events.push_back("settings:" + entries.sekousya + (shoot_date ? ":true" : ":false"));
+    const JobOutcome outcome = create_file_list(request, *this);
+    switch (outcome.end) {
+      case JobOutcome::End::finished:
+        if (request.kind == RunKind::count)
+          info_line = outcome.text;
+        else
+          dialogs.push_back({"info", "完了", outcome.text});
+        break;
+      case JobOutcome::End::no_photos:
+        dialogs.push_back({"info", "完了", outcome.text});
+        break;
+      case JobOutcome::End::failed:
+      case JobOutcome::End::preparation_failed:
+        traces.push_back(outcome.trace);
+        dialogs.push_back({"error", "エラー", outcome.text});
+        break;
+      case JobOutcome::End::stopped:
+        break;
+    }
+    ++finished_calls;
+    return outcome;
   }
-  void settings_captured(const EntrySnapshot& e, bool d) override {
-    events.push_back("settings:" + e.sekousya + (d ? ":true" : ":false"));
-  }
-  void work_type_chosen(const std::string& k) override { events.push_back("work_type:" + k); }
-  void pages_counted(const PageCount& c) override { info_line = count_info_line(c.title_pages, c.pages, c.photos); }
-  void failure_traced(const std::string& trace) override { traces.push_back(trace); }
-  void finished() override { ++finished_calls; }
-  bool shoot_date_shown() override { return shoot_date; }
-  bool stop_requested() override { return std::exchange(abort, false); }
-  bool open_ledger(const std::filesystem::path&) override { return false; }
 
+  void work_type_chosen(const std::string& k) override { events.push_back("work_type:" + k); }
   void status(const std::string& text) override {
     statuses.push_back(text);
     if (on_status) on_status(text);
   }
-  bool ask_yes_no(const std::string& title, const std::string& text) override {
-    dialogs.push_back({"question", title, text});
+  bool stop_requested() override {
+    if (!std::exchange(abort, false)) return false;
+    dialogs.push_back({"question", "中断確認", "集計を中止しますか？"});
     if (answers.empty()) return false;
     bool a = answers.front();
     answers.pop_front();
     return a;
-  }
-  void show_info(const std::string& title, const std::string& text) override {
-    dialogs.push_back({"info", title, text});
-  }
-  void show_error(const std::string& title, const std::string& text) override {
-    dialogs.push_back({"error", title, text});
   }
 };

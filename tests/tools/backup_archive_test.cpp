@@ -103,7 +103,7 @@ TEST(BackupArchive, CommandReportsProgressResultDialogAndShowsTheArchive) {
   TempDir dir;
   for (int i = 0; i < 29; ++i) dir.write("P/f" + std::to_string(i) + ".txt", std::to_string(i));
   RecordingToolHost host;
-  BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+  BackupReport report = host.backup(dir.path() / "P", title);
   const fs::path archive = dir.path() / u8("工事写真台帳_Backupfile_(P).zip");
   EXPECT_EQ(report.end, BackupReport::End::finished);
   EXPECT_EQ(report.archive, archive);
@@ -124,7 +124,7 @@ TEST(BackupArchive, FolderWithoutFilesFailsAndShowsAnEarlierArchiveOnly) {
   TempDir dir;
   dir.mkdir("P/empty/inner");
   RecordingToolHost host;
-  BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+  BackupReport report = host.backup(dir.path() / "P", title);
   const std::string error = "エラーが発生しました: 圧縮するファイルがフォルダ内にありません。";
   EXPECT_EQ(report.end, BackupReport::End::failed);
   EXPECT_EQ(host.statuses.back(), error);
@@ -134,7 +134,7 @@ TEST(BackupArchive, FolderWithoutFilesFailsAndShowsAnEarlierArchiveOnly) {
 
   fs::path earlier = dir.write(utf8_of(report.archive.filename()), "earlier backup");
   RecordingToolHost again;
-  create_zip_and_open_folder(dir.path() / "P", title, again);
+  again.backup(dir.path() / "P", title);
   EXPECT_EQ(again.shown, std::vector<fs::path>{earlier});
   EXPECT_EQ(read_file(earlier), "earlier backup");
 }
@@ -143,9 +143,9 @@ TEST(BackupArchive, SecondBackupReplacesTheFirstAndLeavesNoOtherFile) {
   TempDir dir;
   dir.write("P/a.txt", "a");
   RecordingToolHost host;
-  create_zip_and_open_folder(dir.path() / "P", title, host);
+  host.backup(dir.path() / "P", title);
   dir.write("P/b.txt", "b");
-  BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+  BackupReport report = host.backup(dir.path() / "P", title);
   EXPECT_EQ(list_with_python(report.archive).size(), 2u);
   EXPECT_EQ(entries_of(dir.path()),
             (std::vector<std::string>{"P", utf8_of(report.archive.filename())}));
@@ -157,14 +157,14 @@ TEST(BackupArchive, FailureHalfWayKeepsTheEarlierArchiveAndShowsIt) {
   fs::path b = dir.write("P/s/b.txt", "b");
   fs::path c = dir.write("P/s/t/c.txt", "c");
   RecordingToolHost first;
-  BackupReport good = create_zip_and_open_folder(dir.path() / "P", title, first);
+  BackupReport good = first.backup(dir.path() / "P", title);
   const std::string earlier = read_file(good.archive);
 
   RecordingToolHost host;
   host.on_status = [&](const std::string& text) {
     if (text == "圧縮中: 33% (1/3枚目)") fs::remove(c);  // c vanishes before it is read
   };
-  BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+  BackupReport report = host.backup(dir.path() / "P", title);
   EXPECT_EQ(report.end, BackupReport::End::failed);
   EXPECT_TRUE(host.statuses.back().starts_with("エラーが発生しました: ")) << host.statuses.back();
   EXPECT_NE(host.statuses.back().find("c.txt"), std::string::npos) << host.statuses.back();
@@ -181,7 +181,7 @@ TEST(BackupArchive, MissingProjectFolderEndsSilently) {
   dir.write("file.txt");
   for (fs::path folder : {dir.path() / "missing", dir.path() / "file.txt", fs::path()}) {
     RecordingToolHost host;
-    BackupReport report = create_zip_and_open_folder(folder, title, host);
+    BackupReport report = host.backup(folder, title);
     EXPECT_EQ(report.end, BackupReport::End::no_folder);
     EXPECT_TRUE(host.statuses.empty());
     EXPECT_TRUE(host.infos.empty());
@@ -204,7 +204,7 @@ TEST(BackupArchive, EntriesThatAreNoFilesAreLeftOutAndNamed) {
   fs::create_symlink("/dev/null", dir.path() / "P/device");
 
   RecordingToolHost host;
-  BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+  BackupReport report = host.backup(dir.path() / "P", title);
   close(sock);
   ASSERT_EQ(report.end, BackupReport::End::finished) << report.result_text;
   std::vector<std::string> lines;
@@ -241,7 +241,7 @@ TEST(BackupArchive, FolderOrFileThatCannotBeReadFailsTheBackupAndKeepsTheEarlier
     dir.write("P/s/c.txt", "c");
     for (const char* path : {"", "P", "P/s"}) fs::permissions(dir.path() / path, fs::perms::all);
     RecordingToolHost first;
-    const fs::path archive = create_zip_and_open_folder(dir.path() / "P", title, first).archive;
+    const fs::path archive = first.backup(dir.path() / "P", title).archive;
     fs::permissions(archive, fs::perms::all);
     const std::string earlier = read_file(archive);
     fs::permissions(dir.path() / c.locked, c.mode);
@@ -255,7 +255,7 @@ TEST(BackupArchive, FolderOrFileThatCannotBeReadFailsTheBackupAndKeepsTheEarlier
       const gid_t nobody = 65534;
       if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
       RecordingToolHost host;
-      BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+      BackupReport report = host.backup(dir.path() / "P", title);
       const std::string text = std::to_string(static_cast<int>(report.end)) + "\n" + report.result_text;
       if (write(channel[1], text.data(), text.size()) < 0) _exit(4);
       _exit(0);
@@ -282,7 +282,7 @@ TEST(BackupArchive, InterruptKeepsTheEarlierArchiveAndLeavesNothingElse) {
   TempDir dir;
   for (int i = 0; i < 3; ++i) dir.write("P/f" + std::to_string(i) + ".bin", random_bytes(200000, i));
   RecordingToolHost first;
-  const fs::path archive = create_zip_and_open_folder(dir.path() / "P", title, first).archive;
+  const fs::path archive = first.backup(dir.path() / "P", title).archive;
   const std::string earlier = read_file(archive);
   dir.write("P/new.txt", "new");
 
@@ -292,7 +292,7 @@ TEST(BackupArchive, InterruptKeepsTheEarlierArchiveAndLeavesNothingElse) {
   host.on_status = [&](const std::string& text) {
     if (text.starts_with("圧縮中: 25%")) stop = true;  // Ctrl+C once the first of four is stored
   };
-  BackupReport report = create_zip_and_open_folder(dir.path() / "P", title, host);
+  BackupReport report = host.backup(dir.path() / "P", title);
   EXPECT_EQ(report.end, BackupReport::End::interrupted);
   EXPECT_EQ(host.statuses.back(), "[中断] ユーザーによって処理が中断されました。");
   EXPECT_TRUE(host.infos.empty());

@@ -74,7 +74,7 @@ struct Sandbox {
 
   RestoreReport restore(const std::vector<Member>& members, RecordingToolHost& host) {
     host.chosen = build_zip(dest / "a.zip", members);
-    return unzip_with_gui_status(host);
+    return host.restore();
   }
   // Everything below dest but the archive itself.
   std::vector<std::pair<std::string, std::string>> extracted() const {
@@ -93,7 +93,7 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 
 TEST(Restore, ChooserOffersZipFilesThenAllFilesAndCancelEndsIt) {
   RecordingToolHost host;
-  RestoreReport report = unzip_with_gui_status(host);
+  RestoreReport report = host.restore();
   EXPECT_EQ(report.end, RestoreReport::End::cancelled);
   EXPECT_EQ(host.chooser_title, "解凍するZIPファイルを選択してください");
   ASSERT_EQ(host.chooser_filters.size(), 2u);
@@ -165,7 +165,7 @@ TEST(Restore, EmptyArchiveSaysSoAndCreatesNothing) {
   std::ofstream(box.dest / "a.zip", std::ios::binary) << std::string("PK\x05\x06", 4) + std::string(18, '\0');
   RecordingToolHost host;
   host.chosen = box.dest / "a.zip";
-  EXPECT_EQ(unzip_with_gui_status(host).end, RestoreReport::End::empty);
+  EXPECT_EQ(host.restore().end, RestoreReport::End::empty);
   EXPECT_EQ(host.statuses, std::vector<std::string>{"完了（空のZIPファイル）"});
   EXPECT_EQ(tree_contents(box.dir.path()).size(), 1u);
 }
@@ -174,19 +174,19 @@ TEST(Restore, FailuresAreReportedWithTheirOwnText) {
   Sandbox box;
   RecordingToolHost not_zip;
   not_zip.chosen = box.dir.write("dest/notes.zip", "this is no archive at all");
-  EXPECT_EQ(unzip_with_gui_status(not_zip).end, RestoreReport::End::failed);
+  EXPECT_EQ(not_zip.restore().end, RestoreReport::End::failed);
   EXPECT_EQ(not_zip.statuses, std::vector<std::string>{"エラーが発生しました: ZIPファイルではありません（Not a zip archive）"});
 
   RecordingToolHost missing;
   missing.chosen = box.dest / "missing.zip";
-  unzip_with_gui_status(missing);
+  missing.restore();
   EXPECT_TRUE(missing.statuses.back().starts_with("エラーが発生しました: ")) << missing.statuses.back();
 
   // A FIFO would block the reading for ever.
   RecordingToolHost fifo;
   ASSERT_EQ(mkfifo((box.dest / "pipe.zip").c_str(), 0644), 0);
   fifo.chosen = box.dest / "pipe.zip";
-  EXPECT_EQ(unzip_with_gui_status(fifo).end, RestoreReport::End::failed);
+  EXPECT_EQ(fifo.restore().end, RestoreReport::End::failed);
   EXPECT_TRUE(fifo.statuses.back().starts_with("エラーが発生しました: ZIPファイルを開けません: 通常のファイルではありません"))
       << fifo.statuses.back();
   fs::remove(box.dest / "pipe.zip");
@@ -210,7 +210,7 @@ TEST(Restore, DamagedMemberFailsAndTheMembersBeforeItStay) {
   std::ofstream(archive, std::ios::binary) << bytes;
   RecordingToolHost host;
   host.chosen = archive;
-  EXPECT_EQ(unzip_with_gui_status(host).end, RestoreReport::End::failed);
+  EXPECT_EQ(host.restore().end, RestoreReport::End::failed);
   EXPECT_EQ(host.statuses.back(), "エラーが発生しました: damaged.txt: データが壊れています（CRC error）");
   EXPECT_EQ(box.extracted(), (Files{{"damaged.txt", "the file from before"}, {"first.txt", "first"}}));
 }
@@ -287,7 +287,7 @@ TEST(Restore, NamesAreCp437UnlessFlaggedUtf8) {
   strip_utf8_flags(archive);
   RecordingToolHost host;
   host.chosen = archive;
-  unzip_with_gui_status(host);
+  host.restore();
   EXPECT_EQ(read_file(box.dest / u8("café.txt")), "cp437");
   EXPECT_EQ(read_file(box.dest / u8("µùÑ.txt")), "raw");
 }
@@ -305,7 +305,7 @@ TEST(Restore, BackupRestoredBesideItsProjectGivesBackEveryFileByteForByte) {
   const auto original = tree_contents(project);
 
   RecordingToolHost backup_host;
-  BackupReport backup = create_zip_and_open_folder(project, "工事写真台帳", backup_host);
+  BackupReport backup = backup_host.backup(project, "工事写真台帳");
   ASSERT_EQ(backup.end, BackupReport::End::finished) << backup.result_text;
 
   // Change one file, delete one and add one the archive does not know.
@@ -315,7 +315,7 @@ TEST(Restore, BackupRestoredBesideItsProjectGivesBackEveryFileByteForByte) {
 
   RecordingToolHost restore_host;
   restore_host.chosen = backup.archive;
-  RestoreReport report = unzip_with_gui_status(restore_host);
+  RestoreReport report = restore_host.restore();
   ASSERT_EQ(report.end, RestoreReport::End::finished) << report.error;
   auto restored = tree_contents(project);
   std::erase_if(restored, [](const auto& f) { return f.first == "new.txt"; });
@@ -388,7 +388,7 @@ TEST(Restore, EntriesThatShareTheirDataAreRefusedBeforeAnythingIsWritten) {
   host.chosen = forged_zip(box.dest / "a.zip", 100, [](std::string& bytes, std::size_t header) {
     put32(bytes, header + 42, 0);  // every entry's local header is the first one
   });
-  RestoreReport report = unzip_with_gui_status(host);
+  RestoreReport report = host.restore();
   EXPECT_EQ(report.end, RestoreReport::End::failed);
   EXPECT_EQ(host.statuses, std::vector<std::string>{"エラーが発生しました: " + report.error});
   EXPECT_TRUE(report.error.starts_with("ZIPファイルのエントリが重なり合っています: P/m1")) << report.error;
@@ -403,7 +403,7 @@ TEST(Restore, ArchiveDeclaringMoreThanTheFreeSpaceIsRefusedBeforeAnythingIsWritt
     put32(bytes, header + 24, 0xFFFFFFF0u);
   });
   if (fs::space(box.dest).available >= 100 * std::uint64_t{0xFFFFFFF0u}) GTEST_SKIP() << "more free space than declared";
-  RestoreReport report = unzip_with_gui_status(host);
+  RestoreReport report = host.restore();
   EXPECT_EQ(report.end, RestoreReport::End::failed);
   EXPECT_TRUE(report.error.starts_with("空き容量が足りません: 展開後の合計 429496728000 バイト、空き "))
       << report.error;
@@ -416,7 +416,7 @@ TEST(Restore, MemberThatUnpacksPastItsDeclaredSizeFails) {
   host.chosen = forged_zip(box.dest / "a.zip", 1, [](std::string& bytes, std::size_t header) {
     put32(bytes, header + 24, 10);  // 1000 bytes stored, 10 declared
   });
-  RestoreReport report = unzip_with_gui_status(host);
+  RestoreReport report = host.restore();
   EXPECT_EQ(report.end, RestoreReport::End::failed);
   EXPECT_NE(report.error.find("宣言されたサイズ (10 バイト) を超えています"), std::string::npos) << report.error;
   EXPECT_TRUE(box.extracted().empty());

@@ -32,7 +32,7 @@ TEST(ShootDateRenameWithDates, PrefixGoesInFrontAndTheExtensionKeepsItsCase) {
   TempDir dir;
   make_dated_jpeg(dir.path() / "P/IMG_0001.JPG", exif_date);
   RecordingToolHost host;
-  RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  RenameReport report = host.rename(dir.path() / "P");
   EXPECT_EQ(report.renamed, 1u);
   EXPECT_EQ(host.statuses, (std::vector<std::string>{"[1/1] (100.0%) 変更成功: IMG_0001.JPG",
                                                      "撮影日時を付加しました"}));
@@ -45,7 +45,7 @@ TEST(ShootDateRenameWithDates, TakenNamesAreProbedWithK) {
   dir.write("P/" + date + "[]{}_IMG_0001.jpg", "earlier");  // skipped: it has the prefix
   dir.mkdir("P/" + date + "[]{}_IMG_0001_1.jpg");            // a folder takes the name too
   RecordingToolHost host;
-  rename_images_with_progress(dir.path() / "P", host);
+  host.rename(dir.path() / "P");
   EXPECT_TRUE(fs::exists(dir.path() / ("P/" + date + "[]{}_IMG_0001_2.jpg")));
   EXPECT_EQ(read_file(dir.path() / ("P/" + date + "[]{}_IMG_0001.jpg")), "earlier");
   EXPECT_FALSE(fs::exists(dir.path() / "P/IMG_0001.jpg"));
@@ -56,7 +56,7 @@ TEST(ShootDateRenameWithDates, DigitsWithoutAFollowingUnderscoreAreStillRenamed)
   make_dated_jpeg(dir.path() / ("P/" + date + ".jpg"), exif_date);
   make_dated_jpeg(dir.path() / ("P/s/" + date + "_.jpeg"), exif_date);
   RecordingToolHost host;
-  RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  RenameReport report = host.rename(dir.path() / "P");
   EXPECT_EQ(report.renamed, 2u);
   EXPECT_TRUE(fs::exists(dir.path() / ("P/" + date + "[]{}_" + date + ".jpg")));
   EXPECT_TRUE(fs::exists(dir.path() / ("P/s/" + date + "[]{}_" + date + "_.jpeg")));
@@ -67,11 +67,11 @@ TEST(ShootDateRenameWithDates, UnderscoreFoldersAreRenamedAndASecondRunSkipsEver
   make_dated_jpeg(dir.path() / "P/a.jpg", exif_date);
   make_dated_jpeg(dir.path() / "P/_old/b.jpg", "2023:12:01 08:00:00");
   RecordingToolHost first;
-  EXPECT_EQ(rename_images_with_progress(dir.path() / "P", first).renamed, 2u);
+  EXPECT_EQ(first.rename(dir.path() / "P").renamed, 2u);
   EXPECT_EQ(file_names_in(dir.path() / "P/_old"), std::vector<std::string>{"20231201080000[]{}_b.jpg"});
 
   RecordingToolHost second;
-  RenameReport again = rename_images_with_progress(dir.path() / "P", second);
+  RenameReport again = second.rename(dir.path() / "P");
   EXPECT_EQ(again.skipped, 2u);
   EXPECT_EQ(again.renamed, 0u);
   for (std::size_t i = 0; i < 2; ++i)
@@ -83,7 +83,7 @@ TEST(ShootDateRenameWithDates, PhotoWithoutExifTakesItsModificationTime) {
   fs::path plain = dir.write("P/plain.jpg", "no exif here");
   set_mtime(plain, local_time(2020, 2, 1, 8, 0, 0));
   RecordingToolHost host;
-  rename_images_with_progress(dir.path() / "P", host);
+  host.rename(dir.path() / "P");
   EXPECT_TRUE(fs::exists(dir.path() / "P/20200201080000[]{}_plain.jpg"));
 }
 
@@ -98,7 +98,7 @@ TEST(ShootDateRenameWithDates, InterruptKeepsThePhotosBeforeAndTouchesNoneAfter)
   host.on_status = [](const std::string& text) {
     if (text.starts_with("[1/3]")) std::raise(SIGINT);
   };
-  rename_images_with_progress(dir.path() / "P", host);
+  host.rename(dir.path() / "P");
   EXPECT_EQ(host.statuses.back(),
             "[中断] ユーザーによって処理が中断されました。(2/3 件目で停止しました。)");
   EXPECT_EQ(file_names_in(dir.path() / "P"), std::vector<std::string>{date + "[]{}_a.jpg"});
@@ -114,7 +114,7 @@ TEST(ShootDateRenameWithDates, PhotoEntriesOfTheProjectFileMoveWithTheirPhotos) 
       R"({"工事箇所": "本町", "写真情報": {"01_基礎/IMG_0001.jpg": {"代表写真": true}, "01_基礎/消えた.jpg": {"写真タイトル": "残す"}}, "写真区分": "その他"})";
   dir.write("P/工事写真台帳情報.txt", project_file);
   RecordingToolHost host;
-  const RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  const RenameReport report = host.rename(dir.path() / "P");
   EXPECT_EQ(report.renamed, 2u);
   EXPECT_TRUE(report.failures.empty());
   EXPECT_EQ(read_file(dir.path() / "P/工事写真台帳情報.txt"),
@@ -139,7 +139,7 @@ TEST(ShootDateRenameWithDates, EntriesThatCannotBeCarriedStopTheRenameBeforeAnyP
   dir.write("P/工事写真台帳情報.txt", project_file);
   setenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE", "1", 1);
   RecordingToolHost host;
-  const RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  const RenameReport report = host.rename(dir.path() / "P");
   unsetenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE");
   EXPECT_EQ(report.end, RenameReport::End::failed);
   EXPECT_EQ(report.failure,
@@ -151,7 +151,7 @@ TEST(ShootDateRenameWithDates, EntriesThatCannotBeCarriedStopTheRenameBeforeAnyP
   // Without an entry for the photos, the project file is not in the way.
   dir.write("P/工事写真台帳情報.txt", R"({"写真情報": {"other.jpg": {}}})");
   setenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE", "1", 1);
-  const RenameReport plain = rename_images_with_progress(dir.path() / "P", host);
+  const RenameReport plain = host.rename(dir.path() / "P");
   unsetenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE");
   EXPECT_EQ(plain.renamed, 1u);
 }

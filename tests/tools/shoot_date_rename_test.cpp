@@ -2,6 +2,7 @@
 // the date a photo carries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 
@@ -12,6 +13,7 @@
 #include "tool_test_support.h"
 #include "tools/folder_walk.h"
 #include "tools/shoot_date_rename.h"
+#include "tree/photo_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -95,7 +97,7 @@ TEST(ShootDateRename, AnsweringNoRenamesNothing) {
   fs::path plain = dir.write("P/IMG_0001.jpg", "x");
   RecordingToolHost host;
   host.answer = false;
-  RenameReport report = rename_images_with_progress(tree.project, host);
+  RenameReport report = host.rename(tree.project);
   EXPECT_EQ(report.end, RenameReport::End::declined);
   ASSERT_EQ(host.questions.size(), 1u);
   EXPECT_EQ(host.questions[0].first, "確認");
@@ -109,10 +111,9 @@ TEST(ShootDateRename, FolderWithoutPhotosSaysSoWithoutDialog) {
   TempDir dir;
   dir.write("P/notes.txt");
   dir.write("P/picture.png");
-  dir.write("P/.jpg");  // a hidden file, no extension
   dir.mkdir("P/folder.jpg");
   RecordingToolHost host;
-  RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  RenameReport report = host.rename(dir.path() / "P");
   EXPECT_EQ(report.end, RenameReport::End::no_photos);
   EXPECT_EQ(host.statuses,
             std::vector<std::string>{"対象ファイル（jpg, jpeg, heic）が見つかりませんでした。"});
@@ -135,7 +136,7 @@ TEST(ShootDateRename, ResultNamesUpToTwentyFailuresThenCountsTheRest) {
 TEST(ShootDateRename, ThreeNamedPhotosAreSkippedWithProgressAndTheDialogFollows) {
   ThreeLevels tree;
   RecordingToolHost host;
-  RenameReport report = rename_images_with_progress(tree.project, host);
+  RenameReport report = host.rename(tree.project);
   EXPECT_EQ(report.end, RenameReport::End::finished);
   EXPECT_EQ(report.skipped, 3u);
   EXPECT_EQ(host.statuses, (std::vector<std::string>{
@@ -149,6 +150,19 @@ TEST(ShootDateRename, ThreeNamedPhotosAreSkippedWithProgressAndTheDialogFollows)
   EXPECT_TRUE(fs::exists(tree.a) && fs::exists(tree.b) && fs::exists(tree.c));
 }
 
+// Which files are photos is the photo tree's one rule, for the renaming as for the ledger.
+TEST(ShootDateRename, TakesTheFilesThePhotoTreeCallsPhotos) {
+  TempDir dir;
+  const std::vector<std::string> names = {dated_a, "20240131091505[]{}_d.JpEg", "20240131091506[]{}_e.HEIC",
+                                          ".jpg", "f.jpg.bak", "g.png", "jpg"};
+  for (const std::string& name : names) dir.write("P/" + name, "x");
+  RecordingToolHost host;
+  const RenameReport report = host.rename(dir.path() / "P");
+  EXPECT_EQ(report.skipped + report.renamed + report.failures.size(),
+            static_cast<std::size_t>(std::count_if(names.begin(), names.end(), is_photo_file)));
+  EXPECT_EQ(report.renamed, 1u);  // ".jpg", after the file's time
+}
+
 TEST(ShootDateRename, PhotoThatVanishedAfterTheListFailsAndTheRunGoesOn) {
   ThreeLevels tree;
   fs::path late = tree.dir.write("P/s/t/u/IMG_9.jpg", "gone soon");
@@ -156,7 +170,7 @@ TEST(ShootDateRename, PhotoThatVanishedAfterTheListFailsAndTheRunGoesOn) {
   host.on_status = [&](const std::string& text) {
     if (text.starts_with("[1/4]")) fs::remove(late);
   };
-  RenameReport report = rename_images_with_progress(tree.project, host);
+  RenameReport report = host.rename(tree.project);
   EXPECT_EQ(report.end, RenameReport::End::finished);
   ASSERT_EQ(host.statuses.size(), 5u);
   EXPECT_EQ(host.statuses[3], "[4/4] (100.0%) 変更失敗: IMG_9.jpg");
@@ -176,7 +190,7 @@ TEST(ShootDateRename, NameTooLongOncePrefixedFailsWithAJapaneseReason) {
   const std::string name = std::string(236, 'n') + ".jpg";  // 259 bytes with the prefix
   const fs::path photo = dir.write("P/" + name, "no exif: the file time dates it");
   RecordingToolHost host;
-  RenameReport report = rename_images_with_progress(dir.path() / "P", host);
+  RenameReport report = host.rename(dir.path() / "P");
   ASSERT_EQ(report.failures.size(), 1u);
   EXPECT_EQ(report.failures[0].name, name);
   EXPECT_EQ(report.failures[0].reason, "名前が長すぎます（File name too long）");
@@ -194,7 +208,7 @@ TEST(ShootDateRename, FifoNamedLikeAPhotoFailsAndTheRunGoesOn) {
   if (!make_fifo(fifo)) GTEST_SKIP() << "no FIFOs here";
   RecordingToolHost host;
   // Before, reading its date waited for a writer forever.
-  RenameReport report = rename_images_with_progress(tree.project, host);
+  RenameReport report = host.rename(tree.project);
   EXPECT_EQ(report.end, RenameReport::End::finished);
   ASSERT_EQ(report.failures.size(), 1u);
   EXPECT_EQ(report.failures[0].name, "x.jpg");
@@ -216,7 +230,7 @@ TEST(ShootDateRename, InterruptBeforeAPhotoStopsThereAndTouchesNothingAfter) {
   host.on_status = [](const std::string& text) {
     if (text.starts_with("[1/3]")) std::raise(SIGINT);
   };
-  RenameReport report = rename_images_with_progress(tree.project, host);
+  RenameReport report = host.rename(tree.project);
   EXPECT_EQ(report.end, RenameReport::End::interrupted);
   ASSERT_EQ(host.statuses.size(), 2u);
   EXPECT_EQ(host.statuses[1], "[中断] ユーザーによって処理が中断されました。(2/3 件目で停止しました。)");

@@ -28,6 +28,54 @@ void put_u32(std::string& out, std::uint32_t v) {
 
 }  // namespace
 
+RenameReport RecordingToolHost::rename(const fs::path& project_folder) {
+  if (!ask("確認", rename_question)) {
+    status(rename_declined_text);
+    RenameReport report;
+    // An interrupt that ended the question is a stop, not an answer.
+    report.end = interrupt() ? RenameReport::End::interrupted : RenameReport::End::declined;
+    return report;
+  }
+  const RenameReport report = rename_images_with_progress({project_folder}, *this);
+  if (report.end == RenameReport::End::failed) errors.emplace_back("エラー", report.failure);
+  if (report.end == RenameReport::End::finished)
+    (report.failures.empty() ? infos : warnings).emplace_back("完了", rename_result_text(report.failures));
+  return report;
+}
+
+BackupReport RecordingToolHost::backup(const fs::path& project_folder, const std::string& title_name) {
+  const BackupReport report = create_zip_and_open_folder({project_folder, title_name}, *this);
+  if (report.end == BackupReport::End::finished || report.end == BackupReport::End::failed) {
+    infos.emplace_back("バックアップファイル作成", report.result_text);
+    if (report.archive_exists) shown.push_back(report.archive);
+  }
+  return report;
+}
+
+RestoreReport RecordingToolHost::restore() {
+  chooser_title = "解凍するZIPファイルを選択してください";
+  chooser_filters = {{"ZIP files", "*.zip"}, {"All files", "*.*"}};
+  RestoreReport report;
+  if (!chosen) {
+    status(restore_cancelled_text);
+    report.end = RestoreReport::End::cancelled;
+    return report;
+  }
+  const RestoreRequest request{*chosen};
+  const RestoreScan scan = scan_restore(request, *this);
+  if (scan.end == RestoreScan::End::failed) {
+    report.end = RestoreReport::End::failed;
+    report.error = scan.error;
+    return report;
+  }
+  if (scan.replaced > 0 && !ask("確認", replace_question(scan.replaced))) {
+    status(restore_cancelled_text);
+    report.end = interrupt() ? RestoreReport::End::interrupted : RestoreReport::End::declined;
+    return report;
+  }
+  return unzip_with_gui_status(request, *this);
+}
+
 fs::path make_dated_jpeg(const fs::path& path, const std::string& exif_date_time) {
   std::string value = exif_date_time;
   value.push_back('\0');

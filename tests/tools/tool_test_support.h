@@ -10,9 +10,19 @@
 #include <utility>
 #include <vector>
 
-#include "host/tool_host.h"
+#include "host/host.h"
+#include "tools/backup_archive.h"
+#include "tools/restore_archive.h"
+#include "tools/shoot_date_rename.h"
 
-struct RecordingToolHost : ToolHost {
+struct FileFilter {
+  std::string name;     // "ZIP files"
+  std::string pattern;  // "*.zip"
+};
+
+// A front end for folder-tool tests: it runs each tool as the window does (its question
+// first, then the job, then its result), answers from a script and records every call.
+struct RecordingToolHost : Host {
   bool answer = true;
   std::optional<std::filesystem::path> chosen;
   // Called after each status line is recorded, so a test can act in the middle of a run.
@@ -29,6 +39,11 @@ struct RecordingToolHost : ToolHost {
   std::string chooser_title;
   std::vector<FileFilter> chooser_filters;
 
+  RenameReport rename(const std::filesystem::path& project_folder);
+  BackupReport backup(const std::filesystem::path& project_folder, const std::string& title_name);
+  // The archive is `chosen`; none is a cancelled chooser.
+  RestoreReport restore();
+
   void status(const std::string& text) override {
     statuses.push_back(text);
     if (on_status) on_status(text);
@@ -36,26 +51,12 @@ struct RecordingToolHost : ToolHost {
   void progress(std::size_t done, std::size_t total) override {
     progress_calls.emplace_back(done, total);
   }
-  bool ask_yes_no(const std::string& title, const std::string& text) override {
+  bool stop_requested() override { return interrupt(); }
+
+ private:
+  bool ask(const std::string& title, const std::string& text) {
     questions.emplace_back(title, text);
     return answer;
-  }
-  void show_info(const std::string& title, const std::string& text) override {
-    infos.emplace_back(title, text);
-  }
-  void show_error(const std::string& title, const std::string& text) override {
-    errors.emplace_back(title, text);
-  }
-  void show_warning(const std::string& title, const std::string& text) override {
-    warnings.emplace_back(title, text);
-  }
-  bool interrupted() override { return interrupt(); }
-  void show_in_file_manager(const std::filesystem::path& file) override { shown.push_back(file); }
-  std::optional<std::filesystem::path> choose_zip_file(
-      const std::string& title, const std::vector<FileFilter>& filters) override {
-    chooser_title = title;
-    chooser_filters = filters;
-    return chosen;
   }
 };
 

@@ -5,6 +5,7 @@
 #include "platform/path_text.h"
 #include "support/temp_dir.h"
 #include "tree/photo_tree.h"
+#include "tree/reference_drawings.h"
 
 namespace fs = std::filesystem;
 
@@ -54,10 +55,15 @@ TEST(CollectPhotos, ASubfolderIsWalkedAlone) {
 
 TEST(CollectPhotos, ASubfolderThatIsAPathGivesNoPhotosFromOutsideTheProject) {
   TempDir tmp;
-  for (auto name : {"現場/01_基礎/a.jpg", "隣/b.jpg", "現場/01_基礎/c/d.jpg"}) tmp.write(name);
+  for (auto name : {"現場/01_基礎/a.jpg", "隣/b.jpg", "現場/01_基礎/c/d.jpg", "隣/_参考図/z.jpg",
+                    "現場/01_基礎/c/_参考図/y.jpg"})
+    tmp.write(name);
   const fs::path project = tmp.path() / u8("現場");
-  for (const char* subfolder : {"../隣", "..", "01_基礎/c", "/tmp"})
+  for (const char* subfolder : {"../隣", "..", "01_基礎/c", "/tmp"}) {
     EXPECT_TRUE(collect_photos(project, u8(subfolder)).empty()) << subfolder;
+    // The delivery's reference drawings follow the same rule.
+    EXPECT_TRUE(collect_reference_drawings(project, subfolder).drawings.empty()) << subfolder;
+  }
 }
 
 TEST(CollectPhotos, CodesInTheProjectFoldersOwnNameHaveNoEffect) {

@@ -118,6 +118,9 @@ TEST(PhotoTreeRules, RelativePathTable) {
     SCOPED_TRACE(c.relative);
     EXPECT_EQ(group_key(photo), c.group);
     EXPECT_EQ(display_kousyu_of(group_key(photo)), c.display_kousyu);
+    const PhotoGroup group = photo_group(photo);
+    EXPECT_EQ(group.key, c.group);
+    EXPECT_EQ(group.display_kousyu, c.display_kousyu);
     EXPECT_EQ(work_content_memo(photo), c.memo);
     EXPECT_EQ(work_content_signboard(photo), c.signboard);
     const ControlCodes codes = control_codes(photo);
