@@ -83,6 +83,11 @@ JobRequest MainWindow::ledger_request(RunKind kind) {
   request.work_type = dropdown_text();
   request.shoot_date = shoot_date_check->isChecked();
   request.shoot_date_shown = shoot_date_shown_;
+  try {
+    request.photo_entries = project_data_of(request.project_folder).photo_entries;
+  } catch (const std::exception&) {
+    // A project file that cannot be read holds no entries; the run replaces it as before.
+  }
   state_.app_state["sekousya_entry"] = request.entries.sekousya;
   state_.app_state["shoot_date_check"] = request.shoot_date;
   return request;

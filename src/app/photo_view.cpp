@@ -458,6 +458,7 @@ void PhotoView::show_page(int photo, int page) {
   look.entries.sekousya = s(line_text(main_, "sekousya_entry"));
   const auto* shoot_date = main_.findChild<QCheckBox*>("shoot_date_check");
   look.shoot_date = shoot_date && shoot_date->isChecked();
+  look.photo_entries = entries_;
   const double dpi = 96.0 * zoom_->currentData().toInt() / 100.0;
   try {
     page_->setPixmap(QPixmap::fromImage(ledger_page_image(model_, page, look, dpi, photo)));

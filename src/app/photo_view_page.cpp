@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "graphics/ledger_font.h"
+#include "ledger/memo_text.h"
 #include "ledger/page_layout.h"
 #include "ledger/photo_box.h"
 #include "photo/prepared_photo.h"
@@ -74,7 +75,8 @@ QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look,
         } catch (const std::exception&) {
         }
         const AlbumSlot slot{photo.file_count_in_folder, photo.kousyu_page_count, photo.display_kousyu,
-                             work_content_memo(photo.record.components)};
+                             work_content_memo(photo.record.components),
+                             photo_words(look.photo_entries.find(photo.relative), ready ? *ready : PreparedPhoto())};
         // A photo that cannot be prepared still shows its slot's frames and texts.
         PreparedPhoto placeholder;
         placeholder.width = placeholder.height = 1;

@@ -5,11 +5,13 @@
 
 #include "app/photo_view_model.h"
 #include "project/labels.h"
+#include "project/photo_entries.h"
 
 struct PageLook {
   LabelSet labels;
   EntrySnapshot entries;  // as the main window's fields stand
   bool shoot_date = false;
+  PhotoEntries photo_entries;  // the project file's, for the memo's own words
 };
 
 // The page `page` of the model's ledger at `dpi`; `outlined` is the photo whose slot is framed

@@ -90,6 +90,7 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
   request.entries = project.data.entries;
   request.work_type = options.work_type.value_or(all_work_types);
   request.shoot_date = options.shoot_date.value_or(project.data.shoot_date);
+  request.photo_entries = project.data.photo_entries;
   EntrySnapshot& entries = request.entries;
   if (entries.kouji_mei.empty()) entries.kouji_mei = request.kouji_mei;
   entries.kousyu_mei.clear();

@@ -22,6 +22,13 @@ namespace {
 // A path as the user's system spells it (backslashes on Windows).
 std::string native_text(fs::path p) { return utf8_of(p.make_preferred()); }
 
+// The photo's path below the project folder with "/", as the project file's entries name it.
+std::string relative_path(const PhotoRecord& photo) {
+  std::string path;
+  for (const std::string& component : photo.components) path += (path.empty() ? "" : "/") + component;
+  return path;
+}
+
 // Counts pages only.
 class CountingSink : public PageSink {
  public:
@@ -45,7 +52,8 @@ class DrawingSink : public PageSink {
     const std::string status_line = photo_status_line(slot.file_count_total + 1, photo_total_,
                                                       {photo.width, photo.height}, photo_qual, photo.board_drawn);
     AlbumSlot album{slot.file_count_in_folder, slot.kousyu_page_count, slot.display_kousyu,
-                    work_content_memo(slot.photo->components)};
+                    work_content_memo(slot.photo->components),
+                    photo_words(request_.photo_entries.find(relative_path(*slot.photo)), photo)};
     draw_album_slot(ctx_, request_.labels, request_.entries, album, shoot_date_shown(), photo);
     host_.status(status_line);
     host_.progress(static_cast<size_t>(slot.file_count_total) + 1, static_cast<size_t>(photo_total_));
@@ -54,6 +62,7 @@ class DrawingSink : public PageSink {
   void page_end() override { end_page(ctx_); }
 
  private:
+
   // The user may tick or clear the check box while the run goes on.
   bool shoot_date_shown() const {
     return request_.shoot_date_shown ? request_.shoot_date_shown->load() : request_.shoot_date;
@@ -200,7 +209,9 @@ JobOutcome create_file_list(const JobRequest& request, Host& host) {
 
   std::string current_photo;
   try {
-    const PhotoList photos = collect_photos(request.project_folder, path_of_utf8(selected_subfolder));
+    PhotoList photos;
+    for (PhotoRecord& photo : collect_photos(request.project_folder, path_of_utf8(selected_subfolder)))
+      if (!request.photo_entries.excludes(relative_path(photo))) photos.push_back(std::move(photo));
     outcome.photo_count = static_cast<int>(photos.size());
     if (photos.empty()) {
       outcome.text = no_photos_text;

@@ -9,6 +9,7 @@
 #include "graphics/ledger_font.h"
 #include "host/host.h"
 #include "project/labels.h"
+#include "project/photo_entries.h"
 
 // The work-type list's first entry, and the work type meaning every work type at once.
 inline constexpr const char* all_work_types = "[一括作成]";
@@ -33,6 +34,9 @@ struct JobRequest {
   // The check box as it stands now, read anew for every photo of a create run; without one,
   // `shoot_date` holds for the whole run.
   std::shared_ptr<const std::atomic<bool>> shoot_date_shown;
+  // The project file's "写真情報": photos marked 除外 are left out, and a photo's own words go
+  // into its memo box.
+  PhotoEntries photo_entries;
 };
 
 // How the job ended, with what it leaves in the program state and what the front end shows.

@@ -15,6 +15,13 @@ std::size_t memo_lines(const std::string& memo) {
 
 }  // namespace
 
+PhotoWords photo_words(const PhotoEntry* entry, const PreparedPhoto& photo) {
+  PhotoWords words{photo.board_place, photo.board_management_value, photo.board_note};
+  if (entry != nullptr && !entry->management_value.empty()) words.management_value = entry->management_value;
+  if (entry != nullptr && !entry->contractor_note.empty()) words.note = entry->contractor_note;
+  return words;
+}
+
 std::string memo_text(const LabelSet& labels, const std::string& kouji_mei, const std::string& display_kousyu,
                       const std::string& sekounaiyou, const PhotoWords& words) {
   std::string memo;

@@ -4,7 +4,9 @@
 // box's lines, so the memo's own entries are never lost to them.
 #include <string>
 
+#include "photo/prepared_photo.h"
 #include "project/labels.h"
+#include "project/photo_entries.h"
 
 // The memo box holds this many lines of this many Shift_JIS byte widths.
 inline constexpr int memo_columns = 40;
@@ -16,6 +18,10 @@ struct PhotoWords {
   std::string management_value;  // 施工管理値
   std::string note;              // 請負者説明文
 };
+
+// The photo's own words: its entry's 施工管理値 and 請負者説明文, else its blackboard's; the
+// 撮影箇所 only the blackboard gives. `entry` may be null.
+PhotoWords photo_words(const PhotoEntry* entry, const PreparedPhoto& photo);
 
 // Each entry is a caption line followed by its value on indented lines.
 std::string memo_text(const LabelSet& labels, const std::string& kouji_mei, const std::string& display_kousyu,

@@ -90,7 +90,7 @@ void draw_album_slot(DrawContext& ctx, const LabelSet& labels, const EntrySnapsh
   if (slot_index == 0)
     text(ctx, 183, 258, std::to_string(slot.kousyu_page_count + 1) + " page", Align::right, VAlign::top, 11);
 
-  const std::string memo = memo_text(labels, entries.kouji_mei, slot.display_kousyu, slot.sekounaiyou);
+  const std::string memo = memo_text(labels, entries.kouji_mei, slot.display_kousyu, slot.sekounaiyou, slot.words);
   text(ctx, 110, upline + 2, format_text_by_width(memo, memo_columns, memo_rows, true), Align::left, VAlign::top, 10);
 
   const bool show_date = shoot_date_checked && !photo.shoot_date.empty();

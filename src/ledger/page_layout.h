@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ledger/drawing.h"
+#include "ledger/memo_text.h"
 #include "project/labels.h"
 
 struct PreparedPhoto;
@@ -15,6 +16,7 @@ struct AlbumSlot {
   int kousyu_page_count = 0;     // + 1 is the page label number
   std::string display_kousyu;
   std::string sekounaiyou;  // work content, memo form
+  PhotoWords words;         // the photo's own words, after the memo's entries
 };
 
 // Frames, number, header line, page label, memo, shoot-date footer (when `shoot_date_checked`

@@ -1,5 +1,10 @@
 #include "photo/prepared_photo.h"
 
+#include <string_view>
+
+#include "photo/blackboard.h"
+#include "photo/jpeg_segments.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -83,5 +88,15 @@ PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font)
   // From the bytes already read: the photo is opened once.
   const std::optional<ShootDateTime> shot = shoot_date_of(ws.file.data(), ws.file.size()).date;
   photo.shoot_date = shot ? format_shoot_date(*shot, ShootDateForm::readable) : "";
+  if (jpeg == &ws.file) {
+    const std::string_view bytes(reinterpret_cast<const char*>(ws.file.data()), ws.file.size());
+    init_blackboard_reading();
+    const BlackboardReading reading = blackboard_of_packet(read_jpeg_metadata(bytes).xmp);
+    if (reading.state == BlackboardReading::State::given) {
+      photo.board_place = reading.blackboard.shooting_spot;
+      photo.board_management_value = management_value_text(reading.blackboard.measurement_items);
+      photo.board_note = reading.blackboard.contractor_remarks;
+    }
+  }
   return photo;
 }

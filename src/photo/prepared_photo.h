@@ -15,6 +15,10 @@ struct PreparedPhoto {
   int height = 0;
   bool board_drawn = false;
   std::string shoot_date;  // readable form, no file-time fallback: "" when none
+  // What the photo's electronic blackboard says, for the memo box; "" without one.
+  std::string board_place;             // its 撮影箇所
+  std::string board_management_value;  // its measured values, as the delivery writes 施工管理値
+  std::string board_note;              // its 請負者説明文
 };
 
 struct PhotoRequest {
