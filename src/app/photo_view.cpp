@@ -268,11 +268,6 @@ void PhotoView::closeEvent(QCloseEvent* event) {
 void PhotoView::reload() {
   const std::string keep = selected_photo();
   loader_.new_generation();
-  model_ = view_model(project_);
-  photo_index_.clear();
-  for (std::size_t i = 0; i < model_.photos.size(); ++i) photo_index_[model_.photos[i].relative] = i;
-  thumbnails_.assign(model_.photos.size(), std::nullopt);
-  cached_order_.clear();
   try {
     const ProjectData stored = project_data_of(project_);
     entries_ = stored.photo_entries;
@@ -282,6 +277,11 @@ void PhotoView::reload() {
     entries_ = {};
     save_message_->setText(q(e.what()));
   }
+  model_ = view_model(project_, entries_);
+  photo_index_.clear();
+  for (std::size_t i = 0; i < model_.photos.size(); ++i) photo_index_[model_.photos[i].relative] = i;
+  thumbnails_.assign(model_.photos.size(), std::nullopt);
+  cached_order_.clear();
   project_data_.place = s(line_text(main_, "kouji_kasyo_entry"));
   kouki_ = s(line_text(main_, "kouki_entry"));
 
@@ -320,9 +320,15 @@ void PhotoView::show_node(int node) {
   }
   thumbs_->blockSignals(false);
   if (node >= 0 && !shown_.empty()) {
-    // A work type's own page is its title page.
+    // A work type's own page is its title page, there once one of its photos is in the ledger.
     show_photo(-1);
-    show_page(-1, model_.photos[static_cast<std::size_t>(shown_.front())].title_page);
+    int title_page = -1;
+    for (int index : shown_)
+      if (const int page = model_.photos[static_cast<std::size_t>(index)].title_page; page >= 0) {
+        title_page = page;
+        break;
+      }
+    show_page(-1, title_page);
   }
   QTimer::singleShot(0, this, [this] { request_visible_thumbnails(); });
 }
@@ -342,7 +348,7 @@ void PhotoView::refresh_item(int index) {
   const PhotoEntry* entry = entries_.find(photo.relative);
   const bool excluded = entry && entry->excluded;
   bool representative = entry && entry->representative.value_or(false);
-  item->setText(q(ledger_number_text(photo.number) + "\n" + photo.name));
+  item->setText(q((photo.page < 0 ? std::string("除外") : ledger_number_text(photo.number)) + "\n" + photo.name));
   item->setToolTip(q(photo.relative));
   item->setForeground(excluded ? QColor("#A0A0A0") : QColor("#000000"));
   item->setIcon(QIcon(marked(thumbnail ? thumbnail->image : QImage(), error, warning,
@@ -536,6 +542,7 @@ void PhotoView::save_entry() {
   const PhotoEntry entry = entry_beyond(typed, fields_without_entry(inputs_of(photo, board)));
   const PhotoEntry* stored = entries_.find(relative);
   if ((stored ? *stored : PhotoEntry{}) == entry) return;
+  const bool was_excluded = stored && stored->excluded;
   try {
     update_project_file(project_ / path_of_utf8(project_file_name),
                         [&](nlohmann::ordered_json& object) { return store_photo_entry(object, relative, entry); });
@@ -549,7 +556,15 @@ void PhotoView::save_entry() {
   } catch (const std::exception& e) {
     save_message_->setText(q(e.what()));
   }
-  refresh_item(photo);
-  show_fields(photo);
+  if (entry.excluded != was_excluded) {
+    // The ledger pages the photos anew around one taken out or put back.
+    PhotoList records;
+    for (const ViewPhoto& p : model_.photos) records.push_back(p.record);
+    model_ = view_model_of(std::move(records), entries_);
+    for (int index : shown_) refresh_item(index);
+  } else {
+    refresh_item(photo);
+  }
+  show_photo(photo);
   run_checks();
 }

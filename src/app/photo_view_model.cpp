@@ -13,11 +13,12 @@ namespace {
 // Follows the ledger's paging plan, noting the page of each slot and title page.
 class PageNumbers final : public PageSink {
  public:
-  explicit PageNumbers(std::vector<ViewPhoto>& photos) : photos_(photos) {}
+  // `photos`: those the ledger holds, in its order.
+  explicit PageNumbers(std::vector<ViewPhoto*> photos) : photos_(std::move(photos)) {}
 
   void title_page(const std::string&) override { title_page_ = page_; }
   void album_slot(const PlannedSlot& slot) override {
-    ViewPhoto& photo = photos_[static_cast<std::size_t>(slot.file_count_total)];
+    ViewPhoto& photo = *photos_[static_cast<std::size_t>(slot.file_count_total)];
     photo.number = slot.file_count_in_folder + 1;
     photo.page = page_;
     photo.slot = slot.file_count_in_folder % 3;
@@ -30,7 +31,7 @@ class PageNumbers final : public PageSink {
   int pages() const { return page_; }
 
  private:
-  std::vector<ViewPhoto>& photos_;
+  std::vector<ViewPhoto*> photos_;
   int page_ = 0;
   int title_page_ = 0;
 };
@@ -43,7 +44,7 @@ std::string joined(const std::vector<std::string>& parts, std::size_t count) {
 
 }  // namespace
 
-ViewModel view_model_of(PhotoList photos) {
+ViewModel view_model_of(PhotoList photos, const PhotoEntries& entries) {
   ViewModel model;
   model.photos.reserve(photos.size());
   for (PhotoRecord& record : photos) {
@@ -53,10 +54,13 @@ ViewModel view_model_of(PhotoList photos) {
     photo.record = std::move(record);
     model.photos.push_back(std::move(photo));
   }
+  std::vector<ViewPhoto*> in_ledger;
+  for (ViewPhoto& photo : model.photos)
+    if (!entries.excludes(photo.relative)) in_ledger.push_back(&photo);
   PagePlan plan;
-  PageNumbers numbers(model.photos);
-  for (const ViewPhoto& photo : model.photos) plan.add_photo(photo.record, numbers);
-  if (!model.photos.empty()) plan.finish(numbers);
+  PageNumbers numbers(in_ledger);
+  for (const ViewPhoto* photo : in_ledger) plan.add_photo(photo->record, numbers);
+  if (!in_ledger.empty()) plan.finish(numbers);
   model.page_count = numbers.pages();
 
   // Nodes in order of their first photo, which is ledger order; the first node stays first.
@@ -89,7 +93,9 @@ ViewModel view_model_of(PhotoList photos) {
   return model;
 }
 
-ViewModel view_model(const std::filesystem::path& project_folder) { return view_model_of(collect_photos(project_folder)); }
+ViewModel view_model(const std::filesystem::path& project_folder, const PhotoEntries& entries) {
+  return view_model_of(collect_photos(project_folder), entries);
+}
 
 std::string ledger_number_text(int number) { return "No." + std::to_string(number); }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "project/photo_entries.h"
 #include "tree/photo_record.h"
 
 // The first node of the tree: the photos directly in the project folder.
@@ -16,10 +17,11 @@ struct ViewPhoto {
   PhotoRecord record;
   std::string relative;       // below the project folder with "/", as the entries name it
   std::string name;           // the file's own name
+  // A 除外 photo has no place in the ledger: number 0, page and title page -1.
   int number = 0;             // the ledger's "No.n" of the photo within its work type
-  int page = 0;               // the ledger's page holding it, from 0, title pages counted
+  int page = -1;              // the ledger's page holding it, from 0, title pages counted
   int slot = 0;               // its slot on that page, 0 to 2
-  int title_page = 0;         // the page of its work type's title page
+  int title_page = -1;        // the page of its work type's title page
   std::string display_kousyu; // the work type as its title page shows it
   int file_count_in_folder = 0;
   int kousyu_page_count = 0;
@@ -39,11 +41,12 @@ struct ViewModel {
   int page_count = 0;             // of the whole ledger, title pages counted
 };
 
-// The model of the photos as the walk lists them. The first node is there only when photos
-// lie directly in the project folder.
-ViewModel view_model_of(PhotoList photos);
+// The model of the photos as the walk lists them; those `entries` mark 除外 stay in the tree but
+// are paged as the ledger pages them, not at all. The first node is there only when photos lie
+// directly in the project folder.
+ViewModel view_model_of(PhotoList photos, const PhotoEntries& entries = {});
 // The model of a project folder's photos ("_" folders left out, as the ledger leaves them).
-ViewModel view_model(const std::filesystem::path& project_folder);
+ViewModel view_model(const std::filesystem::path& project_folder, const PhotoEntries& entries = {});
 
 // "No.3".
 std::string ledger_number_text(int number);

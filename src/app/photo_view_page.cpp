@@ -7,38 +7,12 @@
 #include <QPainter>
 
 #include "graphics/ledger_font.h"
+#include "ledger/ledger_job.h"
 #include "ledger/memo_text.h"
 #include "ledger/page_layout.h"
 #include "ledger/photo_box.h"
 #include "photo/prepared_photo.h"
 #include "tree/photo_tree.h"
-
-namespace {
-
-// What the ledger prepares for a photo: its signboard as the folders' codes ask for it.
-PhotoRequest photo_request(const PageLook& look, const PhotoRecord& photo) {
-  PhotoRequest r;
-  r.listed_path = photo.path;
-  const ControlCodes codes = control_codes(photo.components);
-  r.board.corner = codes.corner;
-  r.board.align = codes.align;
-  r.board.caption_kouji_mei = look.labels.title_kouji_mei;
-  r.board.caption_kousyu_mei = look.labels.title_kousyu_mei;
-  r.board.caption_koujibasyo = look.labels.title_koujibasyo;
-  r.board.kouji_mei = look.entries.kouji_mei;
-  r.board.display_kousyu = display_kousyu_of(group_key(photo.components));
-  r.board.kouji_kasyo = look.entries.kouji_kasyo;
-  r.board.sekounaiyou = work_content_signboard(photo.components);
-  return r;
-}
-
-// The slot's frame and photo centre in millimetres, as draw_album_slot places them.
-double slot_top(int slot) { return 86.0 * slot + 4; }
-double slot_bottom(int slot) { return 86.0 * slot + 84; }
-double slot_middle(int slot) { return 86.0 * slot + 44; }
-constexpr double photo_centre_x = 57;
-
-}  // namespace
 
 QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look, double dpi, int outlined) {
   const double scale = dpi / 72.0;
@@ -63,6 +37,8 @@ QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look,
     ctx.cr = create_cairo(surface.get());
     ctx.font = font.cairo_face();
     cairo_scale(ctx.cr.get(), scale, scale);
+    // Lines on whole pixels, as PDF viewers show a page's thin frames; text stays smoothed.
+    cairo_set_antialias(ctx.cr.get(), CAIRO_ANTIALIAS_NONE);
     cairo_set_source_rgb(ctx.cr.get(), 0, 0, 0);
     if (on_page.empty() && titled) {
       draw_title_page(ctx, look.labels, look.entries, model.photos[*titled].display_kousyu);
@@ -71,7 +47,7 @@ QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look,
         const ViewPhoto& photo = model.photos[i];
         std::optional<PreparedPhoto> ready;
         try {
-          ready = prepare_photo(photo_request(look, photo.record), font);
+          ready = prepare_photo(ledger_photo_request(look.labels, look.entries, photo.record), font);
         } catch (const std::exception&) {
         }
         const AlbumSlot slot{photo.file_count_in_folder, photo.kousyu_page_count, photo.display_kousyu,
@@ -101,20 +77,19 @@ QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look,
     const int slot = photo.slot;
     if (prepared[k]) {
       const PreparedPhoto& ready = *prepared[k];
-      const PhotoBox box = photo_box({ready.width, ready.height}, photo_centre_x, slot_middle(slot),
-                                     album_page_margin_x, album_page_margin_y);
+      const PhotoBox box = album_photo_box(slot, {ready.width, ready.height});
       const QImage pixels = QImage::fromData(ready.jpeg.data(), static_cast<int>(ready.jpeg.size()), "JPEG");
       painter.drawImage(QRectF(box.left_mm * px, box.top_mm * px, box.width_mm * px, box.height_mm * px), pixels);
     } else {
-      const PhotoBox box = photo_box({1, 1}, photo_centre_x, slot_middle(slot), album_page_margin_x,
-                                     album_page_margin_y);
+      const PhotoBox box = album_photo_box(slot, {1, 1});
       painter.fillRect(QRectF(box.left_mm * px, box.top_mm * px, box.width_mm * px, box.height_mm * px), Qt::white);
     }
     if (static_cast<int>(on_page[k]) == outlined) {
       painter.setPen(QPen(QColor("#1E90FF"), std::max(2.0, 0.8 * px)));
       painter.setBrush(Qt::NoBrush);
-      painter.drawRect(QRectF((album_page_margin_x - 1.5) * px, (album_page_margin_y + slot_top(slot) - 1.5) * px,
-                              186 * px, (slot_bottom(slot) - slot_top(slot) + 3) * px));
+      const SlotLines lines = slot_lines(slot);
+      painter.drawRect(QRectF((album_page_margin_x - 1.5) * px, (album_page_margin_y + lines.top - 1.5) * px,
+                              (album_frame_right + 3) * px, (lines.bottom - lines.top + 3) * px));
     }
   }
   return image;

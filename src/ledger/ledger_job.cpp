@@ -129,23 +129,6 @@ JobOutcome::End count_run(const PhotoList& photos, Host& host, JobOutcome& outco
   return JobOutcome::End::finished;
 }
 
-// What the photo workers need to prepare the photo of the list.
-PhotoRequest photo_request(const JobRequest& request, const PhotoRecord& photo) {
-  PhotoRequest r;
-  r.listed_path = photo.path;
-  ControlCodes codes = control_codes(photo.components);
-  r.board.corner = codes.corner;
-  r.board.align = codes.align;
-  r.board.caption_kouji_mei = request.labels.title_kouji_mei;
-  r.board.caption_kousyu_mei = request.labels.title_kousyu_mei;
-  r.board.caption_koujibasyo = request.labels.title_koujibasyo;
-  r.board.kouji_mei = request.entries.kouji_mei;
-  r.board.display_kousyu = photo_group(photo.components).display_kousyu;
-  r.board.kouji_kasyo = request.entries.kouji_kasyo;
-  r.board.sekounaiyou = work_content_signboard(photo.components);
-  return r;
-}
-
 // Saves the drawn ledger, runs the rewrite pass and takes the completion text. A failed save
 // is shown in the status line and fails the job: no completion text over a ledger that is not
 // there, or is the one from before.
@@ -178,7 +161,7 @@ JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, H
   LedgerPdf pdf(pdf_path, document_info(title, entries, outcome.kousyu_mei, request.apptitle),
                 ledger_font.cairo_face());
   PhotoPipeline pipeline(
-      photos.size(), [&](size_t index) { return photo_request(request, photos[index]); }, font);
+      photos.size(), [&](size_t index) { return ledger_photo_request(request.labels, request.entries, photos[index]); }, font);
   DrawingSink drawing(pdf.context(), request, pipeline, outcome.photo_count, host);
   PagePlan plan;
   if (!walk_photos(photos, plan, drawing, host, current_photo)) {
@@ -191,6 +174,22 @@ JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, H
 }
 
 }  // namespace
+
+PhotoRequest ledger_photo_request(const LabelSet& labels, const EntrySnapshot& entries, const PhotoRecord& photo) {
+  PhotoRequest r;
+  r.listed_path = photo.path;
+  const ControlCodes codes = control_codes(photo.components);
+  r.board.corner = codes.corner;
+  r.board.align = codes.align;
+  r.board.caption_kouji_mei = labels.title_kouji_mei;
+  r.board.caption_kousyu_mei = labels.title_kousyu_mei;
+  r.board.caption_koujibasyo = labels.title_koujibasyo;
+  r.board.kouji_mei = entries.kouji_mei;
+  r.board.display_kousyu = photo_group(photo.components).display_kousyu;
+  r.board.kouji_kasyo = entries.kouji_kasyo;
+  r.board.sekounaiyou = work_content_signboard(photo.components);
+  return r;
+}
 
 JobOutcome create_file_list(const JobRequest& request, Host& host) {
   JobOutcome outcome;

@@ -8,8 +8,10 @@
 
 #include "graphics/ledger_font.h"
 #include "host/host.h"
+#include "photo/prepared_photo.h"
 #include "project/labels.h"
 #include "project/photo_entries.h"
+#include "tree/photo_record.h"
 
 // The work-type list's first entry, and the work type meaning every work type at once.
 inline constexpr const char* all_work_types = "[一括作成]";
@@ -56,6 +58,10 @@ struct JobOutcome {
 
 // Runs the job to its end. Failures are caught and told in the outcome, never thrown.
 JobOutcome create_file_list(const JobRequest& request, Host& host);
+
+// What the ledger prepares for a photo of its list: the photo, with its signboard when the
+// folders' codes ask for one.
+PhotoRequest ledger_photo_request(const LabelSet& labels, const EntrySnapshot& entries, const PhotoRecord& photo);
 
 // "Made by {apptitle} " (with the trailing blank).
 std::string pdf_creator(const std::string& apptitle);

@@ -69,20 +69,27 @@ void draw_title_page(DrawContext& ctx, const LabelSet& labels, const EntrySnapsh
   }
 }
 
+SlotLines slot_lines(int slot_index) {
+  return {86.0 * slot_index + 4, 86.0 * slot_index + 44, 86.0 * slot_index + 84};
+}
+
+PhotoBox album_photo_box(int slot_index, ScaledSize scaled) {
+  return photo_box(scaled, album_photo_centre_x, slot_lines(slot_index).middle, album_page_margin_x,
+                   album_page_margin_y);
+}
+
 void draw_album_slot(DrawContext& ctx, const LabelSet& labels, const EntrySnapshot& entries,
                      const AlbumSlot& slot, bool shoot_date_checked, const PreparedPhoto& photo) {
   const int slot_index = slot.file_count_in_folder % 3;
   ctx.margin_x = album_page_margin_x;
   ctx.margin_y = album_page_margin_y;
-  const double upline = 86.0 * slot_index + 4;
-  const double mdline = 86.0 * slot_index + 44;
-  const double dnline = 86.0 * slot_index + 84;
+  const auto [upline, mdline, dnline] = slot_lines(slot_index);
 
-  for (double x : {0, 10, 104, 108, 183}) line(ctx, x, upline, x, dnline);
+  for (double x : {0.0, 10.0, 104.0, 108.0, album_frame_right}) line(ctx, x, upline, x, dnline);
   line(ctx, 0, upline, 104, upline);
-  line(ctx, 108, upline, 183, upline);
+  line(ctx, 108, upline, album_frame_right, upline);
   line(ctx, 0, dnline, 104, dnline);
-  line(ctx, 108, dnline, 183, dnline);
+  line(ctx, 108, dnline, album_frame_right, dnline);
   punchmark(ctx);
 
   text(ctx, 5, mdline, std::to_string(slot.file_count_in_folder + 1), Align::centre, VAlign::middle, 11);
@@ -97,5 +104,5 @@ void draw_album_slot(DrawContext& ctx, const LabelSet& labels, const EntrySnapsh
   text(ctx, 180, dnline, show_date ? "撮影日時：" + photo.shoot_date : std::string(), Align::right,
        VAlign::bottom, 8);
 
-  image(ctx, 57, mdline, photo);
+  image(ctx, album_photo_centre_x, mdline, photo);
 }

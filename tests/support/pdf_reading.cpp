@@ -5,11 +5,13 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -230,6 +232,31 @@ std::vector<PdfFont> pdf_fonts(const std::filesystem::path& pdf) {
     for (const std::string& key : font_dict.getKeys()) add(font_dict.getKey(key), add);
   }
   return fonts;
+}
+
+PdfPagePixels pdf_page_pixels(const std::filesystem::path& pdf, int page_index, double dpi) {
+  auto doc = open_document(pdf);
+  auto page = open_page(*doc, page_index);
+  poppler::page_renderer renderer;
+  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+  renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
+  const poppler::image image = renderer.render_page(page.get(), dpi, dpi);
+  if (!image.is_valid() || image.format() != poppler::image::format_argb32) throw std::runtime_error("poppler cannot render page " + std::to_string(page_index));
+  PdfPagePixels pixels;
+  pixels.width = image.width();
+  pixels.height = image.height();
+  pixels.rgb.resize(static_cast<size_t>(pixels.width) * pixels.height * 3);
+  // Rows of 32-bit words 0xAARRGGBB in the machine's byte order; the paper makes every one opaque.
+  for (int y = 0; y < pixels.height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image.const_data() + static_cast<size_t>(y) * image.bytes_per_row());
+    for (int x = 0; x < pixels.width; ++x) {
+      unsigned char* out = &pixels.rgb[(static_cast<size_t>(y) * pixels.width + x) * 3];
+      out[0] = static_cast<unsigned char>(row[x] >> 16);
+      out[1] = static_cast<unsigned char>(row[x] >> 8);
+      out[2] = static_cast<unsigned char>(row[x]);
+    }
+  }
+  return pixels;
 }
 
 std::vector<PdfTextBox> boxes_with_text(const std::vector<PdfTextBox>& boxes, const std::string& word) {

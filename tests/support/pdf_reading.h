@@ -35,6 +35,14 @@ std::vector<PdfSegment> pdf_stroked_segments(const std::filesystem::path& pdf, i
 // Fonts used on any page, descendant fonts of Type0 fonts included.
 std::vector<PdfFont> pdf_fonts(const std::filesystem::path& pdf);
 
+// A page as poppler's renderer draws it, antialiased, white behind: rows of RGB bytes.
+struct PdfPagePixels {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+};
+PdfPagePixels pdf_page_pixels(const std::filesystem::path& pdf, int page_index, double dpi);
+
 // The boxes whose text equals `word` exactly.
 std::vector<PdfTextBox> boxes_with_text(const std::vector<PdfTextBox>& boxes, const std::string& word);
 // The boxes whose baseline lies within `tolerance` of `baseline` and whose left end lies in

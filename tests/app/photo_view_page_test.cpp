@@ -1,0 +1,91 @@
+// The photo view's page preview against the ledger itself: every page of a built ledger, as
+// poppler draws it, and the preview of the same page differ by less than two levels on average.
+#include "app/photo_view_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ledger/ledger_job.h"
+#include "project/project_file.h"
+#include "support/delivery_fixtures.h"
+#include "support/jpeg_fixtures.h"
+#include "support/pdf_reading.h"
+#include "window_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class QuietHost final : public Host {
+ public:
+  void status(const std::string&) override {}
+  bool stop_requested() override { return false; }
+};
+
+// Mean absolute difference per sample over the area both images cover.
+double mean_difference(const QImage& preview, const PdfPagePixels& rendered) {
+  const int width = std::min(preview.width(), rendered.width), height = std::min(preview.height(), rendered.height);
+  const QImage rgb = preview.convertToFormat(QImage::Format_RGB888);
+  double sum = 0;
+  for (int y = 0; y < height; ++y) {
+    const uchar* a = rgb.constScanLine(y);
+    const unsigned char* b = &rendered.rgb[static_cast<std::size_t>(y) * rendered.width * 3];
+    for (int i = 0; i < width * 3; ++i) sum += std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+  }
+  return sum / (static_cast<double>(width) * height * 3);
+}
+
+class PhotoViewPageTest : public WindowTest {
+ protected:
+  PhotoViewPageTest() : project(dir.mkdir("市道1号線")) {
+    for (const char* photo : {"01_基礎/01_掘削/a.jpg", "01_基礎/01_掘削/b.jpg", "01_基礎/02_配筋/c.jpg",
+                              "01_基礎/02_配筋/d.jpg", "02_躯体/e.jpg", "02_躯体/f.jpg", "02_躯体/g.jpg",
+                              "02_躯体/h.jpg"})
+      make_jpeg(project / u8(photo), 1200, 900);
+    make_jpeg(project / u8("02_躯体/tall.jpg"), 600, 900);
+    // An excluded photo moves every later one up a slot; a title goes into the memo box.
+    write_file_at(project / u8(project_file_name), R"({"写真情報": {"02_躯体/f.jpg": {"除外": true},
+        "02_躯体/g.jpg": {"写真タイトル": "北側の打設"}}})");
+    look.entries = {"R6-12", "市道1号線", "", "東区本町", "令和6年4月1日～令和6年9月30日", "東建設"};
+    look.photo_entries = project_data_of(project).photo_entries;
+  }
+
+  fs::path built_ledger() {
+    JobRequest request;
+    request.kind = RunKind::create;
+    request.project_folder = project;
+    request.memory_file_name = project / u8(project_file_name);
+    request.kouji_mei = "市道1号線";
+    request.labels = look.labels;
+    request.entries = look.entries;
+    request.photo_entries = look.photo_entries;
+    QuietHost host;
+    const JobOutcome outcome = create_file_list(request, host);
+    EXPECT_EQ(outcome.end, JobOutcome::End::finished) << outcome.text;
+    return outcome.pdf_path;
+  }
+
+  fs::path project;
+  PageLook look;
+};
+
+}  // namespace
+
+TEST_F(PhotoViewPageTest, EveryPageOfThePreviewIsTheLedgersPage) {
+  const fs::path pdf = built_ledger();
+  ASSERT_FALSE(pdf.empty());
+  const ViewModel model = view_model(project, look.photo_entries);
+  const int pages = pdf_page_count(pdf);
+  ASSERT_EQ(model.page_count, pages);
+  // Title pages, full and partial album pages, a portrait photo, an entry's title.
+  for (int page = 0; page < pages; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    const QImage preview = ledger_page_image(model, page, look, 100);
+    const PdfPagePixels rendered = pdf_page_pixels(pdf, page, 100);
+    EXPECT_LE(std::abs(preview.width() - rendered.width), 1);
+    EXPECT_LE(std::abs(preview.height() - rendered.height), 1);
+    EXPECT_LT(mean_difference(preview, rendered), 2.0);
+  }
+}
