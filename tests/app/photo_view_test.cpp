@@ -15,9 +15,11 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include "delivery/delivery_job.h"
 #include "project/project_file.h"
 #include "support/delivery_fixtures.h"
 #include "support/temp_dir.h"
+#include "support/xml_reading.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -134,4 +136,30 @@ TEST_F(PhotoViewTest, EditingWritesOnlyThePhotosEntryAndRefusesWhatTheDeliveryWo
   type_into(title, "掘削");
   EXPECT_TRUE(message->isHidden());
   EXPECT_EQ(project_object()["写真情報"]["01_基礎/01_掘削/a.jpg"].dump(), R"({"代表写真":true})");
+}
+
+// What the view stored is what a delivery afterwards writes into PHOTO.XML.
+TEST_F(PhotoViewTest, AnEditReachesTheDelivery) {
+  PhotoView& view = opened();
+  ASSERT_TRUE(view.select_photo("01_基礎/01_掘削/a.jpg"));
+  control<QCheckBox>(view, "photo_representative")->click();
+  type_into(control<QLineEdit>(view, "photo_title"), "北側の配筋");
+
+  DeliveryRequest request;
+  request.project = project;
+  request.dir = dir.mkdir("納品");
+  request.photo_entries = project_data_of(project).photo_entries;
+  DeliveryTestHost host;
+  const DeliveryReport report = deliver_photos(request, host);
+  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  std::vector<std::pair<std::string, std::string>> delivered;  // 写真タイトル, 代表写真 of each photo
+  for (const auto& photo : read_xml_leaves(request.dir / "PHOTO/PHOTO.XML").photos) {
+    std::pair<std::string, std::string> row;
+    for (const auto& [name, value] : photo) {
+      if (name == "写真タイトル") row.first = value;
+      if (name == "代表写真") row.second = value;
+    }
+    delivered.push_back(row);
+  }
+  EXPECT_EQ(delivered, (std::vector<std::pair<std::string, std::string>>{{"北側の配筋", "1"}, {"配筋", "0"}}));
 }
