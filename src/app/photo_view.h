@@ -56,6 +56,8 @@ class PhotoView : public QWidget {
   std::size_t thumbnails_in_memory() const { return cached_order_.size(); }
   // Whether the checks are asked for or running and their findings not yet shown.
   bool findings_running() const { return checks_pending_; }
+  // Photo files the checks have read since the view opened.
+  std::size_t photos_checked_from_files() const { return findings_.files_read(); }
 
  protected:
   void closeEvent(class QCloseEvent* event) override;

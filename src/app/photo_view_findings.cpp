@@ -38,6 +38,7 @@ void FindingsRunner::stop() {
 void FindingsRunner::start(DeliveryRequest request) {
   stop();
   request.check_only = true;
+  request.readings = readings_;
   stop_ = std::make_shared<std::atomic<bool>>(false);
   const int generation = ++generation_;
   running_ = true;

@@ -22,6 +22,8 @@ class FindingsRunner : public QObject {
   // Stops a run in hand and starts one for `request` (made check-only).
   void start(DeliveryRequest request);
   bool running() const { return running_; }
+  // Photo files the runs have read so far.
+  std::size_t files_read() const { return readings_->files_read(); }
 
  signals:
   // On the window's thread, for the latest run only.
@@ -33,6 +35,8 @@ class FindingsRunner : public QObject {
   std::function<bool()> job_running_;
   std::shared_ptr<std::atomic<bool>> stop_;
   std::thread thread_;
+  // Kept across runs, so a run after an edit reads only the photos that changed.
+  std::shared_ptr<PhotoReadings> readings_ = std::make_shared<PhotoReadings>();
   int generation_ = 0;
   bool running_ = false;
 };

@@ -19,6 +19,7 @@
 #include "delivery/entry_fields.h"
 #include "delivery/photo_copy.h"
 #include "delivery/photo_facts.h"
+#include "delivery/photo_readings.h"
 #include "delivery/photo_xml.h"
 #include "delivery/read_ahead.h"
 #include "platform/path_text.h"
@@ -83,17 +84,6 @@ void check_project_major_class(const DeliveryProjectData& data, Findings& findin
   if (!is_major_class(nfc(data.major_class)))
     findings.push_back({Severity::error, project_file_name, "写真-大分類",
                         "「" + data.major_class + "」は写真-大分類の値ではありません。"});
-}
-
-// What the check reads of one photo, in one read: its facts and its blackboard.
-struct PhotoReading {
-  PhotoFacts facts;
-  BlackboardReading board;
-};
-
-PhotoReading read_checked_photo(const fs::path& path) {
-  PhotoRead read = read_photo(path);
-  return {std::move(read.facts), blackboard_of_packet(read.xmp_packet)};
 }
 
 struct CheckedPhotos {
@@ -204,7 +194,9 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   const std::size_t total_steps = request.check_only ? n : 2 * n;
   try {
     // Read ahead on every core (the workers end with the last photo); the checks take them in order.
-    ReadAhead<PhotoReading> reads(n, [&list](std::size_t i) { return read_checked_photo(list[i].path); });
+    ReadAhead<PhotoReading> reads(n, [&list, &request](std::size_t i) {
+      return request.readings ? request.readings->of(list[i].path) : read_checked_photo(list[i].path);
+    });
     for (std::size_t i = 0; i < n; ++i) {
       if (host.stop_requested()) {
         result.end = DeliveryReport::End::interrupted;

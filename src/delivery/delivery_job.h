@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "delivery/delivery_checks.h"
 #include "delivery/photo_fields.h"
+#include "delivery/photo_readings.h"
 #include "host/host.h"
 #include "project/photo_entries.h"
 
@@ -20,6 +22,9 @@ struct DeliveryRequest {
   DeliveryProjectData project_data;   // 工事箇所 and the project's 写真区分
   std::string kouki;                  // 工期, for the period check
   PhotoEntries photo_entries;         // the project file's "写真情報"
+  // What earlier runs read of the photos, to be taken for those unchanged since; none reads
+  // every photo.
+  std::shared_ptr<PhotoReadings> readings;
   // Called once every photo is checked, before anything is copied; tests change photos here.
   std::function<void()> checks_done;
 };

@@ -138,12 +138,17 @@ TEST_F(PhotoViewTest, EditingWritesOnlyThePhotosEntryAndRefusesWhatTheDeliveryWo
   EXPECT_EQ(project_object()["写真情報"]["01_基礎/01_掘削/a.jpg"].dump(), R"({"代表写真":true})");
 }
 
-// What the view stored is what a delivery afterwards writes into PHOTO.XML.
+// What the view stored is what a delivery afterwards writes into PHOTO.XML; the checks after the
+// edit read no photo again.
 TEST_F(PhotoViewTest, AnEditReachesTheDelivery) {
   PhotoView& view = opened();
   ASSERT_TRUE(view.select_photo("01_基礎/01_掘削/a.jpg"));
+  ASSERT_EQ(view.photos_checked_from_files(), 2u);  // the photos not 除外
   control<QCheckBox>(view, "photo_representative")->click();
   type_into(control<QLineEdit>(view, "photo_title"), "北側の配筋");
+  // The checks run again on what they read of the unchanged photos.
+  wait_until([&view] { return !view.findings_running(); });
+  EXPECT_EQ(view.photos_checked_from_files(), 2u);
 
   DeliveryRequest request;
   request.project = project;
