@@ -39,6 +39,8 @@ namespace {
 
 // Thumbnails kept in memory; those longest out of view go first.
 constexpr std::size_t thumbnail_cache_size = 600;
+// Thumbnails made beyond the last one in view, so that scrolling on finds them ready.
+constexpr int thumbnails_ahead = 48;
 constexpr int photo_role = Qt::UserRole;
 
 const char* const filter_texts[] = {"エラー", "警告", "すべて"};
@@ -97,6 +99,16 @@ std::optional<Blackboard> blackboard_in(const fs::path& photo) {
   const BlackboardReading reading = read_blackboard(photo);
   if (reading.state != BlackboardReading::State::given) return std::nullopt;
   return reading.blackboard;
+}
+
+// The icon of a photo whose thumbnail is not made yet: one per set of marks, so a node of
+// thousands of photos opens without painting each.
+QIcon placeholder_icon(bool error, bool warning, bool representative, bool excluded) {
+  static std::map<int, QIcon> made;
+  const int key = error | warning << 1 | representative << 2 | excluded << 3;
+  auto [at, added] = made.try_emplace(key);
+  if (added) at->second = QIcon(marked(QImage(), error, warning, false, representative, excluded));
+  return at->second;
 }
 
 }  // namespace
@@ -340,7 +352,8 @@ void PhotoView::reload() {
   if (!keep.empty()) select_photo(keep);
   // The checks start once the first screen of thumbnails is asked for.
   checks_pending_ = true;
-  QTimer::singleShot(0, this, [this] { run_checks(); });
+  checks_after_thumbnails_ = true;
+  QTimer::singleShot(0, this, [this] { start_checks_once_thumbnails_made(); });
 }
 
 void PhotoView::show_node(int node) {
@@ -388,20 +401,27 @@ void PhotoView::refresh_item(int index) {
   item->setText(q((photo.page < 0 ? std::string("除外") : ledger_number_text(photo.number)) + "\n" + photo.name));
   item->setToolTip(q(photo.relative));
   item->setForeground(excluded ? QColor("#A0A0A0") : QColor("#000000"));
-  item->setIcon(QIcon(marked(thumbnail ? thumbnail->image : QImage(), error, warning,
-                             thumbnail && thumbnail->blackboard, representative, excluded)));
+  item->setIcon(thumbnail ? QIcon(marked(thumbnail->image, error, warning, thumbnail->blackboard, representative, excluded))
+                          : placeholder_icon(error, warning, representative, excluded));
 }
 
 void PhotoView::request_visible_thumbnails() {
   loader_.cancel();
   const QRect view = thumbs_->viewport()->rect();
+  const auto request = [this](int row) {
+    const int index = thumbs_->item(row)->data(photo_role).toInt();
+    if (!thumbnails_[static_cast<std::size_t>(index)])
+      loader_.request(index, model_.photos[static_cast<std::size_t>(index)].record.path);
+  };
+  int last_in_view = -1;
   for (int row = 0; row < thumbs_->count(); ++row) {
-    QListWidgetItem* item = thumbs_->item(row);
-    if (!thumbs_->visualItemRect(item).intersects(view)) continue;
-    const int index = item->data(photo_role).toInt();
-    if (thumbnails_[static_cast<std::size_t>(index)]) continue;
-    loader_.request(index, model_.photos[static_cast<std::size_t>(index)].record.path);
+    if (!thumbs_->visualItemRect(thumbs_->item(row)).intersects(view)) continue;
+    request(row);
+    last_in_view = row;
   }
+  // The pool takes them in order: those in view first, then those just below.
+  const int end = std::min(thumbs_->count(), last_in_view + 1 + thumbnails_ahead);
+  for (int row = last_in_view + 1; row < end; ++row) request(row);
 }
 
 void PhotoView::thumbnail_ready(int index, const Thumbnail& thumbnail) {
@@ -415,6 +435,17 @@ void PhotoView::thumbnail_ready(int index, const Thumbnail& thumbnail) {
     refresh_item(oldest);
   }
   refresh_item(index);
+}
+
+void PhotoView::start_checks_once_thumbnails_made() {
+  // The checks decode every photo on every core; the first screen of thumbnails goes first.
+  if (!checks_after_thumbnails_) return;
+  if (loader_.busy()) {
+    QTimer::singleShot(10, this, [this] { start_checks_once_thumbnails_made(); });
+    return;
+  }
+  checks_after_thumbnails_ = false;
+  run_checks();
 }
 
 void PhotoView::run_checks() {

@@ -55,6 +55,8 @@ class PhotoView : public QWidget {
   std::string selected_photo() const;
   // Thumbnails made and held in memory just now.
   std::size_t thumbnails_in_memory() const { return cached_order_.size(); }
+  // Whether thumbnails asked for are still being made.
+  bool thumbnails_loading() const { return loader_.busy(); }
   // Whether the checks are asked for or running and their findings not yet shown.
   bool findings_running() const { return checks_pending_; }
   // Photo files the checks have read since the view opened.
@@ -72,6 +74,7 @@ class PhotoView : public QWidget {
   void request_visible_thumbnails();
   void thumbnail_ready(int index, const Thumbnail& thumbnail);
   void refresh_item(int index);
+  void start_checks_once_thumbnails_made();
   void run_checks();
   void checks_done(const DeliveryReport& report);
   void fill_findings_list();
@@ -99,6 +102,7 @@ class PhotoView : public QWidget {
   int current_photo_ = -1;
   bool filling_editor_ = false;
   bool checks_pending_ = false;
+  bool checks_after_thumbnails_ = false;
   // The selected photo's page and blackboard come from workers; a result whose serial is not
   // the latest is for an earlier selection and dropped.
   int page_serial_ = 0;
