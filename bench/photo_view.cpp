@@ -1,6 +1,6 @@
 // The photo view on the offscreen platform, for the README's screenshot and the bench:
 //   bench_photo_view shot PROJECT OUT.png [PHOTO]   the view with PHOTO (path below PROJECT) selected
-//   bench_photo_view time PROJECT                   ms from opening the view to the 48th thumbnail
+//   bench_photo_view time PROJECT [N]               ms from opening the view to the Nth (48th) thumbnail
 //   bench_photo_view scroll PROJECT                 every node's thumbnails scrolled end to end, a
 //                                                   page at a time; the longest stall of the window's
 //                                                   thread (run it under /usr/bin/time for the peak RSS)
@@ -59,7 +59,7 @@ bool wait_for(Done done, int limit_ms) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s shot PROJECT OUT.png [PHOTO] | time PROJECT | scroll PROJECT\n", argv[0]);
+    std::fprintf(stderr, "usage: %s shot PROJECT OUT.png [PHOTO] | time PROJECT [N] | scroll PROJECT\n", argv[0]);
     return 2;
   }
   QApplication application(argc, argv);
@@ -76,9 +76,10 @@ int main(int argc, char** argv) {
   if (!view) return 1;
   if (mode == "time") {
     const long long opened = timer.elapsed();
-    const bool reached = wait_for([view] { return view->thumbnails_in_memory() >= 48; }, 60000);
-    std::printf("photo_view_48_thumbnails_ms %lld%s\n", static_cast<long long>(timer.elapsed()),
-                reached ? "" : " (fewer than 48 photos)");
+    const std::size_t wanted = argc > 3 ? static_cast<std::size_t>(std::atoi(argv[3])) : 48;
+    const bool reached = wait_for([view, wanted] { return view->thumbnails_in_memory() >= wanted; }, 60000);
+    std::printf("photo_view_%zu_thumbnails_ms %lld%s\n", wanted, static_cast<long long>(timer.elapsed()),
+                reached ? "" : " (fewer photos)");
     std::printf("photo_view_opened_ms %lld\n", opened);
     return reached ? 0 : 1;
   }
