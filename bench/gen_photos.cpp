@@ -1,6 +1,7 @@
 // Writes camera-like photos for the benchmark: gradients, texture, fine repeating patterns
 // (rebar meshes alias when scaled carelessly) and sensor noise, as JPEG at quality 92 or HEIC.
 //   bench_gen_photos jpeg OUT.jpg WIDTH HEIGHT SEED [--date-time-original "YYYY:MM:DD HH:MM:SS"]
+//                    [--exif-thumbnail LONGER_SIDE]   (a camera's JPEG thumbnail in EXIF's IFD1)
 //   bench_gen_photos heic OUT.heic WIDTH HEIGHT SEED
 //   bench_gen_photos zoneplate OUT.jpg WIDTH HEIGHT
 #include <libheif/heif.h>
@@ -56,23 +57,26 @@ std::vector<unsigned char> zone_plate(int w, int h) {
   return rgb;
 }
 
-// An EXIF APP1 segment holding only DateTimeOriginal, as a camera's Exif sub-IFD has it.
-std::string exif_app1(const std::string& date_time_original) {
-  std::string tiff("II\x2a\0\x08\0\0\0", 8);
-  auto u16 = [&tiff](unsigned v) { tiff += static_cast<char>(v & 0xFF), tiff += static_cast<char>(v >> 8); };
-  auto u32 = [&](unsigned v) { u16(v & 0xFFFF), u16(v >> 16); };
-  // IFD0 at 8: the Exif sub-IFD pointer; the sub-IFD at 26: DateTimeOriginal, its text at 44.
-  u16(1), u16(0x8769), u16(4), u32(1), u32(26), u32(0);
-  u16(1), u16(0x9003), u16(2), u32(20), u32(44), u32(0);
-  tiff += date_time_original.substr(0, 19);
-  tiff.resize(44 + 20, '\0');
-  const std::string payload = std::string("Exif\0\0", 6) + tiff;
-  const std::size_t length = payload.size() + 2;
-  return std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + payload;
+// The scene shrunk by averaging boxes, to `longer` pixels on its longer side.
+std::vector<unsigned char> shrunk(const std::vector<unsigned char>& rgb, int w, int h, int longer, int& sw, int& sh) {
+  const double f = static_cast<double>(std::max(w, h)) / longer;
+  sw = std::max(1, static_cast<int>(w / f + 0.5)), sh = std::max(1, static_cast<int>(h / f + 0.5));
+  std::vector<unsigned char> out(static_cast<size_t>(sw) * sh * 3);
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) {
+      const int x0 = static_cast<int>(x * f), x1 = std::min(w, static_cast<int>((x + 1) * f));
+      const int y0 = static_cast<int>(y * f), y1 = std::min(h, static_cast<int>((y + 1) * f));
+      for (int c = 0; c < 3; ++c) {
+        long sum = 0, n = 0;
+        for (int yy = y0; yy < y1; ++yy)
+          for (int xx = x0; xx < x1; ++xx, ++n) sum += rgb[(static_cast<size_t>(yy) * w + xx) * 3 + c];
+        out[(static_cast<size_t>(y) * sw + x) * 3 + c] = static_cast<unsigned char>(n ? sum / n : 0);
+      }
+    }
+  return out;
 }
 
-void write_jpeg(const std::string& path, const std::vector<unsigned char>& rgb, int w, int h, int quality,
-                const std::string& date_time_original = "") {
+std::string encoded(const std::vector<unsigned char>& rgb, int w, int h, int quality) {
   tjhandle t = tjInitCompress();
   unsigned char* out = nullptr;
   unsigned long size = 0;
@@ -80,13 +84,57 @@ void write_jpeg(const std::string& path, const std::vector<unsigned char>& rgb, 
     std::fprintf(stderr, "encode failed: %s\n", tjGetErrorStr2(t));
     std::exit(1);
   }
-  std::ofstream file(path, std::ios::binary);
-  const std::string app1 = date_time_original.empty() ? "" : exif_app1(date_time_original);
-  file.write(reinterpret_cast<char*>(out), 2);  // SOI, then the EXIF block as cameras place it
-  file.write(app1.data(), static_cast<std::streamsize>(app1.size()));
-  file.write(reinterpret_cast<char*>(out) + 2, static_cast<std::streamsize>(size - 2));
+  std::string bytes(reinterpret_cast<char*>(out), size);
   tjFree(out);
   tjDestroy(t);
+  return bytes;
+}
+
+// An EXIF APP1 segment as a camera writes one: DateTimeOriginal in the Exif sub-IFD, and a
+// JPEG thumbnail in IFD1 (JPEGInterchangeFormat and its length), each when given.
+std::string exif_app1(const std::string& date_time_original, const std::string& thumbnail = "") {
+  std::string tiff("II\x2a\0\x08\0\0\0", 8);
+  auto u16 = [&tiff](unsigned v) { tiff += static_cast<char>(v & 0xFF), tiff += static_cast<char>(v >> 8); };
+  auto u32 = [&](unsigned v) { u16(v & 0xFFFF), u16(v >> 16); };
+  auto entry = [&](unsigned tag, unsigned type, unsigned count, unsigned value) { u16(tag), u16(type), u32(count), u32(value); };
+  const bool dated = !date_time_original.empty(), thumbed = !thumbnail.empty();
+  // IFD0 at 8, then the sub-IFD (18 bytes) and its 20 bytes of text, then IFD1 (42 bytes) and
+  // the thumbnail; offsets count from the TIFF header.
+  const unsigned ifd0_size = 2 + (dated ? 12 : 0) + 4;
+  const unsigned sub = 8 + ifd0_size, ifd1 = sub + (dated ? 18 + 20 : 0);
+  u16(dated ? 1 : 0);
+  if (dated) entry(0x8769, 4, 1, sub);
+  u32(thumbed ? ifd1 : 0);
+  if (dated) {
+    u16(1), entry(0x9003, 2, 20, sub + 18), u32(0);
+    tiff += date_time_original.substr(0, 19);
+    tiff.resize(sub + 18 + 20, '\0');
+  }
+  if (thumbed) {
+    u16(3), entry(0x0103, 3, 1, 6), entry(0x0201, 4, 1, ifd1 + 42),
+        entry(0x0202, 4, 1, static_cast<unsigned>(thumbnail.size())), u32(0);
+    tiff += thumbnail;
+  }
+  const std::string payload = std::string("Exif\0\0", 6) + tiff;
+  const std::size_t length = payload.size() + 2;
+  return std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + payload;
+}
+
+void write_jpeg(const std::string& path, const std::vector<unsigned char>& rgb, int w, int h, int quality,
+                const std::string& date_time_original = "", int thumbnail_side = 0) {
+  const std::string jpeg = encoded(rgb, w, h, quality);
+  std::string thumbnail;
+  if (thumbnail_side > 0) {
+    int tw = 0, th = 0;
+    const std::vector<unsigned char> small = shrunk(rgb, w, h, thumbnail_side, tw, th);
+    thumbnail = encoded(small, tw, th, 85);
+  }
+  std::ofstream file(path, std::ios::binary);
+  const std::string app1 =
+      date_time_original.empty() && thumbnail.empty() ? "" : exif_app1(date_time_original, thumbnail);
+  file.write(jpeg.data(), 2);  // SOI, then the EXIF block as cameras place it
+  file.write(app1.data(), static_cast<std::streamsize>(app1.size()));
+  file.write(jpeg.data() + 2, static_cast<std::streamsize>(jpeg.size() - 2));
 }
 
 void write_heic(const std::string& path, const std::vector<unsigned char>& rgb, int w, int h) {
@@ -122,9 +170,12 @@ int main(int argc, char** argv) {
   int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
   unsigned seed = argc > 5 ? static_cast<unsigned>(std::atoi(argv[5])) : 1;
   std::string date_time_original;
-  for (int i = 6; i + 1 < argc; i += 2)
+  int thumbnail_side = 0;
+  for (int i = 6; i + 1 < argc; i += 2) {
     if (std::string(argv[i]) == "--date-time-original") date_time_original = argv[i + 1];
-  if (kind == "jpeg") write_jpeg(out, scene(w, h, seed), w, h, 92, date_time_original);
+    if (std::string(argv[i]) == "--exif-thumbnail") thumbnail_side = std::atoi(argv[i + 1]);
+  }
+  if (kind == "jpeg") write_jpeg(out, scene(w, h, seed), w, h, 92, date_time_original, thumbnail_side);
   else if (kind == "heic") write_heic(out, scene(w, h, seed), w, h);
   else if (kind == "zoneplate") write_jpeg(out, zone_plate(w, h), w, h, 98);
   else return 2;

@@ -1,13 +1,21 @@
 // The photo view on the offscreen platform, for the README's screenshot and the bench:
 //   bench_photo_view shot PROJECT OUT.png [PHOTO]   the view with PHOTO (path below PROJECT) selected
-//   bench_photo_view time PROJECT                   ms from opening the view to the 48th thumbnail
+//   bench_photo_view time PROJECT [N]               ms from opening the view to the Nth (48th) thumbnail
+//   bench_photo_view scroll PROJECT                 every node's thumbnails scrolled end to end, a
+//                                                   page at a time; the longest stall of the window's
+//                                                   thread (run it under /usr/bin/time for the peak RSS)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include "app/main_window.h"
 #include "app/photo_view.h"
@@ -51,7 +59,7 @@ bool wait_for(Done done, int limit_ms) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s shot PROJECT OUT.png [PHOTO] | time PROJECT\n", argv[0]);
+    std::fprintf(stderr, "usage: %s shot PROJECT OUT.png [PHOTO] | time PROJECT [N] | scroll PROJECT\n", argv[0]);
     return 2;
   }
   QApplication application(argc, argv);
@@ -67,10 +75,47 @@ int main(int argc, char** argv) {
   auto* view = window.findChild<PhotoView*>("photo_view");
   if (!view) return 1;
   if (mode == "time") {
-    const bool reached = wait_for([view] { return view->thumbnails_in_memory() >= 48; }, 60000);
-    std::printf("photo_view_48_thumbnails_ms %lld%s\n", static_cast<long long>(timer.elapsed()),
-                reached ? "" : " (fewer than 48 photos)");
+    const long long opened = timer.elapsed();
+    const std::size_t wanted = argc > 3 ? static_cast<std::size_t>(std::atoi(argv[3])) : 48;
+    const bool reached = wait_for([view, wanted] { return view->thumbnails_in_memory() >= wanted; }, 60000);
+    std::printf("photo_view_%zu_thumbnails_ms %lld%s\n", wanted, static_cast<long long>(timer.elapsed()),
+                reached ? "" : " (fewer photos)");
+    std::printf("photo_view_opened_ms %lld\n", opened);
     return reached ? 0 : 1;
+  }
+  if (mode == "scroll") {
+    // A timer that should fire every 5 ms: its longest gap is the window thread's longest stall.
+    QElapsedTimer since_tick;
+    long long longest = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      longest = std::max(longest, static_cast<long long>(since_tick.restart()));
+    });
+    auto* tree = view->findChild<QTreeWidget*>("photo_tree");
+    auto* thumbs = view->findChild<QListWidget*>("photo_thumbnails");
+    if (!tree || !thumbs) return 1;
+    wait_for([view] { return !view->findings_running(); }, 120000);
+    since_tick.start();
+    ticker.start(5);
+    QElapsedTimer scrolling;
+    scrolling.start();
+    int pages = 0;
+    for (int node = 0; node < tree->topLevelItemCount(); ++node) {
+      tree->setCurrentItem(tree->topLevelItem(node));
+      QScrollBar* bar = thumbs->verticalScrollBar();
+      for (int value = 0;; value += bar->pageStep()) {
+        bar->setValue(std::min(value, bar->maximum()));
+        wait_for([] { return false; }, 1);
+        wait_for([view] { return !view->thumbnails_loading(); }, 10000);
+        wait_for([] { return false; }, 1);
+        ++pages;
+        if (value >= bar->maximum()) break;
+      }
+    }
+    std::printf("photo_view_scroll_ms %lld (%d pages)\n", static_cast<long long>(scrolling.elapsed()), pages);
+    std::printf("photo_view_longest_stall_ms %lld\n", longest);
+    std::printf("photo_view_thumbnails_in_memory %zu\n", view->thumbnails_in_memory());
+    return 0;
   }
   if (argc < 4) return 2;
   wait_for([view] { return !view->findings_running() && view->thumbnails_in_memory() >= 1; }, 60000);

@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # Measures the create run of photo-ledger-cli against peers on the same generated photos, and
 # its electronic delivery against decoding alone, and writes bench/RESULTS.md.
-#   bench/run.sh [--tiny] [--delivery]
+#   bench/run.sh [--tiny] [--delivery] [--photo-view]
 # --tiny: three small photos, one run, results printed only; CI uses it to keep this script
-# working. --delivery: only the delivery's lines, put in place of those in bench/RESULTS.md.
+# working. --delivery, --photo-view: only the delivery's or the photo view's lines, put in
+# place of those in bench/RESULTS.md.
 # PL_BENCH_CLI: the photo-ledger-cli to measure (say, an earlier build's), by default the
 # benchmark build's.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
-tiny=0 delivery_only=0
+tiny=0 delivery_only=0 view_only=0
 for arg in "$@"; do
   case "$arg" in
     --tiny) tiny=1 ;;
     --delivery) delivery_only=1 ;;
-    *) echo "usage: bench/run.sh [--tiny] [--delivery]" >&2; exit 2 ;;
+    --photo-view) view_only=1 ;;
+    *) echo "usage: bench/run.sh [--tiny] [--delivery] [--photo-view]" >&2; exit 2 ;;
   esac
 done
 # The "before" columns come from the results of an earlier run (by default the file this run
@@ -27,11 +29,12 @@ if [ "$tiny" = 1 ]; then
   cache="$(mktemp -d)"
   trap 'rm -rf "$cache"' EXIT
   runs=1 n_jpeg=2 n_heic=1 n_set=3 n_heic_set=1 w=640 h=480 big_sets=""
-  delivery_runs=1 n_delivery=3 delivery_w=640 delivery_h=480
+  delivery_runs=1 n_delivery=3 delivery_w=640 delivery_h=480 view_first=1
 else
   "$root/scripts/setup.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPL_BENCH=ON >/dev/null
-  cmake --build "$build" --target photo-ledger-cli bench_gen_photos bench_decode_floor bench_quality >/dev/null
+  cmake --build "$build" ${PL_BENCH_JOBS:+-j "$PL_BENCH_JOBS"} \
+    --target photo-ledger-cli bench_gen_photos bench_decode_floor bench_quality bench_photo_view >/dev/null
   cache="${PL_BENCH_CACHE:-$here/cache}"
   # 24 distinct photos, each timed set three times as large (hard links): a real project
   # holds hundreds, so the run's fixed costs (start-up, fonts, the rewrite pass) weigh as there.
@@ -39,10 +42,12 @@ else
   # Distinct photos, as a delivery holds no two alike, of 1.9 million pixels (inside the
   # delivery's guide of 1 to 3 million).
   delivery_runs=5 n_delivery=2000 delivery_w=1600 delivery_h=1200
+  # The photo view's first screen: the thumbnails of its first 48 photos.
+  view_first=48
 fi
 cli="${PL_BENCH_CLI:-$build/photo-ledger-cli}"
 gen="$build/bench/bench_gen_photos"
-mkdir -p "$cache/photos" "$cache/delivery"
+mkdir -p "$cache/photos" "$cache/delivery" "$cache/delivery_exif"
 work="$cache/work"
 rm -rf "$work" && mkdir -p "$work"
 
@@ -131,17 +136,29 @@ measure_ledger() {
 # The delivery: a project of distinct photos with a shoot date, checked and delivered, against
 # TurboJPEG decoding the same photos at 1/8 (the check's scale) on every core, and `cp -r`.
 # Each round times all four, so that they share the machine's load of the moment.
-measure_delivery() {
+# delivery_photos DIR [GENERATOR OPTION...]: the delivery's photos in DIR, made once.
+delivery_photos() {
+  local dir="$1"; shift
   for i in $(seq 1 "$n_delivery"); do
-    f="$cache/delivery/d$i.jpg"
+    f="$dir/d$i.jpg"
     [ -s "$f" ] && continue
-    echo "jpeg $f $delivery_w $delivery_h $((1000 + i)) --date-time-original \"2024:05:01 09:00:00\""
+    # (No blank at a line's end: xargs -L would join the next line to it.)
+    echo "jpeg $f $delivery_w $delivery_h $((1000 + i)) --date-time-original \"2024:05:01 09:00:00\"${*:+ $*}"
   done | xargs -r -P "$(nproc)" -L 1 "$gen"
-  local project="$work/納品工事" types=("01_基礎" "02_躯体/1F" "03_仕上")
+}
+# delivery_project DIR PROJECT: three work types of hard links to the photos in DIR.
+delivery_project() {
+  local dir="$1" project="$2" types=("01_基礎" "02_躯体/1F" "03_仕上")
   rm -rf "$project" && mkdir -p "$project/01_基礎" "$project/02_躯体/1F" "$project/03_仕上"
   for i in $(seq 1 "$n_delivery"); do
-    ln "$cache/delivery/d$i.jpg" "$project/${types[$((i % 3))]}/$(printf %05d "$i")_photo.jpg"
+    ln "$dir/d$i.jpg" "$project/${types[$((i % 3))]}/$(printf %05d "$i")_photo.jpg"
   done
+}
+
+measure_delivery() {
+  delivery_photos "$cache/delivery"
+  local project="$work/納品工事"
+  delivery_project "$cache/delivery" "$project"
   local photos=() check=() deliver=() copy=() floor=() kb
   mapfile -t photos < <(find "$project" -name '*.jpg' | sort)
   cat "${photos[@]}" >/dev/null  # in the page cache for every measure alike
@@ -162,6 +179,37 @@ measure_delivery() {
   kb=$(/usr/bin/time -f %M "$cli" deliver "$project" --out "$work/納品" 2>&1 >/dev/null | tail -1)
   delivery_rss_mb=$((kb / 1024))
   rm -rf "$work/納品"
+}
+
+# The photo view on the offscreen platform: from its opening to the first screen's thumbnails,
+# of the delivery's photos and of a copy with EXIF thumbnails, against TurboJPEG decoding the
+# same photos at 1/8 on every core; and the peak memory with every photo scrolled through.
+measure_photo_view() {
+  delivery_photos "$cache/delivery"
+  delivery_photos "$cache/delivery_exif" --exif-thumbnail 160
+  local plain="$work/一覧工事" exif="$work/一覧工事EXIF" view="$build/bench/bench_photo_view"
+  delivery_project "$cache/delivery" "$plain"
+  delivery_project "$cache/delivery_exif" "$exif"
+  local first=() first_exif=() times=() times_exif=() floor=() floor_exif=() out
+  # The first work type's photos in ledger order, which the view opens on.
+  mapfile -t first < <(find "$plain/01_基礎" -name '*.jpg' | sort | head -"$view_first")
+  mapfile -t first_exif < <(find "$exif/01_基礎" -name '*.jpg' | sort | head -"$view_first")
+  find "$plain" "$exif" -name '*.jpg' -exec cat {} + >/dev/null
+  export QT_QPA_PLATFORM=offscreen
+  for _ in $(seq 1 "$delivery_runs"); do
+    times+=("$("$view" time "$plain" "$view_first" 2>/dev/null | awk 'NR == 1 {print $2}')")
+    times_exif+=("$("$view" time "$exif" "$view_first" 2>/dev/null | awk 'NR == 1 {print $2}')")
+    floor+=("$("$build/bench/bench_decode_floor" --scale 8 "${first[@]}" | awk -v n="$view_first" '{printf "%.1f", $1 * n}')")
+    floor_exif+=("$("$build/bench/bench_decode_floor" --scale 8 "${first_exif[@]}" | awk -v n="$view_first" '{printf "%.1f", $1 * n}')")
+  done
+  view_ms=$(printf '%s\n' "${times[@]}" | median)
+  view_exif_ms=$(printf '%s\n' "${times_exif[@]}" | median)
+  view_floor_ms=$(printf '%s\n' "${floor[@]}" | median)
+  view_exif_floor_ms=$(printf '%s\n' "${floor_exif[@]}" | median)
+  out=$(/usr/bin/time -f "rss_kb %M" "$view" scroll "$plain" 2>&1)
+  view_rss_mb=$(($(echo "$out" | awk '$1 == "rss_kb" {print $2}') / 1024))
+  view_stall_ms=$(echo "$out" | awk '$1 == "photo_view_longest_stall_ms" {print $2}')
+  rm -rf "$plain" "$exif"
 }
 
 # before NAME N: the Nth cell after NAME in NAME's row of $before_file (1 the value, 2 the
@@ -189,24 +237,41 @@ delivery_rows() {
   row "peak RSS, deliver of $n_delivery photos" "$delivery_rss_mb MB" "" "< 100 MB"
 }
 
-if [ "$delivery_only" = 1 ]; then
-  measure_delivery
-  rows="$(delivery_rows)"
-  echo "$rows"
-  [ "$tiny" = 1 ] && exit 0
-  # In place of the earlier delivery lines (or after the last measure), the profile afresh.
+view_rows() {
+  row "photo view, first $view_first thumbnails from its opening, $n_delivery photos" "$view_ms ms" \
+    "$(ratio "$view_ms" "$view_floor_ms")" "<= 1.3 (of the floor at 1/8 on those photos)"
+  row "photo view, first $view_first thumbnails from its opening, $n_delivery photos with EXIF thumbnails" \
+    "$view_exif_ms ms" "$(ratio "$view_exif_ms" "$view_exif_floor_ms")" "<= 0.2 (of the floor at 1/8 on those photos)"
+  row "floor: TurboJPEG decode at 1/8, all cores, the photo view's first $view_first photos" "$view_floor_ms ms" "" ""
+  row "floor: TurboJPEG decode at 1/8, all cores, the photo view's first $view_first photos with EXIF thumbnails" \
+    "$view_exif_floor_ms ms" "" ""
+  row "peak RSS, photo view of $n_delivery photos scrolled end to end" "$view_rss_mb MB" "" "< 300 MB"
+  row "photo view, longest stall of the window's thread scrolling $n_delivery photos" "$view_stall_ms ms" "" "<= 100 ms"
+}
+
+# only_rows PATTERN ROWS: ROWS in place of the table's lines whose measure matches PATTERN (or
+# after the last measure) in bench/RESULTS.md, the profile afresh.
+only_rows() {
+  echo "$2"
+  [ "$tiny" = 1 ] && return
   profile_start="$(head -1 "$here/PROFILE.md" 2>/dev/null || true)"
-  awk -v rows="$rows" -v profile_start="$profile_start" '
+  awk -v rows="$2" -v pattern="$1" -v profile_start="$profile_start" '
     profile_start != "" && $0 == profile_start { exit }
-    /^\|/ { in_table = 1; if ($0 !~ /^\| [^|]*deliver/) print; next }
+    /^\|/ { in_table = 1; if ($0 !~ "^\\| [^|]*" pattern) print; next }
     in_table && !done { print rows; done = 1 }
     { in_table = 0; print }' "$before_file" > "$work/RESULTS.md"
   [ -f "$here/PROFILE.md" ] && cat "$here/PROFILE.md" >> "$work/RESULTS.md"
   mv "$work/RESULTS.md" "$here/RESULTS.md"
+}
+
+if [ "$delivery_only" = 1 ] || [ "$view_only" = 1 ]; then
+  if [ "$delivery_only" = 1 ]; then measure_delivery; only_rows deliver "$(delivery_rows)"; fi
+  if [ "$view_only" = 1 ]; then measure_photo_view; only_rows "photo view" "$(view_rows)"; fi
   exit 0
 fi
 measure_ledger
 measure_delivery
+measure_photo_view
 
 # Peak memory: the larger project against the smaller one.
 rss_rows=""
@@ -225,7 +290,8 @@ $(row "create run, HEIC photos" "$heic_create_ms ms/photo" "" "")
 $(row "floor: libheif decode alone, all cores" "$heic_floor_ms ms/photo" "$(ratio "$heic_create_ms" "$heic_floor_ms")" "<= 1.1")
 $(row "count run, $n_count photo files" "$count_ms ms" "" "")
 $(row "find -type f \\| sort" "$find_ms ms" "$(ratio "$count_ms" "$find_ms")" "<= 2")
-$rss_rows$(delivery_rows)"
+$rss_rows$(delivery_rows)
+$(view_rows)"
 quality_table="| image | PSNR, ledger (dB) | PSNR, same resampler on a whole decode (dB) | difference | ledger before (dB) | change (dB) |
 |---|---|---|---|---|---|
 $(echo "$quality" | while read -r file ledger whole; do

@@ -39,6 +39,8 @@ namespace {
 
 // Thumbnails kept in memory; those longest out of view go first.
 constexpr std::size_t thumbnail_cache_size = 600;
+// Thumbnails made beyond the last one in view, so that scrolling on finds them ready.
+constexpr int thumbnails_ahead = 48;
 constexpr int photo_role = Qt::UserRole;
 
 const char* const filter_texts[] = {"エラー", "警告", "すべて"};
@@ -77,6 +79,38 @@ QPixmap marked(const QImage& image, bool error, bool warning, bool blackboard, b
   return pixmap;
 }
 
+// The photos a page shows, in ledger order, so a worker draws it while the view's model may be
+// rebuilt; `outlined` becomes the outlined photo's index among them.
+ViewModel photos_of_page(const ViewModel& model, int page, int& outlined) {
+  ViewModel on_page;
+  on_page.page_count = model.page_count;
+  int found = -1;
+  for (std::size_t i = 0; i < model.photos.size(); ++i) {
+    const ViewPhoto& photo = model.photos[i];
+    if (photo.page != page && photo.title_page != page) continue;
+    if (static_cast<int>(i) == outlined) found = static_cast<int>(on_page.photos.size());
+    on_page.photos.push_back(photo);
+  }
+  outlined = found;
+  return on_page;
+}
+
+std::optional<Blackboard> blackboard_in(const fs::path& photo) {
+  const BlackboardReading reading = read_blackboard(photo);
+  if (reading.state != BlackboardReading::State::given) return std::nullopt;
+  return reading.blackboard;
+}
+
+// The icon of a photo whose thumbnail is not made yet: one per set of marks, so a node of
+// thousands of photos opens without painting each.
+QIcon placeholder_icon(bool error, bool warning, bool representative, bool excluded) {
+  static std::map<int, QIcon> made;
+  const int key = error | warning << 1 | representative << 2 | excluded << 3;
+  auto [at, added] = made.try_emplace(key);
+  if (added) at->second = QIcon(marked(QImage(), error, warning, false, representative, excluded));
+  return at->second;
+}
+
 }  // namespace
 
 void show_photo_view(MainWindow& main) {
@@ -93,6 +127,9 @@ void show_photo_view(MainWindow& main) {
 PhotoView::PhotoView(MainWindow& main)
     : QWidget(&main, Qt::Window), main_(main), findings_([&main] { return main.state().is_running.load(); }) {
   setObjectName("photo_view");
+  // One page and one blackboard at a time: a newer selection drops what is still queued.
+  page_pool_.setMaxThreadCount(1);
+  board_pool_.setMaxThreadCount(1);
   setAttribute(Qt::WA_DeleteOnClose);
   project_ = path_of_utf8(main.state().selected_parent_dir);
   setWindowTitle(q("写真一覧 - " + main.state().kouji_mei));
@@ -103,7 +140,13 @@ PhotoView::PhotoView(MainWindow& main)
   reload();
 }
 
-PhotoView::~PhotoView() = default;
+PhotoView::~PhotoView() {
+  // The workers post their results to this view; none may still run once it is gone.
+  page_pool_.clear();
+  board_pool_.clear();
+  page_pool_.waitForDone();
+  board_pool_.waitForDone();
+}
 
 void PhotoView::build() {
   auto* column = new QVBoxLayout(this);
@@ -281,6 +324,12 @@ void PhotoView::reload() {
   photo_index_.clear();
   for (std::size_t i = 0; i < model_.photos.size(); ++i) photo_index_[model_.photos[i].relative] = i;
   thumbnails_.assign(model_.photos.size(), std::nullopt);
+  // The indexes name other photos now, and a blackboard may have changed on disk.
+  ++page_serial_;
+  ++board_serial_;
+  page_pending_ = fields_pending_ = false;
+  board_photo_ = -1;
+  board_.reset();
   cached_order_.clear();
   project_data_.place = s(line_text(main_, "kouji_kasyo_entry"));
   kouki_ = s(line_text(main_, "kouki_entry"));
@@ -303,7 +352,8 @@ void PhotoView::reload() {
   if (!keep.empty()) select_photo(keep);
   // The checks start once the first screen of thumbnails is asked for.
   checks_pending_ = true;
-  QTimer::singleShot(0, this, [this] { run_checks(); });
+  checks_after_thumbnails_ = true;
+  QTimer::singleShot(0, this, [this] { start_checks_once_thumbnails_made(); });
 }
 
 void PhotoView::show_node(int node) {
@@ -351,20 +401,27 @@ void PhotoView::refresh_item(int index) {
   item->setText(q((photo.page < 0 ? std::string("除外") : ledger_number_text(photo.number)) + "\n" + photo.name));
   item->setToolTip(q(photo.relative));
   item->setForeground(excluded ? QColor("#A0A0A0") : QColor("#000000"));
-  item->setIcon(QIcon(marked(thumbnail ? thumbnail->image : QImage(), error, warning,
-                             thumbnail && thumbnail->blackboard, representative, excluded)));
+  item->setIcon(thumbnail ? QIcon(marked(thumbnail->image, error, warning, thumbnail->blackboard, representative, excluded))
+                          : placeholder_icon(error, warning, representative, excluded));
 }
 
 void PhotoView::request_visible_thumbnails() {
   loader_.cancel();
   const QRect view = thumbs_->viewport()->rect();
+  const auto request = [this](int row) {
+    const int index = thumbs_->item(row)->data(photo_role).toInt();
+    if (!thumbnails_[static_cast<std::size_t>(index)])
+      loader_.request(index, model_.photos[static_cast<std::size_t>(index)].record.path);
+  };
+  int last_in_view = -1;
   for (int row = 0; row < thumbs_->count(); ++row) {
-    QListWidgetItem* item = thumbs_->item(row);
-    if (!thumbs_->visualItemRect(item).intersects(view)) continue;
-    const int index = item->data(photo_role).toInt();
-    if (thumbnails_[static_cast<std::size_t>(index)]) continue;
-    loader_.request(index, model_.photos[static_cast<std::size_t>(index)].record.path);
+    if (!thumbs_->visualItemRect(thumbs_->item(row)).intersects(view)) continue;
+    request(row);
+    last_in_view = row;
   }
+  // The pool takes them in order: those in view first, then those just below.
+  const int end = std::min(thumbs_->count(), last_in_view + 1 + thumbnails_ahead);
+  for (int row = last_in_view + 1; row < end; ++row) request(row);
 }
 
 void PhotoView::thumbnail_ready(int index, const Thumbnail& thumbnail) {
@@ -378,6 +435,17 @@ void PhotoView::thumbnail_ready(int index, const Thumbnail& thumbnail) {
     refresh_item(oldest);
   }
   refresh_item(index);
+}
+
+void PhotoView::start_checks_once_thumbnails_made() {
+  // The checks decode every photo on every core; the first screen of thumbnails goes first.
+  if (!checks_after_thumbnails_) return;
+  if (loader_.busy()) {
+    QTimer::singleShot(10, this, [this] { start_checks_once_thumbnails_made(); });
+    return;
+  }
+  checks_after_thumbnails_ = false;
+  run_checks();
 }
 
 void PhotoView::run_checks() {
@@ -449,7 +517,8 @@ void PhotoView::show_photo(int photo) {
   }
   const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
   show_page(photo, shown.page);
-  show_fields(photo);
+  if (board_photo_ == photo) show_fields(photo);
+  else read_blackboard_of(photo);
   for (const Finding& f : findings_found_)
     if (f.photo == shown.relative) photo_findings_->addItem(q(finding_line(f)));
 }
@@ -466,35 +535,70 @@ void PhotoView::show_page(int photo, int page) {
   look.shoot_date = shoot_date && shoot_date->isChecked();
   look.photo_entries = entries_;
   const double dpi = 96.0 * zoom_->currentData().toInt() / 100.0;
-  try {
-    page_->setPixmap(QPixmap::fromImage(ledger_page_image(model_, page, look, dpi, photo)));
-  } catch (const std::exception& e) {
-    page_->setText(q(e.what()));
-  }
+  int outlined = photo;
+  ViewModel on_page = photos_of_page(model_, page, outlined);
+  const int serial = ++page_serial_;
+  page_pending_ = true;
+  page_pool_.clear();
+  page_pool_.start([this, serial, on_page = std::move(on_page), look = std::move(look), dpi, page, outlined] {
+    QImage image;
+    QString failure;
+    try {
+      image = ledger_page_image(on_page, page, look, dpi, outlined);
+    } catch (const std::exception& e) {
+      failure = q(e.what());
+    }
+    QMetaObject::invokeMethod(
+        this, [this, serial, image = std::move(image), failure] { page_drawn(serial, image, failure); },
+        Qt::QueuedConnection);
+  });
+}
+
+void PhotoView::page_drawn(int serial, const QImage& image, const QString& failure) {
+  if (serial != page_serial_) return;  // drawn for an earlier selection
+  page_pending_ = false;
+  if (failure.isEmpty()) page_->setPixmap(QPixmap::fromImage(image));
+  else page_->setText(failure);
   page_->adjustSize();
 }
 
-std::optional<Blackboard> PhotoView::blackboard_of(int photo) const {
-  const BlackboardReading reading = read_blackboard(model_.photos[static_cast<std::size_t>(photo)].record.path);
-  if (reading.state != BlackboardReading::State::given) return std::nullopt;
-  return reading.blackboard;
+void PhotoView::read_blackboard_of(int photo) {
+  // Until the blackboard is read the fields would show another photo's values.
+  fields_->setRowCount(0);
+  fill_entry_editor(-1);
+  const int serial = ++board_serial_;
+  fields_pending_ = true;
+  board_pool_.clear();
+  board_pool_.start([this, serial, photo, path = model_.photos[static_cast<std::size_t>(photo)].record.path] {
+    std::optional<Blackboard> board = blackboard_in(path);
+    QMetaObject::invokeMethod(
+        this, [this, serial, photo, board = std::move(board)] { blackboard_read(serial, photo, board); },
+        Qt::QueuedConnection);
+  });
 }
 
-FieldInputs PhotoView::inputs_of(int photo, const std::optional<Blackboard>& board) const {
+void PhotoView::blackboard_read(int serial, int photo, const std::optional<Blackboard>& board) {
+  if (serial != board_serial_) return;  // read for an earlier selection
+  fields_pending_ = false;
+  board_photo_ = photo;
+  board_ = board;
+  if (photo == current_photo_) show_fields(photo);
+}
+
+FieldInputs PhotoView::inputs_of(int photo) const {
   const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
   FieldInputs inputs;
   inputs.folders = shown.record.components;
   inputs.file_name = inputs.folders.back();
   inputs.folders.pop_back();
   inputs.project = project_data_;
-  inputs.blackboard = board ? &*board : nullptr;
+  inputs.blackboard = board_photo_ == photo && board_ ? &*board_ : nullptr;
   inputs.entry = entries_.find(shown.relative);
   return inputs;
 }
 
 void PhotoView::show_fields(int photo) {
-  const std::optional<Blackboard> board = blackboard_of(photo);
-  const std::vector<SourcedField> rows = sourced_fields(inputs_of(photo, board));
+  const std::vector<SourcedField> rows = sourced_fields(inputs_of(photo));
   fields_->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const SourcedField& row = rows[static_cast<std::size_t>(r)];
@@ -512,8 +616,7 @@ void PhotoView::fill_entry_editor(int photo) {
   for (QWidget* w : std::initializer_list<QWidget*>{excluded_, representative_, submission_, title_, note_, management_})
     w->setEnabled(any);
   if (any) {
-    const std::optional<Blackboard> board = blackboard_of(photo);
-    const DeliveryPhoto delivered = delivered_fields(inputs_of(photo, board));
+    const DeliveryPhoto delivered = delivered_fields(inputs_of(photo));
     const PhotoEntry* entry = entries_.find(model_.photos[static_cast<std::size_t>(photo)].relative);
     excluded_->setChecked(entry && entry->excluded);
     representative_->setChecked(delivered.representative);
@@ -526,7 +629,8 @@ void PhotoView::fill_entry_editor(int photo) {
 }
 
 void PhotoView::save_entry() {
-  if (filling_editor_ || current_photo_ < 0) return;
+  // The entry is what differs from the folders and the blackboard, so it waits for the latter.
+  if (filling_editor_ || current_photo_ < 0 || board_photo_ != current_photo_) return;
   for (auto& [line, message] : messages_)
     if (text_refusal(s(line->text()))) return;  // nothing is saved while a field is refused
   const int photo = current_photo_;
@@ -538,8 +642,7 @@ void PhotoView::save_entry() {
   typed.title = s(title_->text());
   typed.contractor_note = s(note_->text());
   typed.management_value = s(management_->text());
-  const std::optional<Blackboard> board = blackboard_of(photo);
-  const PhotoEntry entry = entry_beyond(typed, fields_without_entry(inputs_of(photo, board)));
+  const PhotoEntry entry = entry_beyond(typed, fields_without_entry(inputs_of(photo)));
   const PhotoEntry* stored = entries_.find(relative);
   if ((stored ? *stored : PhotoEntry{}) == entry) return;
   const bool was_excluded = stored && stored->excluded;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QThreadPool>
 #include <QWidget>
 
 #include "app/photo_view_findings.h"
@@ -54,10 +55,14 @@ class PhotoView : public QWidget {
   std::string selected_photo() const;
   // Thumbnails made and held in memory just now.
   std::size_t thumbnails_in_memory() const { return cached_order_.size(); }
+  // Whether thumbnails asked for are still being made.
+  bool thumbnails_loading() const { return loader_.busy(); }
   // Whether the checks are asked for or running and their findings not yet shown.
   bool findings_running() const { return checks_pending_; }
   // Photo files the checks have read since the view opened.
   std::size_t photos_checked_from_files() const { return findings_.files_read(); }
+  // Whether the selected photo's page or fields are still being prepared on a worker.
+  bool details_pending() const { return page_pending_ || fields_pending_; }
 
  protected:
   void closeEvent(class QCloseEvent* event) override;
@@ -69,16 +74,19 @@ class PhotoView : public QWidget {
   void request_visible_thumbnails();
   void thumbnail_ready(int index, const Thumbnail& thumbnail);
   void refresh_item(int index);
+  void start_checks_once_thumbnails_made();
   void run_checks();
   void checks_done(const DeliveryReport& report);
   void fill_findings_list();
   void show_page(int photo, int page);
+  void page_drawn(int serial, const QImage& image, const QString& failure);
+  void read_blackboard_of(int photo);
+  void blackboard_read(int serial, int photo, const std::optional<Blackboard>& board);
   void show_fields(int photo);
   void fill_entry_editor(int photo);
   void save_entry();
   void keep_geometry();
-  std::optional<Blackboard> blackboard_of(int photo) const;
-  FieldInputs inputs_of(int photo, const std::optional<Blackboard>& board) const;
+  FieldInputs inputs_of(int photo) const;
 
   MainWindow& main_;
   std::filesystem::path project_;
@@ -94,6 +102,17 @@ class PhotoView : public QWidget {
   int current_photo_ = -1;
   bool filling_editor_ = false;
   bool checks_pending_ = false;
+  bool checks_after_thumbnails_ = false;
+  // The selected photo's page and blackboard come from workers; a result whose serial is not
+  // the latest is for an earlier selection and dropped.
+  int page_serial_ = 0;
+  int board_serial_ = 0;
+  bool page_pending_ = false;
+  bool fields_pending_ = false;
+  int board_photo_ = -1;  // the photo board_ was read from
+  std::optional<Blackboard> board_;
+  QThreadPool page_pool_;
+  QThreadPool board_pool_;
 
   ThumbnailLoader loader_;
   FindingsRunner findings_;

@@ -33,6 +33,8 @@ class ThumbnailLoader : public QObject {
   // Drops the queued requests; a result of an earlier generation is never delivered.
   void cancel();
   void new_generation();
+  // Whether a worker is still making a thumbnail (none queued once this is false).
+  bool busy() const { return pool_.activeThreadCount() > 0; }
 
  signals:
   void ready(int index, const Thumbnail& thumbnail);

@@ -114,6 +114,7 @@ TEST_F(PhotoViewTest, ChoosingAFindingSelectsItsPhoto) {
 TEST_F(PhotoViewTest, EditingWritesOnlyThePhotosEntryAndRefusesWhatTheDeliveryWould) {
   PhotoView& view = opened();
   ASSERT_TRUE(view.select_photo("01_基礎/01_掘削/a.jpg"));
+  wait_until([&view] { return !view.details_pending(); });  // its blackboard read on a worker
   auto* title = control<QLineEdit>(view, "photo_title");
   EXPECT_EQ(text(title->text()), "掘削");  // what the folders give
 
@@ -143,6 +144,7 @@ TEST_F(PhotoViewTest, EditingWritesOnlyThePhotosEntryAndRefusesWhatTheDeliveryWo
 TEST_F(PhotoViewTest, AnEditReachesTheDelivery) {
   PhotoView& view = opened();
   ASSERT_TRUE(view.select_photo("01_基礎/01_掘削/a.jpg"));
+  wait_until([&view] { return !view.details_pending(); });  // its blackboard read on a worker
   ASSERT_EQ(view.photos_checked_from_files(), 2u);  // the photos not 除外
   control<QCheckBox>(view, "photo_representative")->click();
   type_into(control<QLineEdit>(view, "photo_title"), "北側の配筋");
@@ -167,4 +169,18 @@ TEST_F(PhotoViewTest, AnEditReachesTheDelivery) {
     delivered.push_back(row);
   }
   EXPECT_EQ(delivered, (std::vector<std::pair<std::string, std::string>>{{"北側の配筋", "1"}, {"配筋", "0"}}));
+}
+
+// The page and the blackboard come from workers; a quick second choice is what the pane shows,
+// whatever the first one's worker still delivers.
+TEST_F(PhotoViewTest, APhotoChosenMeanwhileWinsOverTheOneBefore) {
+  PhotoView& view = opened();
+  ASSERT_TRUE(view.select_photo("01_基礎/01_掘削/a.jpg"));
+  ASSERT_TRUE(view.select_photo("01_基礎/02_配筋/b.jpg"));
+  EXPECT_TRUE(view.details_pending());
+  EXPECT_FALSE(control<QLineEdit>(view, "photo_title")->isEnabled());  // no values of the photo before
+  ASSERT_TRUE(wait_until([&view] { return !view.details_pending(); }));
+  EXPECT_EQ(view.selected_photo(), "01_基礎/02_配筋/b.jpg");
+  EXPECT_EQ(text(control<QLineEdit>(view, "photo_title")->text()), "配筋");
+  EXPECT_FALSE(control<QLabel>(view, "photo_page")->pixmap().isNull());
 }
