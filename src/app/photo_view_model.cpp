@@ -49,7 +49,7 @@ ViewModel view_model_of(PhotoList photos, const PhotoEntries& entries) {
   model.photos.reserve(photos.size());
   for (PhotoRecord& record : photos) {
     ViewPhoto photo;
-    photo.relative = joined(record.components, record.components.size());
+    photo.relative = entry_key(record.components);
     photo.name = record.components.empty() ? "" : record.components.back();
     photo.record = std::move(record);
     model.photos.push_back(std::move(photo));

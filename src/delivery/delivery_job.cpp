@@ -9,7 +9,6 @@
 
 #include "photo/blackboard.h"
 #include "delivery/blackboard_checks.h"
-#include "delivery/blackboard_fields.h"
 #include "delivery/contract_period.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_swap.h"
@@ -44,10 +43,7 @@ struct TreePlace {
 TreePlace tree_place(const PhotoRecord& photo) {
   TreePlace place;
   place.folders = photo.components;
-  for (const std::string& component : photo.components) {
-    if (!place.relative.empty()) place.relative += "/";
-    place.relative += component;
-  }
+  place.relative = entry_key(photo.components);
   if (!place.folders.empty()) {
     place.file_name = place.folders.back();
     place.folders.pop_back();
@@ -217,13 +213,13 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
       const PhotoFacts& facts = reading.facts;
       const BlackboardReading& board = reading.board;
       if (board.state == BlackboardReading::State::damaged) findings.push_back(damaged_blackboard_finding(photo));
-      if (board.state == BlackboardReading::State::given) {
+      const bool has_board = board.state == BlackboardReading::State::given;
+      if (has_board) {
         check_blackboard(photo, board.blackboard, findings);
-        photo = with_blackboard(std::move(photo), board.blackboard);
         ++result.blackboard_count;
       }
-      if (const PhotoEntry* entry = request.photo_entries.find(photo.source)) photo = with_entry(std::move(photo), *entry);
-      photo = with_settled_major_class(std::move(photo));
+      photo = with_photo_information(std::move(photo), has_board ? &board.blackboard : nullptr,
+                                     request.photo_entries.find(photo.source));
       if (const std::optional<ShootDateTime> shot = delivery_shoot_date(facts)) photo.shoot_date = xml_date(*shot);
       check_photo_file(photo, facts, findings);
       photo = with_half_width_alphanumerics(std::move(photo), findings);

@@ -1,5 +1,9 @@
 #include "delivery/entry_fields.h"
 
+#include <utility>
+
+#include "delivery/blackboard_fields.h"
+#include "delivery/photo_fields.h"
 #include "project/project_file.h"
 
 DeliveryPhoto with_entry(DeliveryPhoto photo, const PhotoEntry& entry) {
@@ -9,6 +13,13 @@ DeliveryPhoto with_entry(DeliveryPhoto photo, const PhotoEntry& entry) {
   if (!entry.contractor_note.empty()) photo.contractor_note = entry.contractor_note;
   if (!entry.management_value.empty()) photo.management_value = entry.management_value;
   return photo;
+}
+
+DeliveryPhoto with_photo_information(DeliveryPhoto from_folders, const Blackboard* blackboard, const PhotoEntry* entry) {
+  DeliveryPhoto photo = std::move(from_folders);
+  if (blackboard != nullptr) photo = with_blackboard(std::move(photo), *blackboard);
+  if (entry != nullptr) photo = with_entry(std::move(photo), *entry);
+  return with_settled_major_class(std::move(photo));
 }
 
 void check_entries(const PhotoEntries& entries, const std::set<std::string>& present,

@@ -88,10 +88,8 @@ const char* field_source_text(FieldSource source) {
 }
 
 DeliveryPhoto delivered_fields(const FieldInputs& inputs) {
-  DeliveryPhoto photo = map_photo_fields(inputs.folders, inputs.file_name, inputs.project);
-  if (inputs.blackboard) photo = with_blackboard(std::move(photo), *inputs.blackboard);
-  if (inputs.entry) photo = with_entry(std::move(photo), *inputs.entry);
-  return half_width(with_settled_major_class(std::move(photo)));
+  return half_width(with_photo_information(map_photo_fields(inputs.folders, inputs.file_name, inputs.project),
+                                           inputs.blackboard, inputs.entry));
 }
 
 DeliveryPhoto fields_without_entry(FieldInputs inputs) {

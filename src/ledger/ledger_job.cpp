@@ -22,13 +22,6 @@ namespace {
 // A path as the user's system spells it (backslashes on Windows).
 std::string native_text(fs::path p) { return utf8_of(p.make_preferred()); }
 
-// The photo's path below the project folder with "/", as the project file's entries name it.
-std::string relative_path(const PhotoRecord& photo) {
-  std::string path;
-  for (const std::string& component : photo.components) path += (path.empty() ? "" : "/") + component;
-  return path;
-}
-
 // Counts pages only.
 class CountingSink : public PageSink {
  public:
@@ -53,7 +46,7 @@ class DrawingSink : public PageSink {
                                                       {photo.width, photo.height}, photo_qual, photo.board_drawn);
     AlbumSlot album{slot.file_count_in_folder, slot.kousyu_page_count, slot.display_kousyu,
                     work_content_memo(slot.photo->components),
-                    photo_words(request_.photo_entries.find(relative_path(*slot.photo)), photo)};
+                    photo_words(request_.photo_entries.find(entry_key(slot.photo->components)), photo)};
     draw_album_slot(ctx_, request_.labels, request_.entries, album, shoot_date_shown(), photo);
     host_.status(status_line);
     host_.progress(static_cast<size_t>(slot.file_count_total) + 1, static_cast<size_t>(photo_total_));
@@ -210,7 +203,7 @@ JobOutcome create_file_list(const JobRequest& request, Host& host) {
   try {
     PhotoList photos;
     for (PhotoRecord& photo : collect_photos(request.project_folder, path_of_utf8(selected_subfolder)))
-      if (!request.photo_entries.excludes(relative_path(photo))) photos.push_back(std::move(photo));
+      if (!request.photo_entries.excludes(entry_key(photo.components))) photos.push_back(std::move(photo));
     outcome.photo_count = static_cast<int>(photos.size());
     if (photos.empty()) {
       outcome.text = no_photos_text;

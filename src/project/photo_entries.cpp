@@ -32,6 +32,12 @@ void read_text(const ordered_json& entry, const std::string& path, const char* k
 
 }  // namespace
 
+std::string entry_key(const std::vector<std::string>& components) {
+  std::string key;
+  for (const std::string& component : components) key += (key.empty() ? "" : "/") + component;
+  return key;
+}
+
 const PhotoEntry* PhotoEntries::find(const std::string& relative_path) const {
   const auto it = by_path.find(nfc(relative_path));
   return it == by_path.end() ? nullptr : &it->second;

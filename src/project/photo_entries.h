@@ -36,5 +36,9 @@ struct PhotoEntries {
   bool excludes(const std::string& relative_path) const;
 };
 
+// How an entry names a photo: the names of its folders below the project folder and its own
+// name, joined by "/" on every system.
+std::string entry_key(const std::vector<std::string>& components);
+
 // The entries of a project file's JSON object; none when it has no "写真情報".
 PhotoEntries photo_entries_in(const nlohmann::ordered_json& project_object);
