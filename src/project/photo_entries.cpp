@@ -39,6 +39,7 @@ std::string entry_key(const std::vector<std::string>& components) {
 }
 
 const PhotoEntry* PhotoEntries::find(const std::string& relative_path) const {
+  if (by_path.empty()) return nullptr;  // most projects: no normalising for every photo
   const auto it = by_path.find(nfc(relative_path));
   return it == by_path.end() ? nullptr : &it->second;
 }
