@@ -1,6 +1,7 @@
 #include "app/photo_view.h"
 
 #include <algorithm>
+#include <future>
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,9 +12,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -134,10 +137,14 @@ PhotoView::PhotoView(MainWindow& main)
   project_ = path_of_utf8(main.state().selected_parent_dir);
   setWindowTitle(q("写真一覧 - " + main.state().kouji_mei));
   init_blackboard_reading();
+  // The folder is walked and the thumbnails' threads are started while the window's widgets
+  // are made.
+  warming_ = std::async(std::launch::async, [this] { loader_.warm_up(); });
+  std::future<Scan> scanning = std::async(std::launch::async, [this] { return scan(project_, loader_); });
   build();
   connect(&loader_, &ThumbnailLoader::ready, this, &PhotoView::thumbnail_ready);
   connect(&findings_, &FindingsRunner::finished, this, &PhotoView::checks_done);
-  reload();
+  auto sc=scanning.get();apply(std::move(sc));
 }
 
 PhotoView::~PhotoView() {
@@ -162,17 +169,18 @@ void PhotoView::build() {
   });
 
   auto* middle = new QSplitter(Qt::Vertical, splitter_);
-  thumbs_ = new QListWidget(middle);
+  thumbs_ = new QListView(middle);
   thumbs_->setObjectName("photo_thumbnails");
+  list_ = new ThumbnailListModel([this](int photo) { return look_of(photo); }, thumbs_);
+  thumbs_->setModel(list_);
   thumbs_->setViewMode(QListView::IconMode);
   thumbs_->setIconSize(QSize(thumbnail_size, thumbnail_size));
   thumbs_->setGridSize(QSize(thumbnail_size + 24, thumbnail_size + 48));
   thumbs_->setResizeMode(QListView::Adjust);
   thumbs_->setMovement(QListView::Static);
   thumbs_->setUniformItemSizes(true);
-  connect(thumbs_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-    show_photo(item ? item->data(photo_role).toInt() : -1);
-  });
+  connect(thumbs_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { show_photo(list_->photo_at(current.isValid() ? current.row() : -1)); });
   connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { request_visible_thumbnails(); });
 
   auto* findings_pane = new QWidget(middle);
@@ -308,22 +316,45 @@ void PhotoView::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void PhotoView::reload() {
-  const std::string keep = selected_photo();
-  loader_.new_generation();
+void PhotoView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (splitter_) keep_geometry();
+}
+
+PhotoView::Scan PhotoView::scan(const fs::path& project, ThumbnailLoader& loader) {
+  Scan scanned;
   try {
-    const ProjectData stored = project_data_of(project_);
-    entries_ = stored.photo_entries;
-    project_data_.photo_class = stored.photo_class;
-    project_data_.major_class = stored.major_class;
+    scanned.stored = project_data_of(project);
+    scanned.entries = scanned.stored.photo_entries;
   } catch (const std::exception& e) {
-    entries_ = {};
-    save_message_->setText(q(e.what()));
+    scanned.failure = e.what();
   }
-  model_ = view_model(project_, entries_);
+  scanned.model = view_model(project, scanned.entries);
+  // The view opens on its first node, scrolled to the top: those thumbnails are asked for
+  // here, while the window's thread is still making the window.
+  loader.new_generation();
+  if (!scanned.model.nodes.empty()) {
+    const std::vector<std::size_t>& first = scanned.model.nodes.front().photos;
+    for (std::size_t row = 0; row < first.size() && row < static_cast<std::size_t>(thumbnails_ahead); ++row)
+      loader.request(static_cast<int>(first[row]), scanned.model.photos[first[row]].record.path);
+  }
+  return scanned;
+}
+
+void PhotoView::reload() { apply(scan(project_, loader_)); }
+
+void PhotoView::apply(Scan scanned) {
+  const std::string keep = selected_photo();
+  entries_ = std::move(scanned.entries);
+  project_data_.photo_class = scanned.stored.photo_class;
+  project_data_.major_class = scanned.stored.major_class;
+  save_message_->setText(q(scanned.failure));
+  model_ = std::move(scanned.model);
   photo_index_.clear();
   for (std::size_t i = 0; i < model_.photos.size(); ++i) photo_index_[model_.photos[i].relative] = i;
   thumbnails_.assign(model_.photos.size(), std::nullopt);
+  // The findings of the scan before stay until the checks give new ones.
+  mark_severities();
   // The indexes name other photos now, and a blackboard may have changed on disk.
   ++page_serial_;
   ++board_serial_;
@@ -349,8 +380,9 @@ void PhotoView::reload() {
   tree_->blockSignals(false);
   if (!items.empty()) tree_->setCurrentItem(items.front());
   else show_node(-1);
+  fill_findings_list();
   if (!keep.empty()) select_photo(keep);
-  // The checks start once the first screen of thumbnails is asked for.
+  // The checks start once the first screen of thumbnails is made.
   checks_pending_ = true;
   checks_after_thumbnails_ = true;
   QTimer::singleShot(0, this, [this] { start_checks_once_thumbnails_made(); });
@@ -358,69 +390,78 @@ void PhotoView::reload() {
 
 void PhotoView::show_node(int node) {
   loader_.cancel();
-  thumbs_->blockSignals(true);
-  thumbs_->clear();
-  shown_.clear();
+  std::vector<int> photos;
   if (node >= 0)
-    for (std::size_t i : model_.nodes[static_cast<std::size_t>(node)].photos) shown_.push_back(static_cast<int>(i));
-  for (int index : shown_) {
-    auto* item = new QListWidgetItem(thumbs_);
-    item->setData(photo_role, index);
-    refresh_item(index);
-  }
-  thumbs_->blockSignals(false);
-  if (node >= 0 && !shown_.empty()) {
+    for (std::size_t i : model_.nodes[static_cast<std::size_t>(node)].photos) photos.push_back(static_cast<int>(i));
+  thumbs_->selectionModel()->blockSignals(true);
+  list_->show(std::move(photos));
+  thumbs_->selectionModel()->blockSignals(false);
+  request_first_thumbnails();
+  const std::vector<int>& shown = list_->photos();
+  if (node >= 0 && !shown.empty()) {
     // A work type's own page is its title page, there once one of its photos is in the ledger.
     show_photo(-1);
     int title_page = -1;
-    for (int index : shown_)
+    for (int index : shown)
       if (const int page = model_.photos[static_cast<std::size_t>(index)].title_page; page >= 0) {
         title_page = page;
         break;
       }
     show_page(-1, title_page);
   }
+  // Once the list is laid out, what it shows goes first.
   QTimer::singleShot(0, this, [this] { request_visible_thumbnails(); });
 }
 
-void PhotoView::refresh_item(int index) {
-  const auto at = std::find(shown_.begin(), shown_.end(), index);
-  if (at == shown_.end()) return;
-  QListWidgetItem* item = thumbs_->item(static_cast<int>(at - shown_.begin()));
+ThumbnailLook PhotoView::look_of(int index) const {
   const ViewPhoto& photo = model_.photos[static_cast<std::size_t>(index)];
-  bool error = false, warning = false;
-  for (const Finding& f : findings_found_) {
-    if (f.photo != photo.relative) continue;
-    error = error || f.severity == Severity::error;
-    warning = warning || f.severity == Severity::warning;
-  }
+  const bool error = severity_[static_cast<std::size_t>(index)] == Severity::error;
+  const bool warning = severity_[static_cast<std::size_t>(index)] == Severity::warning;
   const std::optional<Thumbnail>& thumbnail = thumbnails_[static_cast<std::size_t>(index)];
   const PhotoEntry* entry = entries_.find(photo.relative);
   const bool excluded = entry && entry->excluded;
-  bool representative = entry && entry->representative.value_or(false);
-  item->setText(q((photo.page < 0 ? std::string("除外") : ledger_number_text(photo.number)) + "\n" + photo.name));
-  item->setToolTip(q(photo.relative));
-  item->setForeground(excluded ? QColor("#A0A0A0") : QColor("#000000"));
-  item->setIcon(thumbnail ? QIcon(marked(thumbnail->image, error, warning, thumbnail->blackboard, representative, excluded))
-                          : placeholder_icon(error, warning, representative, excluded));
+  const bool representative = entry && entry->representative.value_or(false);
+  ThumbnailLook look;
+  look.caption = q((photo.page < 0 ? std::string("除外") : ledger_number_text(photo.number)) + "\n" + photo.name);
+  look.tool_tip = q(photo.relative);
+  look.colour = excluded ? QColor("#A0A0A0") : QColor("#000000");
+  look.icon = thumbnail ? QIcon(marked(thumbnail->image, error, warning, thumbnail->blackboard, representative, excluded))
+                        : placeholder_icon(error, warning, representative, excluded);
+  return look;
+}
+
+void PhotoView::request_first_thumbnails() {
+  // A list just shown is at its top: its first rows are those in view, before it is laid out.
+  const std::vector<int>& shown = list_->photos();
+  const std::size_t count = std::min(shown.size(), static_cast<std::size_t>(thumbnails_ahead));
+  for (std::size_t row = 0; row < count; ++row) {
+    const int index = shown[row];
+    if (!thumbnails_[static_cast<std::size_t>(index)])
+      loader_.request(index, model_.photos[static_cast<std::size_t>(index)].record.path);
+  }
 }
 
 void PhotoView::request_visible_thumbnails() {
   loader_.cancel();
   const QRect view = thumbs_->viewport()->rect();
-  const auto request = [this](int row) {
-    const int index = thumbs_->item(row)->data(photo_role).toInt();
+  const std::vector<int>& shown = list_->photos();
+  const auto request = [this, &shown](int row) {
+    const int index = shown[static_cast<std::size_t>(row)];
     if (!thumbnails_[static_cast<std::size_t>(index)])
       loader_.request(index, model_.photos[static_cast<std::size_t>(index)].record.path);
   };
+  const int rows = static_cast<int>(shown.size());
   int last_in_view = -1;
-  for (int row = 0; row < thumbs_->count(); ++row) {
-    if (!thumbs_->visualItemRect(thumbs_->item(row)).intersects(view)) continue;
+  for (int row = 0; row < rows; ++row) {
+    if (!thumbs_->visualRect(list_->index(row)).intersects(view)) {
+      if (last_in_view >= 0) break;  // the rows in view are consecutive
+      continue;
+    }
     request(row);
     last_in_view = row;
   }
-  // The pool takes them in order: those in view first, then those just below.
-  const int end = std::min(thumbs_->count(), last_in_view + 1 + thumbnails_ahead);
+  // The workers take them in order: those in view first, then those just below.
+  const int end = std::min(rows, last_in_view + 1 + thumbnails_ahead);
   for (int row = last_in_view + 1; row < end; ++row) request(row);
 }
 
@@ -430,11 +471,12 @@ void PhotoView::thumbnail_ready(int index, const Thumbnail& thumbnail) {
   cached_order_.push_back(index);
   if (cached_order_.size() > thumbnail_cache_size) {
     const int oldest = cached_order_.front();
-    cached_order_.erase(cached_order_.begin());
+    cached_order_.pop_front();
     thumbnails_[static_cast<std::size_t>(oldest)].reset();
-    refresh_item(oldest);
+    list_->changed(oldest);
   }
-  refresh_item(index);
+  list_->changed(index);
+  emit thumbnail_made();
 }
 
 void PhotoView::start_checks_once_thumbnails_made() {
@@ -462,9 +504,20 @@ void PhotoView::run_checks() {
 void PhotoView::checks_done(const DeliveryReport& report) {
   checks_pending_ = false;
   findings_found_ = report.findings;
+  mark_severities();
   fill_findings_list();
-  for (int index : shown_) refresh_item(index);
+  list_->all_changed();
   if (current_photo_ >= 0) show_photo(current_photo_);
+}
+
+void PhotoView::mark_severities() {
+  severity_.assign(model_.photos.size(), Severity::note);
+  for (const Finding& f : findings_found_) {
+    const auto found = photo_index_.find(f.photo);
+    if (found == photo_index_.end() || f.severity == Severity::note) continue;
+    Severity& gravest = severity_[found->second];
+    if (gravest != Severity::error) gravest = f.severity;
+  }
 }
 
 void PhotoView::fill_findings_list() {
@@ -484,7 +537,7 @@ bool PhotoView::select_photo(const std::string& relative) {
   const auto found = photo_index_.find(relative);
   if (found == photo_index_.end()) return false;
   const int index = static_cast<int>(found->second);
-  if (std::find(shown_.begin(), shown_.end(), index) == shown_.end()) {
+  if (list_->row_of(index) < 0) {
     // The top node holding the photo: its work type, or the first node.
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = tree_->topLevelItem(i);
@@ -495,11 +548,10 @@ bool PhotoView::select_photo(const std::string& relative) {
       }
     }
   }
-  const auto at = std::find(shown_.begin(), shown_.end(), index);
-  if (at == shown_.end()) return false;
-  QListWidgetItem* item = thumbs_->item(static_cast<int>(at - shown_.begin()));
-  thumbs_->setCurrentItem(item);
-  thumbs_->scrollToItem(item);
+  const int row = list_->row_of(index);
+  if (row < 0) return false;
+  thumbs_->setCurrentIndex(list_->index(row));
+  thumbs_->scrollTo(list_->index(row));
   return true;
 }
 
@@ -664,9 +716,9 @@ void PhotoView::save_entry() {
     PhotoList records;
     for (const ViewPhoto& p : model_.photos) records.push_back(p.record);
     model_ = view_model_of(std::move(records), entries_);
-    for (int index : shown_) refresh_item(index);
+    list_->all_changed();
   } else {
-    refresh_item(photo);
+    list_->changed(photo);
   }
   show_photo(photo);
   run_checks();

@@ -2,7 +2,9 @@
 // 写真一覧: every photo of the project folder in ledger order, the page it lands on, the fields
 // the delivery will write for it with their sources, the findings on it, and its "写真情報"
 // entry to edit. One window beside the main window; the project file is the only file it writes.
+#include <deque>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,19 +14,21 @@
 #include <QWidget>
 
 #include "app/photo_view_findings.h"
+#include "app/photo_view_list.h"
 #include "app/photo_view_model.h"
 #include "app/photo_view_thumbnails.h"
 #include "delivery/delivery_checks.h"
 #include "delivery/field_sources.h"
 #include "project/photo_entries.h"
+#include "project/project_file.h"
 
 class MainWindow;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
-class QListWidgetItem;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
@@ -64,19 +68,36 @@ class PhotoView : public QWidget {
   // Whether the selected photo's page or fields are still being prepared on a worker.
   bool details_pending() const { return page_pending_ || fields_pending_; }
 
+ signals:
+  // A thumbnail was made and is held for the list.
+  void thumbnail_made();
+
  protected:
   void closeEvent(class QCloseEvent* event) override;
+  void resizeEvent(class QResizeEvent* event) override;
 
  private:
+  // What a scan of the project folder gives; made off the window's thread when the view opens.
+  struct Scan {
+    ViewModel model;
+    PhotoEntries entries;
+    ProjectData stored;
+    std::string failure;  // why the project file could not be read
+  };
+  // Safe on any thread; `loader` starts a new generation holding the first node's first screen.
+  static Scan scan(const std::filesystem::path& project, ThumbnailLoader& loader);
+  void apply(Scan scanned);
   void build();
   void show_node(int node);
   void show_photo(int photo);
   void request_visible_thumbnails();
   void thumbnail_ready(int index, const Thumbnail& thumbnail);
-  void refresh_item(int index);
+  ThumbnailLook look_of(int photo) const;
+  void request_first_thumbnails();
   void start_checks_once_thumbnails_made();
   void run_checks();
   void checks_done(const DeliveryReport& report);
+  void mark_severities();
   void fill_findings_list();
   void show_page(int photo, int page);
   void page_drawn(int serial, const QImage& image, const QString& failure);
@@ -97,8 +118,8 @@ class PhotoView : public QWidget {
   Findings findings_found_;
   std::map<std::string, std::size_t> photo_index_;  // by relative path
   std::vector<std::optional<Thumbnail>> thumbnails_;
-  std::vector<int> cached_order_;  // photos with a thumbnail in memory, oldest first
-  std::vector<int> shown_;         // photos of the thumbnail list, in its order
+  std::deque<int> cached_order_;  // photos with a thumbnail in memory, oldest first
+  std::vector<Severity> severity_;  // per photo, the gravest of its findings
   int current_photo_ = -1;
   bool filling_editor_ = false;
   bool checks_pending_ = false;
@@ -115,11 +136,13 @@ class PhotoView : public QWidget {
   QThreadPool board_pool_;
 
   ThumbnailLoader loader_;
+  std::future<void> warming_;  // after loader_: its destructor waits for the warm-up
   FindingsRunner findings_;
 
   QSplitter* splitter_ = nullptr;
   QTreeWidget* tree_ = nullptr;
-  QListWidget* thumbs_ = nullptr;
+  QListView* thumbs_ = nullptr;
+  ThumbnailListModel* list_ = nullptr;
   QComboBox* findings_filter_ = nullptr;
   QListWidget* findings_list_ = nullptr;
   QTabWidget* tabs_ = nullptr;

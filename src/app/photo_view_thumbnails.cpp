@@ -1,8 +1,8 @@
 #include "app/photo_view_thumbnails.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <latch>
+#include <memory>
 #include <vector>
 
 #include "photo/blackboard.h"
@@ -11,14 +11,11 @@
 #include "photo/heif_support.h"
 #include "photo/jpeg_decoder.h"
 #include "photo/jpeg_segments.h"
+#include "photo/photo_limits.h"
 #include "photo/rgb_image.h"
+#include "platform/regular_file.h"
 
 namespace {
-
-std::vector<unsigned char> file_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 QImage fitted(const QImage& image) {
   if (image.isNull() || (image.width() <= thumbnail_size && image.height() <= thumbnail_size)) return image;
@@ -29,18 +26,6 @@ QImage image_of(const RgbImage& rgb) {
   return QImage(rgb.rgb.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888).copy();
 }
 
-QImage exif_thumbnail(const std::filesystem::path& path) {
-  try {
-    const ExifDataPtr data = load_exif_entries(read_exif_block(path));
-    if (!data || data->size == 0) return {};
-    const QImage image = QImage::fromData(data->data, static_cast<int>(data->size), "JPEG");
-    if (std::max(image.width(), image.height()) < thumbnail_size) return {};
-    return image;
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
 // The largest DCT scale that keeps the longer side at least thumbnail_size.
 int denominator_for(int width, int height) {
   int denominator = 8;
@@ -48,56 +33,136 @@ int denominator_for(int width, int height) {
   return denominator;
 }
 
+// A JPEG decoded at the scale that leaves it just above the thumbnail's size.
+QImage decoded(const unsigned char* data, std::size_t size) {
+  JpegDecoder decoder(data, size);
+  RgbImage rgb;
+  decoder.read_rgb(denominator_for(decoder.width(), decoder.height()), rgb);
+  return image_of(rgb);
+}
+
+// The EXIF block's own thumbnail when it is large enough to show, else null.
+QImage exif_thumbnail(const std::string& exif_block) {
+  if (exif_block.empty()) return {};
+  const ExifDataPtr data = load_exif_entries(exif_block);
+  if (!data || data->size == 0 || !looks_like_jpeg(data->data, data->size)) return {};
+  JpegDecoder decoder(data->data, data->size);
+  if (std::max(decoder.width(), decoder.height()) < thumbnail_size) return {};
+  RgbImage rgb;
+  decoder.read_rgb(1, rgb);
+  return image_of(rgb);
+}
+
 }  // namespace
 
 Thumbnail make_thumbnail(const std::filesystem::path& photo) {
   Thumbnail thumbnail;
-  thumbnail.blackboard = read_blackboard(photo).state == BlackboardReading::State::given;
-  if (QImage exif = exif_thumbnail(photo); !exif.isNull()) {
-    thumbnail.image = fitted(exif);
-    thumbnail.from_exif = true;
-    return thumbnail;
-  }
   try {
-    const std::vector<unsigned char> bytes = file_bytes(photo);
-    RgbImage rgb;
-    if (looks_like_jpeg(bytes.data(), bytes.size())) {
-      JpegDecoder decoder(bytes.data(), bytes.size());
-      decoder.read_rgb(denominator_for(decoder.width(), decoder.height()), rgb);
-    } else if (looks_like_heif(bytes.data(), bytes.size())) {
-      decode_heic(bytes.data(), bytes.size(), rgb);
+    // One opening: the headers first, and the whole photo only when they hold no thumbnail.
+    const RegularFile file(photo);
+    std::vector<unsigned char> head(std::min<std::uint64_t>(file.size(), 16));
+    head.resize(file.read_at(0, head.data(), head.size()));
+    if (looks_like_jpeg(head.data(), head.size())) {
+      const JpegMetadata metadata = read_jpeg_metadata(file);
+      thumbnail.blackboard = blackboard_of_packet(metadata.xmp).state == BlackboardReading::State::given;
+      try {
+        thumbnail.image = fitted(exif_thumbnail(metadata.exif));
+        thumbnail.from_exif = !thumbnail.image.isNull();
+      } catch (const std::exception&) {
+        // a damaged thumbnail: the photo itself is decoded
+      }
+      if (thumbnail.from_exif) return thumbnail;
     }
-    thumbnail.image = fitted(image_of(rgb));
+    check_photo_file_size(file.size());
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(file.size()));
+    bytes.resize(file.read_at(0, bytes.data(), bytes.size()));
+    if (looks_like_jpeg(bytes.data(), bytes.size())) {
+      thumbnail.image = fitted(decoded(bytes.data(), bytes.size()));
+    } else if (looks_like_heif(bytes.data(), bytes.size())) {
+      thumbnail.image = fitted(exif_thumbnail(exif_block_of(bytes.data(), bytes.size())));
+      thumbnail.from_exif = !thumbnail.image.isNull();
+      if (!thumbnail.from_exif) {
+        RgbImage rgb;
+        decode_heic(bytes.data(), bytes.size(), rgb);
+        thumbnail.image = fitted(image_of(rgb));
+      }
+    }
   } catch (const std::exception&) {
+    // a photo that cannot be read or decoded shows as an empty frame; its findings say why
   }
   return thumbnail;
 }
-
-ThumbnailLoader::ThumbnailLoader(QObject* parent) : QObject(parent) {}
+ThumbnailLoader::ThumbnailLoader(QObject* parent) : QObject(parent) {
+  // One core is left to the window's thread, which takes in and draws what the workers make.
+  pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+}
 
 ThumbnailLoader::~ThumbnailLoader() {
-  pool_.clear();
+  cancel();
   pool_.waitForDone();
 }
 
 void ThumbnailLoader::request(int index, const std::filesystem::path& photo) {
-  const int generation = generation_;
-  // The destructor waits for the workers, so `this` outlives every task; a result queued to
-  // a loader that is gone meanwhile is dropped by Qt with it.
-  pool_.start([this, index, photo, generation] {
-    Thumbnail thumbnail = make_thumbnail(photo);
+  const std::lock_guard lock(mutex_);
+  if (!in_hand_.insert(index).second) return;
+  queue_.push_back({index, photo});
+  if (workers_ < pool_.maxThreadCount()) {
+    ++workers_;
+    // The destructor waits for the workers, so `this` outlives every task.
+    pool_.start([this] { work(); });
+  }
+}
+
+void ThumbnailLoader::work() {
+  for (;;) {
+    Request next;
+    {
+      const std::lock_guard lock(mutex_);
+      if (queue_.empty()) {
+        --workers_;
+        return;
+      }
+      next = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    const int generation = generation_;
+    Thumbnail thumbnail = make_thumbnail(next.photo);
+    {
+      const std::lock_guard lock(mutex_);
+      if (generation == generation_) in_hand_.erase(next.index);
+    }
+    // A result queued to a loader that is gone meanwhile is dropped by Qt with it.
     QMetaObject::invokeMethod(
         this,
-        [this, index, generation, thumbnail = std::move(thumbnail)] {
+        [this, index = next.index, generation, thumbnail = std::move(thumbnail)] {
           if (generation_ == generation) emit ready(index, thumbnail);
         },
         Qt::QueuedConnection);
-  });
+  }
 }
 
-void ThumbnailLoader::cancel() { pool_.clear(); }
+void ThumbnailLoader::warm_up() {
+  // Each task holds its thread until all are started, so the pool makes one thread per task;
+  // the threads then wait in the pool for the requests.
+  const int threads = pool_.maxThreadCount();
+  auto started = std::make_shared<std::latch>(threads);
+  for (int i = 0; i < threads; ++i) pool_.start([started] { started->arrive_and_wait(); });
+}
+
+void ThumbnailLoader::cancel() {
+  const std::lock_guard lock(mutex_);
+  for (const Request& dropped : queue_) in_hand_.erase(dropped.index);
+  queue_.clear();
+}
 
 void ThumbnailLoader::new_generation() {
-  pool_.clear();
+  const std::lock_guard lock(mutex_);
+  queue_.clear();
+  in_hand_.clear();
   ++generation_;
+}
+
+bool ThumbnailLoader::busy() const {
+  const std::lock_guard lock(mutex_);
+  return !in_hand_.empty();
 }

@@ -1,11 +1,16 @@
 #pragma once
 // Thumbnails for the photo view, made on worker threads: a photo's EXIF thumbnail when it has
 // one of at least thumbnail_size pixels, else a DCT-scaled decode, so no photo is decoded whole.
+#include <atomic>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include <QImage>
 #include <QObject>
+#include <QThread>
 #include <QThreadPool>
 
 inline constexpr int thumbnail_size = 160;
@@ -20,8 +25,9 @@ struct Thumbnail {
 // has run.
 Thumbnail make_thumbnail(const std::filesystem::path& photo);
 
-// Runs make_thumbnail on a pool of one worker per core and hands each result to the window's
-// thread. Requests still queued are dropped by cancel(), so the photos in view go first.
+// Runs make_thumbnail on one worker per core and hands each result to the window's thread.
+// The workers take the requests in the order asked; cancel() drops those not yet taken, so the
+// photos in view go first, and a photo asked for again while queued or in hand is not made twice.
 class ThumbnailLoader : public QObject {
   Q_OBJECT
 
@@ -30,16 +36,30 @@ class ThumbnailLoader : public QObject {
   ~ThumbnailLoader() override;
 
   void request(int index, const std::filesystem::path& photo);
-  // Drops the queued requests; a result of an earlier generation is never delivered.
+  // Drops the requests not yet taken.
   void cancel();
+  // Drops them too, and a result of an earlier generation is never delivered.
   void new_generation();
-  // Whether a worker is still making a thumbnail (none queued once this is false).
-  bool busy() const { return pool_.activeThreadCount() > 0; }
+  // Starts the workers' threads ahead of the first requests, which then need not wait for them;
+  // safe on any thread.
+  void warm_up();
+  // Whether a thumbnail asked for is still to be made.
+  bool busy() const;
 
  signals:
   void ready(int index, const Thumbnail& thumbnail);
 
  private:
+  struct Request {
+    int index;
+    std::filesystem::path photo;
+  };
+  void work();
+
   QThreadPool pool_;
-  int generation_ = 0;
+  mutable std::mutex mutex_;
+  std::deque<Request> queue_;  // guarded by mutex_
+  std::set<int> in_hand_;      // queued or being made; guarded by mutex_
+  int workers_ = 0;            // guarded by mutex_
+  std::atomic<int> generation_ = 0;
 };

@@ -1,6 +1,11 @@
 #include "tree/photo_collection.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -53,20 +58,51 @@ std::vector<std::string> components_of(const fs::path& relative) {
   return parts;
 }
 
-}  // namespace
+// The folders still to list, shared by the walk's threads. A thread asks for the next one when
+// it has listed one; the walk is over when none is left and no thread is listing one, as only a
+// folder being listed can add more.
+class FolderQueue {
+ public:
+  explicit FolderQueue(Folder first) { waiting_.push_back(std::move(first)); }
 
-PhotoList collect_photos(const fs::path& project_folder, const fs::path& subfolder) {
-  PhotoList photos;
-  if (!subfolder.empty() && !is_plain_folder_name(utf8_of(subfolder))) return photos;
-  // A folder that cannot be read (no right, removed meanwhile) is passed over alone; the
-  // walk goes on with the others.
-  std::vector<Folder> folders;
-  folders.push_back({subfolder.empty() ? project_folder : project_folder / subfolder, components_of(subfolder)});
-  while (!folders.empty()) {
-    const Folder folder = std::move(folders.back());
-    folders.pop_back();
+  // `listed_one`: the calling thread has listed the folder it was given before.
+  std::optional<Folder> next(bool listed_one) {
+    std::unique_lock lock(mutex_);
+    if (listed_one) --listing_;
+    changed_.wait(lock, [this] { return !waiting_.empty() || listing_ == 0; });
+    if (waiting_.empty()) {
+      changed_.notify_all();
+      return std::nullopt;
+    }
+    Folder folder = std::move(waiting_.back());
+    waiting_.pop_back();
+    ++listing_;
+    return folder;
+  }
+  void add(Folder folder) {
+    {
+      const std::lock_guard lock(mutex_);
+      waiting_.push_back(std::move(folder));
+    }
+    changed_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Folder> waiting_;
+  int listing_ = 0;
+};
+
+// Lists the queue's folders until none is left: their photos into `photos`, their subfolders
+// back into the queue. A folder that cannot be read (no right, removed meanwhile) is passed over
+// alone; the walk goes on with the others.
+void list_folders(FolderQueue& queue, PhotoList& photos) {
+  bool listed_one = false;
+  while (std::optional<Folder> folder = queue.next(listed_one)) {
+    listed_one = true;
     std::error_code ec;
-    for (fs::directory_iterator it(folder.path, fs::directory_options::skip_permission_denied, ec), end;
+    for (fs::directory_iterator it(folder->path, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
       std::string name = utf8_of(it->path().filename());
       // The text after a backslash decides, as on Windows, where the backslash separates.
@@ -75,16 +111,36 @@ PhotoList collect_photos(const fs::path& project_folder, const fs::path& subfold
       // Links to folders are not followed, so a link loop cannot trap the walk.
       if (!it->is_symlink(type_ec) && it->is_directory(type_ec)) {
         if (is_excluded_folder(last)) continue;
-        std::vector<std::string> components = folder.components;
+        std::vector<std::string> components = folder->components;
         components.push_back(std::move(name));
-        folders.push_back({it->path(), std::move(components)});
+        queue.add({it->path(), std::move(components)});
       } else if (is_photo_file(last)) {
-        std::vector<std::string> components = folder.components;
+        std::vector<std::string> components = folder->components;
         components.push_back(std::move(name));
         photos.push_back({it->path(), std::move(components)});
       }
     }
   }
+}
+
+// Threads that list folders at once: a project of thousands of photos in a few dozen folders
+// is listed in a fraction of the time, and the listing is sorted afterwards anyway.
+constexpr unsigned max_walk_threads = 4;
+
+}  // namespace
+
+PhotoList collect_photos(const fs::path& project_folder, const fs::path& subfolder) {
+  if (!subfolder.empty() && !is_plain_folder_name(utf8_of(subfolder))) return {};
+  FolderQueue queue({subfolder.empty() ? project_folder : project_folder / subfolder, components_of(subfolder)});
+  const unsigned helpers = std::min(max_walk_threads, std::max(1u, std::thread::hardware_concurrency())) - 1;
+  std::vector<PhotoList> found(helpers + 1);
+  std::vector<std::thread> threads;
+  for (unsigned i = 1; i <= helpers; ++i) threads.emplace_back([&queue, &found, i] { list_folders(queue, found[i]); });
+  list_folders(queue, found[0]);
+  for (std::thread& thread : threads) thread.join();
+  PhotoList photos = std::move(found[0]);
+  for (unsigned i = 1; i <= helpers; ++i)
+    photos.insert(photos.end(), std::make_move_iterator(found[i].begin()), std::make_move_iterator(found[i].end()));
   sort_as_listed(photos);
   return photos;
 }

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QTreeWidget>
@@ -84,9 +85,9 @@ TEST_F(PhotoViewTest, OneWindowPerProjectWithTheTreeInLedgerOrder) {
   EXPECT_EQ(text(tree->topLevelItem(0)->text(0)), "基礎 (2)");
   EXPECT_EQ(text(tree->topLevelItem(0)->child(1)->text(0)), "配筋 (1)");
   EXPECT_EQ(text(tree->topLevelItem(1)->text(0)), "躯体 (1)");
-  auto* thumbs = control<QListWidget>(view, "photo_thumbnails");
-  ASSERT_EQ(thumbs->count(), 2);
-  EXPECT_EQ(text(thumbs->item(1)->text()), "No.2\nb.jpg");
+  auto* thumbs = control<QListView>(view, "photo_thumbnails");
+  ASSERT_EQ(thumbs->model()->rowCount(), 2);
+  EXPECT_EQ(text(thumbs->model()->index(1, 0).data().toString()), "No.2\nb.jpg");
 }
 
 TEST_F(PhotoViewTest, ChoosingAFindingSelectsItsPhoto) {

@@ -85,10 +85,19 @@ std::string exif_app1(const ExifSpec& spec) {
   if (spec.pixel_y) exif.push_back({0xA003, type_long, "", static_cast<std::uint32_t>(spec.pixel_y)});
   const bool sub = !exif.empty();
   if (sub) ifd0.push_back({0x8769, type_long, "", 0});
+  const size_t next_of_ifd0 = w.bytes.size() + 2 + ifd0.size() * 12;
   std::vector<size_t> pointers = write_ifd(w, ifd0);
   if (sub) {
     w.put_u32_at(pointers.back(), static_cast<std::uint32_t>(w.bytes.size()));
     write_ifd(w, exif);
+  }
+  if (!spec.thumbnail.empty()) {
+    // IFD1: JPEGInterchangeFormat (where the thumbnail starts) and its length.
+    w.put_u32_at(next_of_ifd0, static_cast<std::uint32_t>(w.bytes.size()));
+    const std::vector<size_t> ifd1 = write_ifd(
+        w, {{0x0201, type_long, "", 0}, {0x0202, type_long, "", static_cast<std::uint32_t>(spec.thumbnail.size())}});
+    w.put_u32_at(ifd1.front(), static_cast<std::uint32_t>(w.bytes.size()));
+    w.bytes += spec.thumbnail;
   }
   return std::string("Exif\0\0", 6) + w.bytes;
 }

@@ -17,6 +17,7 @@ struct ExifSpec {
   std::string date_time_original;     // in an Exif sub-directory when not empty
   int pixel_x = 0;                     // PixelXDimension/PixelYDimension there, when not 0
   int pixel_y = 0;
+  std::string thumbnail;              // a JPEG in IFD1, as cameras store their thumbnail, when not empty
 
   ExifSpec(std::vector<ExifAsciiEntry> entries = {}, int orientation_tag = 0, std::string original = {})
       : ifd0(std::move(entries)), orientation(orientation_tag), date_time_original(std::move(original)) {}

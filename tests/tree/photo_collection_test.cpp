@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/path_text.h"
 #include "support/temp_dir.h"
 #include "tree/photo_tree.h"
@@ -110,3 +112,26 @@ TEST(CollectPhotos, NamesHoldingABackslashKeepItAndSortLikeASeparator) {
   EXPECT_EQ(relative(collect_photos(tmp.path()), tmp.path()), expected);
 }
 #endif
+
+// Several threads list the folders of a large tree at once: every photo comes out once, in the
+// same order as a listing of the whole tree sorted.
+TEST(CollectPhotos, AWideAndDeepTreeGivesEachPhotoOnceInOrder) {
+  TempDir tmp;
+  std::vector<std::string> expected;
+  for (int type = 0; type < 6; ++type)
+    for (int folder = 0; folder < 8; ++folder)
+      for (int depth = 1; depth <= 3; ++depth) {
+        std::string dir = std::to_string(type) + "_工種";
+        for (int d = 0; d < depth; ++d) dir += "/" + std::to_string(folder) + "_" + std::to_string(d);
+        for (int photo = 0; photo < 3; ++photo) expected.push_back(dir + "/" + std::to_string(photo) + ".jpg");
+      }
+  for (const std::string& name : expected) tmp.write(name);
+  std::vector<std::string> sorted_keys;
+  for (std::string name : expected) {
+    std::replace(name.begin(), name.end(), '/', '\\');
+    sorted_keys.push_back(name);
+  }
+  std::sort(sorted_keys.begin(), sorted_keys.end());
+  for (std::string& key : sorted_keys) std::replace(key.begin(), key.end(), '\\', '/');
+  for (int run = 0; run < 5; ++run) EXPECT_EQ(relative(collect_photos(tmp.path()), tmp.path()), sorted_keys);
+}

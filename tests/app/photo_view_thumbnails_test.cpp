@@ -1,0 +1,78 @@
+// The photo view's thumbnails: a camera's EXIF thumbnail when it is large enough, else the photo
+// decoded at a DCT scale; the blackboard mark from the same reading; nothing thrown for a photo
+// that cannot be shown.
+#include "app/photo_view_thumbnails.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "photo/blackboard.h"
+#include "support/jpeg_fixtures.h"
+#include "support/photo_fixtures.h"
+#include "support/temp_dir.h"
+#include "support/xmp_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string exif_with_thumbnail(int width, int height) {
+  ExifSpec exif({{tag_make, "Camera"}});
+  const std::vector<unsigned char> thumbnail = make_jpeg_bytes(width, height);
+  exif.thumbnail.assign(thumbnail.begin(), thumbnail.end());
+  return exif_app1(exif);
+}
+
+}  // namespace
+
+TEST(PhotoViewThumbnail, TakesTheExifThumbnailOnlyWhenItIsLargeEnough) {
+  init_blackboard_reading();
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string app1;
+    int width, height;  // of the photo itself
+    bool from_exif;
+    int thumbnail_width, thumbnail_height;
+  };
+  // A square photo tells the two apart: its EXIF thumbnails are 4:3.
+  const Case cases[] = {
+      {"exif_160", exif_with_thumbnail(160, 120), 1000, 1000, true, 160, 120},
+      {"exif_320", exif_with_thumbnail(320, 240), 1000, 1000, true, 160, 120},
+      {"exif_too_small", exif_with_thumbnail(120, 90), 1000, 1000, false, 160, 160},
+      {"no_thumbnail", exif_app1(ExifSpec({{tag_make, "Camera"}})), 1000, 1000, false, 160, 160},
+      {"no_exif", "", 1600, 1200, false, 160, 120},
+      {"small_photo", "", 100, 80, false, 100, 80},
+  };
+  for (const Case& c : cases) {
+    JpegOptions options;
+    options.app1 = c.app1;
+    const fs::path photo = make_jpeg(dir.path() / (std::string(c.name) + ".jpg"), c.width, c.height, options);
+    const Thumbnail thumbnail = make_thumbnail(photo);
+    EXPECT_EQ(thumbnail.from_exif, c.from_exif) << c.name;
+    EXPECT_EQ(thumbnail.image.size(), QSize(c.thumbnail_width, c.thumbnail_height)) << c.name;
+    EXPECT_FALSE(thumbnail.blackboard) << c.name;
+  }
+}
+
+TEST(PhotoViewThumbnail, MarksABlackboardAndShowsNothingOfAPhotoThatCannotBeRead) {
+  init_blackboard_reading();
+  TempDir dir;
+  const fs::path board = make_blackboard_jpeg(dir.path() / "board.jpg", blackboard_packet({{"Title", "配筋"}}),
+                                              exif_with_thumbnail(160, 120), 640, 480);
+  const Thumbnail marked = make_thumbnail(board);
+  EXPECT_TRUE(marked.blackboard);
+  EXPECT_TRUE(marked.from_exif);
+
+  std::vector<unsigned char> cut = make_jpeg_bytes(640, 480);
+  const fs::path cut_photo = dir.path() / "cut.jpg";
+  std::ofstream(cut_photo, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()), 600);
+  const fs::path text = dir.path() / "text.jpg";
+  std::ofstream(text) << "not a photo";
+  for (const fs::path& broken : {cut_photo, text, dir.path() / "missing.jpg", dir.path()}) {
+    const Thumbnail none = make_thumbnail(broken);
+    EXPECT_TRUE(none.image.isNull()) << broken;
+    EXPECT_FALSE(none.from_exif) << broken;
+  }
+}
