@@ -48,6 +48,12 @@ constexpr int photo_role = Qt::UserRole;
 
 const char* const filter_texts[] = {"エラー", "警告", "すべて"};
 
+// The main window's entries that the pages and the delivery's fields show.
+const char* const main_entries[] = {"kouji_number_entry", "kouji_mei_entry", "kouji_kasyo_entry", "kouki_entry",
+                                    "sekousya_entry"};
+// Typing in the main window redraws the page once the typing pauses.
+constexpr int entries_settle_ms = 300;
+
 QString line_text(const MainWindow& main, const char* name) {
   const auto* entry = main.findChild<QLineEdit*>(name);
   return entry ? entry->text() : QString();
@@ -144,7 +150,38 @@ PhotoView::PhotoView(MainWindow& main)
   build();
   connect(&loader_, &ThumbnailLoader::ready, this, &PhotoView::thumbnail_ready);
   connect(&findings_, &FindingsRunner::finished, this, &PhotoView::checks_done);
-  auto sc=scanning.get();apply(std::move(sc));
+  follow_main_entries();
+  apply(scanning.get());
+}
+
+void PhotoView::follow_main_entries() {
+  auto* settle = new QTimer(this);
+  settle->setSingleShot(true);
+  settle->setInterval(entries_settle_ms);
+  connect(settle, &QTimer::timeout, this, &PhotoView::main_entries_changed);
+  for (const char* name : main_entries)
+    if (auto* entry = main_.findChild<QLineEdit*>(name))
+      connect(entry, &QLineEdit::textChanged, settle, qOverload<>(&QTimer::start));
+  if (auto* shoot_date = main_.findChild<QCheckBox*>("shoot_date_check"))
+    connect(shoot_date, &QCheckBox::toggled, settle, qOverload<>(&QTimer::start));
+}
+
+void PhotoView::follow_folder() {
+  project_ = path_of_utf8(main_.state().selected_parent_dir);
+  setWindowTitle(q("写真一覧 - " + main_.state().kouji_mei));
+  reload();
+}
+
+void PhotoView::main_entries_changed() {
+  const std::string place = s(line_text(main_, "kouji_kasyo_entry"));
+  const std::string kouki = s(line_text(main_, "kouki_entry"));
+  if (current_photo_ >= 0) show_photo(current_photo_);
+  else show_page(-1, shown_page_);
+  // 工事箇所 and 工期 are what the delivery's fields and checks take of them.
+  if (place == project_data_.place && kouki == kouki_) return;
+  project_data_.place = place;
+  kouki_ = kouki;
+  run_checks();
 }
 
 PhotoView::~PhotoView() {
@@ -576,6 +613,7 @@ void PhotoView::show_photo(int photo) {
 }
 
 void PhotoView::show_page(int photo, int page) {
+  shown_page_ = page;
   PageLook look;
   look.labels = main_.state().labels;
   look.entries.kouji_number = s(line_text(main_, "kouji_number_entry"));

@@ -52,6 +52,8 @@ class PhotoView : public QWidget {
 
   // Rescans the project folder and the project file, and runs the checks again.
   void reload();
+  // Shows the project folder the main window has chosen now.
+  void follow_folder();
   // Selects the photo (path below the project folder, "/") in the thumbnails; false when the
   // view does not show it.
   bool select_photo(const std::string& relative);
@@ -87,6 +89,8 @@ class PhotoView : public QWidget {
   // Safe on any thread; `loader` starts a new generation holding the first node's first screen.
   static Scan scan(const std::filesystem::path& project, ThumbnailLoader& loader);
   void apply(Scan scanned);
+  void follow_main_entries();
+  void main_entries_changed();
   void build();
   void show_node(int node);
   void show_photo(int photo);
@@ -121,6 +125,7 @@ class PhotoView : public QWidget {
   std::deque<int> cached_order_;  // photos with a thumbnail in memory, oldest first
   std::vector<Severity> severity_;  // per photo, the gravest of its findings
   int current_photo_ = -1;
+  int shown_page_ = -1;  // the ledger page the 台帳 tab shows
   bool filling_editor_ = false;
   bool checks_pending_ = false;
   bool checks_after_thumbnails_ = false;

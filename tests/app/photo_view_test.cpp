@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include "delivery/delivery_job.h"
@@ -184,4 +185,60 @@ TEST_F(PhotoViewTest, APhotoChosenMeanwhileWinsOverTheOneBefore) {
   EXPECT_EQ(view.selected_photo(), "01_基礎/02_配筋/b.jpg");
   EXPECT_EQ(text(control<QLineEdit>(view, "photo_title")->text()), "配筋");
   EXPECT_FALSE(control<QLabel>(view, "photo_page")->pixmap().isNull());
+}
+
+// The view shows what the main window holds as it stands: another folder chosen there, or an
+// entry typed there.
+TEST_F(PhotoViewTest, FollowsTheMainWindowsFolderAndEntries) {
+  PhotoView& view = opened();
+  ASSERT_TRUE(view.select_photo("01_基礎/01_掘削/a.jpg"));
+  ASSERT_TRUE(wait_until([&view] { return !view.details_pending(); }));
+  auto* fields = control<QTableWidget>(view, "photo_fields");
+  const auto field = [fields](const std::string& name) {
+    for (int r = 0; r < fields->rowCount(); ++r)
+      if (text(fields->item(r, 0)->text()) == name)
+        return text(fields->item(r, 1)->text()) + " / " + text(fields->item(r, 2)->text());
+    return std::string("(none)");
+  };
+  ui().kouji_kasyo_entry->setText(qs("北区一丁目"));
+  ASSERT_TRUE(wait_until([&] { return field("撮影箇所") == "北区一丁目 / 工事情報"; })) << field("撮影箇所");
+
+  // A work type's title page shows the entries.
+  auto* work_types = control<QTreeWidget>(view, "photo_tree");
+  work_types->setCurrentItem(work_types->topLevelItem(0)->child(0));
+  work_types->setCurrentItem(work_types->topLevelItem(0));
+  ASSERT_TRUE(wait_until([&view] { return !view.details_pending(); }));
+  auto* page = control<QLabel>(view, "photo_page");
+  const QImage title_page = page->pixmap().toImage();
+  ui().sekousya_entry->setText(qs("北建設株式会社"));
+  EXPECT_TRUE(wait_until([&] { return !view.details_pending() && page->pixmap().toImage() != title_page; }));
+
+  const fs::path other = dir.mkdir("別現場");
+  make_delivery_photo(other / u8("05_舗装/d.jpg"), shaded(4));
+  choose(other);
+  EXPECT_EQ(window_->findChildren<PhotoView*>().size(), 1);
+  EXPECT_EQ(text(view.windowTitle()), "写真一覧 - 別現場");
+  auto* tree = control<QTreeWidget>(view, "photo_tree");
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  EXPECT_EQ(text(tree->topLevelItem(0)->text(0)), "舗装 (1)");
+}
+
+// A photo gone from the folder leaves the view on a reload; its entry stays in the project file
+// and the findings say so, as the delivery's do.
+TEST_F(PhotoViewTest, AVanishedPhotoLeavesTheViewAndItsEntryIsKeptAndReported) {
+  PhotoView& view = opened();
+  fs::remove(project / u8("02_躯体/c.jpg"));
+  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+  QApplication::sendEvent(&view, &f5);
+  ASSERT_TRUE(wait_until([&view] { return !view.findings_running(); }));
+  EXPECT_FALSE(view.select_photo("02_躯体/c.jpg"));
+  EXPECT_EQ(control<QTreeWidget>(view, "photo_tree")->topLevelItemCount(), 1);
+  EXPECT_EQ(project_object()["写真情報"].dump(), R"({"02_躯体/c.jpg":{"除外":true}})");
+  auto* list = control<QListWidget>(view, "photo_findings");
+  std::vector<std::string> lines;
+  for (int i = 0; i < list->count(); ++i) lines.push_back(text(list->item(i)->text()));
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "警告: 工事写真台帳情報.txt [写真情報] 「02_躯体/c.jpg」の写真がありません。項目は残してあります。"),
+            lines.end())
+      << ::testing::PrintToString(lines);
 }
