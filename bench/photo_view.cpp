@@ -1,6 +1,10 @@
 // The photo view on the offscreen platform, for the README's screenshot and the bench:
 //   bench_photo_view shot PROJECT OUT.png [PHOTO]   the view with PHOTO (path below PROJECT) selected
 //   bench_photo_view time PROJECT [N]               ms from opening the view to the Nth (48th) thumbnail
+//   bench_photo_view page PROJECT [PAGE] [RUNS]      ms of the 台帳 tab's preview of PAGE (1, the first
+//                                                   album page) at its opening zoom, and of the ledger
+//                                                   preparing and drawing that page into its PDF;
+//                                                   medians of RUNS (9)
 //   bench_photo_view scroll PROJECT                 every node's thumbnails scrolled end to end, a
 //                                                   page at a time; the longest stall of the window's
 //                                                   thread (run it under /usr/bin/time for the peak RSS)
@@ -18,6 +22,15 @@
 #include <QTreeWidget>
 
 #include "app/main_window.h"
+#include "app/photo_view_page.h"
+#include "graphics/ledger_font.h"
+#include "ledger/ledger_job.h"
+#include "ledger/ledger_pdf.h"
+#include "ledger/memo_text.h"
+#include "ledger/page_layout.h"
+#include "ledger/photo_pipeline.h"
+#include "photo/prepared_photo.h"
+#include "tree/photo_tree.h"
 #include "app/photo_view.h"
 #include "app/platform.h"
 #include "app/ui_font.h"
@@ -55,16 +68,65 @@ bool wait_for(Done done, int limit_ms) {
   return true;
 }
 
+double median_of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The preview of one page against the ledger's own work for it: its photos prepared by the
+// ledger's pipeline (one worker per core) and the page drawn into a PDF. The canvas's font is
+// loaded once, as a ledger run loads it once for all pages; the preview loads its own each time.
+int time_page(const std::filesystem::path& project, int page, int runs) {
+  const ViewModel model = view_model(project);
+  PageLook look;
+  std::vector<const ViewPhoto*> on_page;
+  for (const ViewPhoto& photo : model.photos)
+    if (photo.page == page) on_page.push_back(&photo);
+  if (on_page.empty()) return 1;
+  const FontFile font_file = find_ledger_font();
+  const LedgerFont font(font_file);
+  std::vector<double> preview, ledger;
+  for (int run = 0; run < runs; ++run) {
+    QElapsedTimer timer;
+    timer.start();
+    const QImage image = ledger_page_image(model, page, look, 72.0, 0);  // the opening zoom, 75 %
+    preview.push_back(timer.nsecsElapsed() / 1e6);
+    if (image.isNull()) return 1;
+
+    timer.restart();
+    LedgerPdf pdf(std::filesystem::temp_directory_path() / "bench_photo_view_page.pdf", {}, font.cairo_face());
+    PhotoPipeline pipeline(
+        on_page.size(),
+        [&](std::size_t i) { return ledger_photo_request(look.labels, look.entries, on_page[i]->record); }, font_file);
+    for (std::size_t i = 0; i < on_page.size(); ++i) {
+      const ViewPhoto* photo = on_page[i];
+      const PreparedPhoto ready = pipeline.take(i);
+      const AlbumSlot slot{photo->file_count_in_folder, photo->kousyu_page_count, photo->display_kousyu,
+                           work_content_memo(photo->record.components), photo_words(nullptr, ready)};
+      draw_album_slot(pdf.context(), look.labels, look.entries, slot, false, ready);
+    }
+    end_page(pdf.context());
+    ledger.push_back(timer.nsecsElapsed() / 1e6);
+    pdf.discard();
+  }
+  std::printf("photo_view_page_preview_ms %.1f\n", median_of(preview));
+  std::printf("ledger_page_ms %.1f\n", median_of(ledger));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s shot PROJECT OUT.png [PHOTO] | time PROJECT [N] | scroll PROJECT\n", argv[0]);
+    std::fprintf(stderr, "usage: %s shot PROJECT OUT.png [PHOTO] | time PROJECT [N] | page PROJECT [PAGE] [RUNS] | scroll PROJECT\n", argv[0]);
     return 2;
   }
   QApplication application(argc, argv);
   use_japanese_ui_font();
   const std::string mode = argv[1];
+  if (mode == "page")
+    return time_page(QString::fromLocal8Bit(argv[2]).toStdU16String(), argc > 3 ? std::atoi(argv[3]) : 1,
+                     argc > 4 ? std::atoi(argv[4]) : 9);
   FixedFolder platform(QString::fromLocal8Bit(argv[2]));
   MainWindow window("photo-ledger", "", platform);
   window.select_folder();

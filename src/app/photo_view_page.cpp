@@ -1,6 +1,7 @@
 #include "app/photo_view_page.h"
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -11,8 +12,48 @@
 #include "ledger/memo_text.h"
 #include "ledger/page_layout.h"
 #include "ledger/photo_box.h"
+#include "photo/jpeg_decoder.h"
 #include "photo/prepared_photo.h"
+#include "photo/rgb_image.h"
 #include "tree/photo_tree.h"
+
+namespace {
+
+// The prepared photo's pixels, decoded at the DCT scale that leaves it just above `width`
+// pixels wide: the preview shows the ledger's photo at a fraction of its size.
+QImage photo_pixels(const PreparedPhoto& photo, double width) {
+  try {
+    JpegDecoder decoder(photo.jpeg.data(), photo.jpeg.size());
+    int denominator = 8;
+    while (denominator > 1 && decoder.width() / denominator < width) denominator /= 2;
+    RgbImage rgb;
+    decoder.read_rgb(denominator, rgb);
+    return QImage(rgb.rgb.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888).copy();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// A photo of the page as the ledger prepares it, and its pixels for the preview's box.
+struct ReadyPhoto {
+  std::optional<PreparedPhoto> prepared;  // none when the photo cannot be prepared
+  QImage pixels;
+};
+
+ReadyPhoto ready_photo(const ViewPhoto& photo, const PageLook& look, const FontFile& font_file, double px) {
+  ReadyPhoto ready;
+  try {
+    const LedgerFont font(font_file);  // one per thread
+    ready.prepared = prepare_photo(ledger_photo_request(look.labels, look.entries, photo.record), font);
+  } catch (const std::exception&) {
+    return ready;
+  }
+  const PhotoBox box = album_photo_box(photo.slot, {ready.prepared->width, ready.prepared->height});
+  ready.pixels = photo_pixels(*ready.prepared, box.width_mm * px);
+  return ready;
+}
+
+}  // namespace
 
 QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look, double dpi, int outlined) {
   const double scale = dpi / 72.0;
@@ -26,9 +67,18 @@ QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look,
     if (model.photos[i].page == page) on_page.push_back(i);
     if (model.photos[i].title_page == page && !titled) titled = i;
   }
+  const double px = dpi / 25.4;
   const FontFile font_file = find_ledger_font();
   const LedgerFont font(font_file);
-  std::vector<std::optional<PreparedPhoto>> prepared;
+  // The page's photos are made ready at once, each on a thread of its own, as the ledger's
+  // workers make them.
+  std::vector<std::future<ReadyPhoto>> making;
+  for (std::size_t i : on_page)
+    making.push_back(std::async(std::launch::async, [&model, &look, &font_file, px, i] {
+      return ready_photo(model.photos[i], look, font_file, px);
+    }));
+  std::vector<ReadyPhoto> ready;
+  for (std::future<ReadyPhoto>& photo : making) ready.push_back(photo.get());
   {
     // cairo draws straight into the image's pixels.
     CairoSurfacePtr surface(cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_RGB24, width, height,
@@ -40,28 +90,24 @@ QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look,
     // Lines on whole pixels, as PDF viewers show a page's thin frames; text stays smoothed.
     cairo_set_antialias(ctx.cr.get(), CAIRO_ANTIALIAS_NONE);
     cairo_set_source_rgb(ctx.cr.get(), 0, 0, 0);
+    ctx.paint_photos = false;
     if (on_page.empty() && titled) {
       draw_title_page(ctx, look.labels, look.entries, model.photos[*titled].display_kousyu);
     } else {
-      for (std::size_t i : on_page) {
-        const ViewPhoto& photo = model.photos[i];
-        std::optional<PreparedPhoto> ready;
-        try {
-          ready = prepare_photo(ledger_photo_request(look.labels, look.entries, photo.record), font);
-        } catch (const std::exception&) {
-        }
+      for (std::size_t k = 0; k < on_page.size(); ++k) {
+        const ViewPhoto& photo = model.photos[on_page[k]];
+        const std::optional<PreparedPhoto>& prepared = ready[k].prepared;
         const AlbumSlot slot{photo.file_count_in_folder, photo.kousyu_page_count, photo.display_kousyu,
                              work_content_memo(photo.record.components),
-                             photo_words(look.photo_entries.find(photo.relative), ready ? *ready : PreparedPhoto())};
+                             photo_words(look.photo_entries.find(photo.relative), prepared ? *prepared : PreparedPhoto())};
         // A photo that cannot be prepared still shows its slot's frames and texts.
         PreparedPhoto placeholder;
         placeholder.width = placeholder.height = 1;
         placeholder.jpeg = {0};
         try {
-          draw_album_slot(ctx, look.labels, look.entries, slot, look.shoot_date, ready ? *ready : placeholder);
+          draw_album_slot(ctx, look.labels, look.entries, slot, look.shoot_date, prepared ? *prepared : placeholder);
         } catch (const std::exception&) {
         }
-        prepared.push_back(std::move(ready));
       }
     }
     cairo_surface_flush(surface.get());
@@ -71,15 +117,13 @@ QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look,
   // into their boxes here.
   QPainter painter(&image);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  const double px = dpi / 25.4;
   for (std::size_t k = 0; k < on_page.size(); ++k) {
     const ViewPhoto& photo = model.photos[on_page[k]];
     const int slot = photo.slot;
-    if (prepared[k]) {
-      const PreparedPhoto& ready = *prepared[k];
-      const PhotoBox box = album_photo_box(slot, {ready.width, ready.height});
-      const QImage pixels = QImage::fromData(ready.jpeg.data(), static_cast<int>(ready.jpeg.size()), "JPEG");
-      painter.drawImage(QRectF(box.left_mm * px, box.top_mm * px, box.width_mm * px, box.height_mm * px), pixels);
+    if (const std::optional<PreparedPhoto>& prepared = ready[k].prepared) {
+      const PhotoBox box = album_photo_box(slot, {prepared->width, prepared->height});
+      const QRectF target(box.left_mm * px, box.top_mm * px, box.width_mm * px, box.height_mm * px);
+      painter.drawImage(target, ready[k].pixels);
     } else {
       const PhotoBox box = album_photo_box(slot, {1, 1});
       painter.fillRect(QRectF(box.left_mm * px, box.top_mm * px, box.width_mm * px, box.height_mm * px), Qt::white);

@@ -26,6 +26,9 @@ struct DrawContext {
   // Image surfaces placed on the current page; cairo copies their pixels when one is destroyed
   // before the page is shown, so they live until end_page.
   std::vector<CairoSurfacePtr> page_images;
+  // False where the caller puts each photo's pixels into its box itself (the photo view's page
+  // preview, whose image surface cannot show a JPEG's bytes): the photos are not painted.
+  bool paint_photos = true;
 };
 
 std::array<double, 4> pos(const DrawContext& ctx, double x1, double y1, double x2, double y2);

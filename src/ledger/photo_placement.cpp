@@ -54,6 +54,7 @@ void image(DrawContext& ctx, double x, double y, const PreparedPhoto& photo) {
   double bottom_pt = ctx.a4_height - box.top_mm * k - box.height_mm * k;
   double width_pt = box.width_mm * k;
   double height_pt = box.height_mm * k;
+  if (!ctx.paint_photos) return;
 
   // Kept until end_page has shown the page.
   cairo_surface_t* surface = ctx.page_images.emplace_back(jpeg_surface(photo)).get();
