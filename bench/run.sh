@@ -206,6 +206,10 @@ measure_photo_view() {
   view_exif_ms=$(printf '%s\n' "${times_exif[@]}" | median)
   view_floor_ms=$(printf '%s\n' "${floor[@]}" | median)
   view_exif_floor_ms=$(printf '%s\n' "${floor_exif[@]}" | median)
+  # The 台帳 tab's preview of the first album page against the ledger preparing and drawing it.
+  out=$("$view" page "$plain" 1 "$((delivery_runs * 2 + 1))" 2>/dev/null)
+  view_page_ms=$(echo "$out" | awk '$1 == "photo_view_page_preview_ms" {print $2}')
+  ledger_page_ms=$(echo "$out" | awk '$1 == "ledger_page_ms" {print $2}')
   out=$(/usr/bin/time -f "rss_kb %M" "$view" scroll "$plain" 2>&1)
   view_rss_mb=$(($(echo "$out" | awk '$1 == "rss_kb" {print $2}') / 1024))
   view_stall_ms=$(echo "$out" | awk '$1 == "photo_view_longest_stall_ms" {print $2}')
@@ -245,6 +249,9 @@ view_rows() {
   row "floor: TurboJPEG decode at 1/8, all cores, the photo view's first $view_first photos" "$view_floor_ms ms" "" ""
   row "floor: TurboJPEG decode at 1/8, all cores, the photo view's first $view_first photos with EXIF thumbnails" \
     "$view_exif_floor_ms ms" "" ""
+  row "photo view, preview of the first album page" "$view_page_ms ms" "$(ratio "$view_page_ms" "$ledger_page_ms")" \
+    "<= 1.2 (of the ledger preparing and drawing it)"
+  row "the ledger preparing and drawing that page (its pipeline, all cores)" "$ledger_page_ms ms" "" ""
   row "peak RSS, photo view of $n_delivery photos scrolled end to end" "$view_rss_mb MB" "" "< 300 MB"
   row "photo view, longest stall of the window's thread scrolling $n_delivery photos" "$view_stall_ms ms" "" "<= 100 ms"
 }
