@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,6 +32,7 @@
 #include "app/window_look.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/entry_edit.h"
+#include "ledger/drawing.h"
 #include "photo/blackboard.h"
 #include "project/photo_entry_store.h"
 #include "project/project_file.h"
@@ -47,6 +49,10 @@ constexpr int thumbnails_ahead = 48;
 constexpr int photo_role = Qt::UserRole;
 
 const char* const filter_texts[] = {"エラー", "警告", "すべて"};
+
+const char* const fit_width_text = "幅に合わせる";
+constexpr int fit_width = 0;  // the zoom box's value for it; the others are percentages
+constexpr int refit_ms = 150;
 
 // The main window's entries that the pages and the delivery's fields show.
 const char* const main_entries[] = {"kouji_number_entry", "kouji_mei_entry", "kouji_kasyo_entry", "kouki_entry",
@@ -176,7 +182,7 @@ void PhotoView::main_entries_changed() {
   const std::string place = s(line_text(main_, "kouji_kasyo_entry"));
   const std::string kouki = s(line_text(main_, "kouki_entry"));
   if (current_photo_ >= 0) show_photo(current_photo_);
-  else show_page(-1, shown_page_);
+  else redraw_page();
   // 工事箇所 and 工期 are what the delivery's fields and checks take of them.
   if (place == project_data_.place && kouki == kouki_) return;
   project_data_.place = place;
@@ -245,16 +251,25 @@ void PhotoView::build() {
   auto* page_column = new QVBoxLayout(page_tab);
   zoom_ = new QComboBox(page_tab);
   zoom_->setObjectName("photo_page_zoom");
+  // The whole width of the page in the pane first, so the page is seen at once.
+  zoom_->addItem(fit_width_text, fit_width);
   for (int percent : {50, 75, 100, 150, 200}) zoom_->addItem(QString::number(percent) + "%", percent);
-  zoom_->setCurrentIndex(1);
-  connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { show_photo(current_photo_); });
-  auto* scroll = new QScrollArea(page_tab);
-  page_ = new QLabel(scroll);
+  zoom_->setCurrentIndex(0);
+  connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { redraw_page(); });
+  page_scroll_ = new QScrollArea(page_tab);
+  page_ = new QLabel(page_scroll_);
   page_->setObjectName("photo_page");
-  scroll->setWidget(page_);
-  scroll->setWidgetResizable(false);
+  page_scroll_->setWidget(page_);
+  page_scroll_->setWidgetResizable(false);
   page_column->addWidget(zoom_);
-  page_column->addWidget(scroll, 1);
+  page_column->addWidget(page_scroll_, 1);
+  // A page fitted to the pane is drawn again once the pane's width settles.
+  refit_ = new QTimer(this);
+  refit_->setSingleShot(true);
+  refit_->setInterval(refit_ms);
+  connect(refit_, &QTimer::timeout, this, [this] {
+    if (zoom_->currentData().toInt() == fit_width && page_dpi() != shown_dpi_) redraw_page();
+  });
   tabs_->addTab(page_tab, "台帳");
 
   auto* fields_tab = new QWidget(tabs_);
@@ -336,7 +351,10 @@ void PhotoView::build() {
       splitter_->setSizes(sizes);
     }
   }
-  connect(splitter_, &QSplitter::splitterMoved, this, [this] { keep_geometry(); });
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+    keep_geometry();
+    refit_->start();
+  });
 }
 
 void PhotoView::keep_geometry() {
@@ -355,7 +373,9 @@ void PhotoView::closeEvent(QCloseEvent* event) {
 
 void PhotoView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (splitter_) keep_geometry();
+  if (!splitter_) return;
+  keep_geometry();
+  refit_->start();
 }
 
 PhotoView::Scan PhotoView::scan(const fs::path& project, ThumbnailLoader& loader) {
@@ -624,7 +644,8 @@ void PhotoView::show_page(int photo, int page) {
   const auto* shoot_date = main_.findChild<QCheckBox*>("shoot_date_check");
   look.shoot_date = shoot_date && shoot_date->isChecked();
   look.photo_entries = entries_;
-  const double dpi = 96.0 * zoom_->currentData().toInt() / 100.0;
+  const double dpi = page_dpi();
+  shown_dpi_ = dpi;
   int outlined = photo;
   ViewModel on_page = photos_of_page(model_, page, outlined);
   const int serial = ++page_serial_;
@@ -642,6 +663,20 @@ void PhotoView::show_page(int photo, int page) {
         this, [this, serial, image = std::move(image), failure] { page_drawn(serial, image, failure); },
         Qt::QueuedConnection);
   });
+}
+
+double PhotoView::page_dpi() const {
+  const int percent = zoom_->currentData().toInt();
+  if (percent != fit_width) return 96.0 * percent / 100.0;
+  // The pane's width less a vertical scroll bar, which a page fitted to the width always has.
+  const int width = page_scroll_->width() - 2 * page_scroll_->frameWidth() -
+                    page_scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
+  return std::max(24.0, 72.0 * width / a4_width_pt);
+}
+
+void PhotoView::redraw_page() {
+  if (current_photo_ >= 0) show_page(current_photo_, model_.photos[static_cast<std::size_t>(current_photo_)].page);
+  else show_page(-1, shown_page_);
 }
 
 void PhotoView::page_drawn(int serial, const QImage& image, const QString& failure) {

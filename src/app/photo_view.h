@@ -33,6 +33,7 @@ class QScrollArea;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 class QTreeWidget;
 
 // "写真一覧…"
@@ -104,6 +105,9 @@ class PhotoView : public QWidget {
   void mark_severities();
   void fill_findings_list();
   void show_page(int photo, int page);
+  // The 台帳 tab's resolution: the zoom box's percentage of 96 dpi, or the pane's width.
+  double page_dpi() const;
+  void redraw_page();
   void page_drawn(int serial, const QImage& image, const QString& failure);
   void read_blackboard_of(int photo);
   void blackboard_read(int serial, int photo, const std::optional<Blackboard>& board);
@@ -153,6 +157,9 @@ class PhotoView : public QWidget {
   QTabWidget* tabs_ = nullptr;
   QLabel* page_ = nullptr;
   QComboBox* zoom_ = nullptr;
+  QScrollArea* page_scroll_ = nullptr;
+  QTimer* refit_ = nullptr;
+  double shown_dpi_ = 0;
   QTableWidget* fields_ = nullptr;
   QListWidget* photo_findings_ = nullptr;
   QCheckBox* excluded_ = nullptr;

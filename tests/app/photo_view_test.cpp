@@ -242,3 +242,26 @@ TEST_F(PhotoViewTest, AVanishedPhotoLeavesTheViewAndItsEntryIsKeptAndReported) {
             lines.end())
       << ::testing::PrintToString(lines);
 }
+
+// The page opens fitted to the pane's width; a percentage draws it at that share of 96 dpi, for a
+// work type's title page as for a photo's page.
+TEST_F(PhotoViewTest, ThePageFitsThePaneUntilAZoomIsChosen) {
+  PhotoView& view = opened();
+  view.show();
+  auto* page = control<QLabel>(view, "photo_page");
+  auto* pane = page->parentWidget()->parentWidget();  // the scroll area around the page
+  ASSERT_TRUE(wait_until([&] {
+    return !view.details_pending() && !page->pixmap().isNull() && page->pixmap().width() <= pane->width() &&
+           page->pixmap().width() > pane->width() * 8 / 10;
+  })) << page->pixmap().width() << " in " << pane->width();
+
+  auto* zoom = control<QComboBox>(view, "photo_page_zoom");
+  EXPECT_EQ(text(zoom->itemText(0)), "幅に合わせる");
+  zoom->setCurrentIndex(zoom->findText(qs("100%")));
+  ASSERT_TRUE(wait_until([&] { return !view.details_pending() && page->pixmap().width() == 794; }))
+      << page->pixmap().width();  // A4's 210 mm at 96 dpi
+  ASSERT_TRUE(view.select_photo("01_基礎/01_掘削/a.jpg"));
+  zoom->setCurrentIndex(zoom->findText(qs("50%")));
+  EXPECT_TRUE(wait_until([&] { return !view.details_pending() && page->pixmap().width() == 397; }))
+      << page->pixmap().width();
+}
