@@ -93,8 +93,10 @@ Thumbnail make_thumbnail(const std::filesystem::path& photo) {
   return thumbnail;
 }
 ThumbnailLoader::ThumbnailLoader(QObject* parent) : QObject(parent) {
-  // One core is left to the window's thread, which takes in and draws what the workers make.
-  pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+  // With many cores one is left to the window's thread, which takes in and draws what the
+  // workers make; with few, every core decodes.
+  const int cores = QThread::idealThreadCount();
+  pool_.setMaxThreadCount(cores >= 4 ? cores - 1 : std::max(1, cores));
 }
 
 ThumbnailLoader::~ThumbnailLoader() {
