@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -264,4 +265,27 @@ TEST_F(PhotoViewTest, ThePageFitsThePaneUntilAZoomIsChosen) {
   zoom->setCurrentIndex(zoom->findText(qs("50%")));
   EXPECT_TRUE(wait_until([&] { return !view.details_pending() && page->pixmap().width() == 397; }))
       << page->pixmap().width();
+}
+
+// The view's size and its panes' sizes go into the settings record under "写真一覧" as they
+// change, are written with the record's next write, and size the view opened again.
+TEST_F(PhotoViewTest, ItsSizesAreKeptInTheSettingsRecord) {
+  PhotoView& view = opened();
+  view.resize(1000, 650);
+  auto* panes = control<QSplitter>(view, "photo_view_splitter");
+  const QList<int> sizes = panes->sizes();
+  window_->save_data();  // while the view is still open
+  const ordered_json kept = read_json_object(settings_path())["写真一覧"];
+  EXPECT_EQ(kept["width"], 1000);
+  EXPECT_EQ(kept["height"], 650);
+  ASSERT_EQ(kept["panes"].size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(kept["panes"][static_cast<std::size_t>(i)], sizes[i]);
+
+  view.close();
+  wait_until([this] { return window_->findChild<PhotoView*>("photo_view") == nullptr; });
+  MainWindow::find_menu_entry(ui().menu_tool, qs("写真一覧…"))->trigger();
+  auto* again = window_->findChild<PhotoView*>("photo_view");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->size(), QSize(1000, 650));
+  wait_until([again] { return !again->findings_running(); });
 }
