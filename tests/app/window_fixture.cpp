@@ -19,8 +19,6 @@
 #include "platform/path_text.h"
 #include "project/project_file.h"
 
-namespace {
-
 // test_app's main comes from gtest_main, so the application is made on first use.
 void ensure_application() {
   static int argc = 1;
@@ -28,8 +26,6 @@ void ensure_application() {
   static char* argv[] = {name, nullptr};
   if (!QApplication::instance()) new QApplication(argc, argv);
 }
-
-}  // namespace
 
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::string text(const QString& q) { return q.toStdString(); }

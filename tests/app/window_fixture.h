@@ -130,5 +130,7 @@ class WindowTest : public ::testing::Test {
 };
 
 QString qs(const std::string& utf8);
+// Makes the test program's one QApplication unless it is there already.
+void ensure_application();
 std::string text(const QString& q);
 std::string text(const std::filesystem::path& path);
