@@ -646,16 +646,20 @@ void PhotoView::show_page(int photo, int page) {
   look.photo_entries = entries_;
   const double dpi = page_dpi();
   shown_dpi_ = dpi;
+  // Drawn at the screen's own pixels, so a scaled display shows it sharp.
+  const double pixel_ratio = devicePixelRatioF();
   int outlined = photo;
   ViewModel on_page = photos_of_page(model_, page, outlined);
   const int serial = ++page_serial_;
   page_pending_ = true;
   page_pool_.clear();
-  page_pool_.start([this, serial, on_page = std::move(on_page), look = std::move(look), dpi, page, outlined] {
+  page_pool_.start([this, serial, on_page = std::move(on_page), look = std::move(look), dpi, pixel_ratio, page,
+                    outlined] {
     QImage image;
     QString failure;
     try {
-      image = ledger_page_image(on_page, page, look, dpi, outlined);
+      image = ledger_page_image(on_page, page, look, dpi * pixel_ratio, outlined);
+      image.setDevicePixelRatio(pixel_ratio);
     } catch (const std::exception& e) {
       failure = q(e.what());
     }
