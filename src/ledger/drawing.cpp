@@ -1,5 +1,6 @@
 #include "ledger/drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -29,10 +30,14 @@ double advance_width(cairo_t* cr, const std::string& utf8) {
   return extents.x_advance;
 }
 
-// Stroke between two points given in cairo's device space (points, y down).
+// Stroke between two points given in cairo's device space (points, y down). 1 pt wide, and at
+// least one pixel where a page is drawn smaller than 72 dpi (a preview), as PDF viewers show
+// thin lines, so none vanishes.
 void stroke(cairo_t* cr, double x1, double y1, double x2, double y2) {
   cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, 1.0);
+  double pixel_x = 1.0, pixel_y = 1.0;
+  cairo_device_to_user_distance(cr, &pixel_x, &pixel_y);
+  cairo_set_line_width(cr, std::max(1.0, std::max(std::abs(pixel_x), std::abs(pixel_y))));
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_move_to(cr, x1, y1);
   cairo_line_to(cr, x2, y2);
