@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -12,11 +14,16 @@
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
+  // Test programs run side by side: a name one of them already made is never shared, as the
+  // folder must be new to be taken, and a random part keeps two programs' names apart.
   static std::atomic<int> counter{0};
-  auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  path_ = fs::temp_directory_path() /
-          ("pl_test_" + std::to_string(stamp) + "_" + std::to_string(counter++));
-  fs::create_directories(path_);
+  static const std::uint64_t program = std::random_device{}() * 0x100000000ull + std::random_device{}();
+  for (;;) {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    path_ = fs::temp_directory_path() / ("pl_test_" + std::to_string(stamp) + "_" + std::to_string(program) + "_" +
+                                         std::to_string(counter++));
+    if (fs::create_directory(path_)) return;
+  }
 }
 
 TempDir::~TempDir() {
