@@ -89,3 +89,24 @@ TEST_F(PhotoViewPageTest, EveryPageOfThePreviewIsTheLedgersPage) {
     EXPECT_LT(mean_difference(preview, rendered), 2.0);
   }
 }
+
+// A page drawn small, as the pane fits it, keeps every frame line: each line of the title page
+// that crosses its middle at 100 dpi crosses it at 40 dpi too.
+TEST_F(PhotoViewPageTest, APageDrawnSmallKeepsEveryLine) {
+  const ViewModel model = view_model(project, look.photo_entries);
+  const auto lines_across_the_middle = [&](double dpi) {
+    const QImage page = ledger_page_image(model, 0, look, dpi).convertToFormat(QImage::Format_Grayscale8);
+    const int x = page.width() * 3 / 4;  // right of the captions, left of most values
+    int lines = 0;
+    bool in_line = false;
+    for (int y = 0; y < page.height(); ++y) {
+      const bool dark = page.constScanLine(y)[x] < 160;
+      if (dark && !in_line) ++lines;
+      in_line = dark;
+    }
+    return lines;
+  };
+  const int full = lines_across_the_middle(100);
+  EXPECT_GE(full, 5);
+  EXPECT_EQ(lines_across_the_middle(40), full);
+}
