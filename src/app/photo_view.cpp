@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -371,6 +372,11 @@ void PhotoView::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
+void PhotoView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_dpi_ == 0) QTimer::singleShot(0, this, [this] { redraw_page(); });
+}
+
 void PhotoView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!splitter_) return;
@@ -634,6 +640,11 @@ void PhotoView::show_photo(int photo) {
 
 void PhotoView::show_page(int photo, int page) {
   shown_page_ = page;
+  // Until the window is on screen the pane has no width to fit; it is drawn once shown.
+  if (!isVisible()) {
+    shown_dpi_ = 0;
+    return;
+  }
   PageLook look;
   look.labels = main_.state().labels;
   look.entries.kouji_number = s(line_text(main_, "kouji_number_entry"));

@@ -78,6 +78,7 @@ class PhotoView : public QWidget {
  protected:
   void closeEvent(class QCloseEvent* event) override;
   void resizeEvent(class QResizeEvent* event) override;
+  void showEvent(class QShowEvent* event) override;
 
  private:
   // What a scan of the project folder gives; made off the window's thread when the view opens.
