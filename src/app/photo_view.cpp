@@ -150,9 +150,7 @@ PhotoView::PhotoView(MainWindow& main)
   project_ = path_of_utf8(main.state().selected_parent_dir);
   setWindowTitle(q("写真一覧 - " + main.state().kouji_mei));
   init_blackboard_reading();
-  // The folder is walked and the thumbnails' threads are started while the window's widgets
-  // are made.
-  warming_ = std::async(std::launch::async, [this] { loader_.warm_up(); });
+  // The folder is walked while the window's widgets are made.
   std::future<Scan> scanning = std::async(std::launch::async, [this] { return scan(project_, loader_); });
   build();
   connect(&loader_, &ThumbnailLoader::ready, this, &PhotoView::thumbnail_ready);

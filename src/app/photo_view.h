@@ -4,7 +4,6 @@
 // entry to edit. One window beside the main window; the project file is the only file it writes.
 #include <deque>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -146,7 +145,6 @@ class PhotoView : public QWidget {
   QThreadPool board_pool_;
 
   ThumbnailLoader loader_;
-  std::future<void> warming_;  // after loader_: its destructor waits for the warm-up
   FindingsRunner findings_;
 
   QSplitter* splitter_ = nullptr;

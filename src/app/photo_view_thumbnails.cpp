@@ -1,8 +1,6 @@
 #include "app/photo_view_thumbnails.h"
 
 #include <algorithm>
-#include <latch>
-#include <memory>
 #include <vector>
 
 #include "photo/blackboard.h"
@@ -141,14 +139,6 @@ void ThumbnailLoader::work() {
         },
         Qt::QueuedConnection);
   }
-}
-
-void ThumbnailLoader::warm_up() {
-  // Each task holds its thread until all are started, so the pool makes one thread per task;
-  // the threads then wait in the pool for the requests.
-  const int threads = pool_.maxThreadCount();
-  auto started = std::make_shared<std::latch>(threads);
-  for (int i = 0; i < threads; ++i) pool_.start([started] { started->arrive_and_wait(); });
 }
 
 void ThumbnailLoader::cancel() {

@@ -40,9 +40,6 @@ class ThumbnailLoader : public QObject {
   void cancel();
   // Drops them too, and a result of an earlier generation is never delivered.
   void new_generation();
-  // Starts the workers' threads ahead of the first requests, which then need not wait for them;
-  // safe on any thread.
-  void warm_up();
   // Whether a thumbnail asked for is still to be made.
   bool busy() const;
 
