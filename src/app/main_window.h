@@ -74,6 +74,8 @@ class MainWindow : public QMainWindow {
  signals:
   // After a job has ended and its outcome is in the program state.
   void job_ended();
+  // After a project folder was chosen and its entries filled in.
+  void project_folder_chosen();
 
  protected:
   // A folder tool or the delivery that runs stops at its next step.

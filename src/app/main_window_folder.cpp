@@ -119,7 +119,7 @@ void MainWindow::use_project_folder(const QString& chosen) {
   if (kouji_mei_entry->text().isEmpty()) kouji_mei_entry->setText(q(state_.kouji_mei));
   reset_button_state(false);
   fill_work_type_list();
-  if (auto* view = findChild<PhotoView*>("photo_view")) view->follow_folder();
+  emit project_folder_chosen();
 }
 
 void MainWindow::fill_work_type_list() {

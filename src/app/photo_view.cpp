@@ -156,6 +156,7 @@ PhotoView::PhotoView(MainWindow& main)
   connect(&loader_, &ThumbnailLoader::ready, this, &PhotoView::thumbnail_ready);
   connect(&findings_, &FindingsRunner::finished, this, &PhotoView::checks_done);
   follow_main_entries();
+  connect(&main_, &MainWindow::project_folder_chosen, this, &PhotoView::follow_folder);
   apply(scanning.get());
 }
 
