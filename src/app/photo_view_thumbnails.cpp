@@ -39,16 +39,21 @@ QImage decoded(const unsigned char* data, std::size_t size) {
   return image_of(rgb);
 }
 
-// The EXIF block's own thumbnail when it is large enough to show, else null.
+// The EXIF block's own thumbnail when it is large enough to show, else null (also when it is
+// damaged: the photo itself is decoded then).
 QImage exif_thumbnail(const std::string& exif_block) {
   if (exif_block.empty()) return {};
-  const ExifDataPtr data = load_exif_entries(exif_block);
-  if (!data || data->size == 0 || !looks_like_jpeg(data->data, data->size)) return {};
-  JpegDecoder decoder(data->data, data->size);
-  if (std::max(decoder.width(), decoder.height()) < thumbnail_size) return {};
-  RgbImage rgb;
-  decoder.read_rgb(1, rgb);
-  return image_of(rgb);
+  try {
+    const ExifDataPtr data = load_exif_entries(exif_block);
+    if (!data || data->size == 0 || !looks_like_jpeg(data->data, data->size)) return {};
+    JpegDecoder decoder(data->data, data->size);
+    if (std::max(decoder.width(), decoder.height()) < thumbnail_size) return {};
+    RgbImage rgb;
+    decoder.read_rgb(1, rgb);
+    return image_of(rgb);
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 }  // namespace
@@ -63,12 +68,8 @@ Thumbnail make_thumbnail(const std::filesystem::path& photo) {
     if (looks_like_jpeg(head.data(), head.size())) {
       const JpegMetadata metadata = read_jpeg_metadata(file);
       thumbnail.blackboard = blackboard_of_packet(metadata.xmp).state == BlackboardReading::State::given;
-      try {
-        thumbnail.image = fitted(exif_thumbnail(metadata.exif));
-        thumbnail.from_exif = !thumbnail.image.isNull();
-      } catch (const std::exception&) {
-        // a damaged thumbnail: the photo itself is decoded
-      }
+      thumbnail.image = fitted(exif_thumbnail(metadata.exif));
+      thumbnail.from_exif = !thumbnail.image.isNull();
       if (thumbnail.from_exif) return thumbnail;
     }
     check_photo_file_size(file.size());
@@ -90,6 +91,7 @@ Thumbnail make_thumbnail(const std::filesystem::path& photo) {
   }
   return thumbnail;
 }
+
 ThumbnailLoader::ThumbnailLoader(QObject* parent) : QObject(parent) {
   // With many cores one is left to the window's thread, which takes in and draws what the
   // workers make; with few, every core decodes.

@@ -17,10 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string exif_with_thumbnail(int width, int height) {
+// `keep`: the thumbnail's first bytes only, a damaged one, when not 0.
+std::string exif_with_thumbnail(int width, int height, std::size_t keep = 0) {
   ExifSpec exif({{tag_make, "Camera"}});
   const std::vector<unsigned char> thumbnail = make_jpeg_bytes(width, height);
-  exif.thumbnail.assign(thumbnail.begin(), thumbnail.end());
+  exif.thumbnail.assign(thumbnail.begin(), keep ? thumbnail.begin() + static_cast<long>(keep) : thumbnail.end());
   return exif_app1(exif);
 }
 
@@ -41,6 +42,7 @@ TEST(PhotoViewThumbnail, TakesTheExifThumbnailOnlyWhenItIsLargeEnough) {
       {"exif_160", exif_with_thumbnail(160, 120), 1000, 1000, true, 160, 120},
       {"exif_320", exif_with_thumbnail(320, 240), 1000, 1000, true, 160, 120},
       {"exif_too_small", exif_with_thumbnail(120, 90), 1000, 1000, false, 160, 160},
+      {"exif_damaged", exif_with_thumbnail(160, 120, 700), 1000, 1000, false, 160, 160},
       {"no_thumbnail", exif_app1(ExifSpec({{tag_make, "Camera"}})), 1000, 1000, false, 160, 160},
       {"no_exif", "", 1600, 1200, false, 160, 120},
       {"small_photo", "", 100, 80, false, 100, 80},
