@@ -20,7 +20,7 @@
 #include "delivery/photo_facts.h"
 #include "delivery/photo_readings.h"
 #include "delivery/photo_xml.h"
-#include "delivery/read_ahead.h"
+#include "photo/read_ahead.h"
 #include "platform/path_text.h"
 #include "platform/system_reason.h"
 #include "project/project_file.h"

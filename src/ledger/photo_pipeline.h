@@ -4,10 +4,10 @@
 // sees failures, like status lines, photo by photo in order. At most two prepared photos per
 // worker wait, so memory stays flat however many photos a project holds.
 #include <functional>
-#include <memory>
 
 #include "graphics/ledger_font.h"
 #include "photo/prepared_photo.h"
+#include "photo/read_ahead.h"
 
 class PhotoPipeline {
  public:
@@ -16,16 +16,12 @@ class PhotoPipeline {
 
   // `count` photos; `workers` 0 means one per core.
   PhotoPipeline(size_t count, RequestFor request_for, FontFile font, unsigned workers = 0);
-  // Drops what was prepared but not taken; waits for the photos in hand.
-  ~PhotoPipeline();
-  PhotoPipeline(const PhotoPipeline&) = delete;
-  PhotoPipeline& operator=(const PhotoPipeline&) = delete;
+  // The destructor drops what was prepared but not taken and waits for the photos in hand.
 
   // The prepared photo at `index`; indexes are taken in increasing order, each once.
   // Throws the failure of that photo.
   PreparedPhoto take(size_t index);
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  ReadAhead<PreparedPhoto> photos_;
 };

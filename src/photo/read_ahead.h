@@ -1,8 +1,8 @@
 #pragma once
-// The photos of a run read ahead on one worker per core while the run takes the results
-// strictly in list order, so its status lines and findings still come photo by photo. A read
-// that failed throws when its turn comes. At most two results per worker wait, so memory stays
-// flat however many photos there are.
+// The photos of a run read (or prepared) ahead on one worker per core while the run takes the
+// results strictly in list order, so its status lines and findings still come photo by photo. A
+// read that failed throws when its turn comes. At most two results per worker wait, so memory
+// stays flat however many photos there are.
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
@@ -19,9 +19,15 @@ template <class Result>
 class ReadAhead {
  public:
   using Read = std::function<Result(std::size_t index)>;
+  // Makes a worker's own read, for state a worker must not share (a font face).
+  using ReadForWorker = std::function<Read()>;
 
   // `count` photos, the one at an index read by `read`; `workers` 0 means one per core.
-  ReadAhead(std::size_t count, Read read, unsigned workers = 0) : count_(count), read_(std::move(read)) {
+  ReadAhead(std::size_t count, Read read, unsigned workers = 0)
+      : ReadAhead(count, ReadForWorker([read = std::move(read)] { return read; }), workers) {}
+  // The same with each worker's read made by `read_for_worker` on that worker's thread.
+  ReadAhead(std::size_t count, ReadForWorker read_for_worker, unsigned workers = 0)
+      : count_(count), read_for_worker_(std::move(read_for_worker)) {
     if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
     workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(1, count)));
     window_ = 2 * std::size_t{workers};
@@ -65,6 +71,7 @@ class ReadAhead {
   };
 
   void work() {
+    const Read read = read_for_worker_();
     for (;;) {
       std::size_t index;
       {
@@ -77,7 +84,7 @@ class ReadAhead {
       }
       Done done;
       try {
-        done.result = read_(index);
+        done.result = read(index);
       } catch (...) {
         done.failure = std::current_exception();
       }
@@ -90,7 +97,7 @@ class ReadAhead {
   }
 
   std::size_t count_;
-  Read read_;
+  ReadForWorker read_for_worker_;
   std::size_t window_ = 2;  // reads ahead of the one the run waits for
 
   std::mutex mutex_;
