@@ -492,26 +492,23 @@ ThumbnailLook PhotoView::look_of(int index) const {
   return look;
 }
 
+void PhotoView::request_thumbnail(int index) {
+  if (!thumbnails_[static_cast<std::size_t>(index)])
+    loader_.request(index, model_.photos[static_cast<std::size_t>(index)].record.path);
+}
+
 void PhotoView::request_first_thumbnails() {
   // A list just shown is at its top: its first rows are those in view, before it is laid out.
   const std::vector<int>& shown = list_->photos();
   const std::size_t count = std::min(shown.size(), static_cast<std::size_t>(thumbnails_ahead));
-  for (std::size_t row = 0; row < count; ++row) {
-    const int index = shown[row];
-    if (!thumbnails_[static_cast<std::size_t>(index)])
-      loader_.request(index, model_.photos[static_cast<std::size_t>(index)].record.path);
-  }
+  for (std::size_t row = 0; row < count; ++row) request_thumbnail(shown[row]);
 }
 
 void PhotoView::request_visible_thumbnails() {
   loader_.cancel();
   const QRect view = thumbs_->viewport()->rect();
   const std::vector<int>& shown = list_->photos();
-  const auto request = [this, &shown](int row) {
-    const int index = shown[static_cast<std::size_t>(row)];
-    if (!thumbnails_[static_cast<std::size_t>(index)])
-      loader_.request(index, model_.photos[static_cast<std::size_t>(index)].record.path);
-  };
+  const auto request = [this, &shown](int row) { request_thumbnail(shown[static_cast<std::size_t>(row)]); };
   const int rows = static_cast<int>(shown.size());
   int last_in_view = -1;
   for (int row = 0; row < rows; ++row) {

@@ -98,6 +98,8 @@ class PhotoView : public QWidget {
   void request_visible_thumbnails();
   void thumbnail_ready(int index, const Thumbnail& thumbnail);
   ThumbnailLook look_of(int photo) const;
+  // Asks for the photo's thumbnail unless it is held already.
+  void request_thumbnail(int index);
   void request_first_thumbnails();
   void start_checks_once_thumbnails_made();
   void run_checks();
