@@ -30,7 +30,7 @@ while read -r name source linux_package; do
 done < "$WIN_DIR/libraries.txt"
 
 key=$( { for i in "${!names[@]}"; do echo "${names[$i]} ${sources[$i]} ${versions[$i]}"; done
-         cd "$WIN_DIR" && cat libraries.txt recipe_tools.sh env.sh toolchain.cmake meson-cross.ini.in pkg-config recipes/*.sh
+         cd "$WIN_DIR" && cat libraries.txt recipe_tools.sh toolchain.cmake meson-cross.ini.in pkg-config recipes/*.sh
        } | sha256sum | cut -c1-16)
 export PL_WINDOWS_PREFIX=$CACHE/prefix-$key
 source "$WIN_DIR/env.sh"

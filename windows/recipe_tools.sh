@@ -1,6 +1,13 @@
 # What the recipes in recipes/ call. A recipe runs in a subshell of its own with SRC (Debian's
 # unpacked source, patches applied), BLD (an empty build folder), PREFIX, JOBS and HOST set.
 
+# The cross compilers and the prefix, for autotools' configure.
+autotools_env() {
+  export CC=$HOST-gcc-posix CXX=$HOST-g++-posix AR=$HOST-ar RANLIB=$HOST-ranlib STRIP=$HOST-strip \
+    WINDRES=$HOST-windres RC=$HOST-windres NM=$HOST-nm DLLTOOL=$HOST-dlltool \
+    PKG_CONFIG=$CROSS_PKG_CONFIG CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib" CFLAGS="-O2" CXXFLAGS="-O2"
+}
+
 # cmake_build [SOURCE] -- ARGS: configures SOURCE (default SRC) into BLD, builds, installs.
 cmake_build() {
   local src=$SRC

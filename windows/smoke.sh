@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# A smoke run of the Windows command under Wine on the sample project, in a folder named with
+# characters outside code page 932 and deep enough that its paths pass 260 characters:
+# count, build, deliver and backup must exit 0, make their files, and Wine must report no
+# crash (a crash at thread exit still exits 0, so its text is what tells).
+set -euo pipefail
+export PL_ROOT=$(cd "$(dirname "$0")/.." && pwd)
+export PL_WINDOWS_PREFIX=unused
+source "$PL_ROOT/windows/env.sh"
+DIST=$WIN_BUILD/dist
+WORK=$WIN_BUILD/smoke
+rm -rf "$WORK"; mkdir -p "$WORK"
+log=$WORK/wine.log; : > "$log"
+
+# A fresh Wine prefix of our own; its first start sets it up.
+[ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1 || true
+
+long=$(printf '長い名前のフォルダ%.0s' 1 2 3 4 5 6 7 8)   # 72 characters a level
+project=$WORK/髙橋現場😀/$long/$long/$long/本町地区舗装工事
+mkdir -p "$(dirname "$project")"
+"$PL_ROOT/scripts/sample_project.sh" "$project" >/dev/null
+win() { echo "Z:${1//\//\\}"; }
+echo "smoke: project path of $(win "$project" | wc -m) characters"
+
+failed=0
+run() {  # run NAME ARGS...: the command under Wine, its output kept
+  local name=$1; shift
+  echo "== $name" >> "$log"
+  if wine "$DIST/photo-ledger-cli.exe" "$@" >> "$log" 2>&1; then echo "smoke: $name ok"
+  else echo "smoke: $name FAILED (exit $?)"; failed=1; fi
+}
+run count   count   "$(win "$project")"
+run build   build   "$(win "$project")" --shoot-date
+run deliver deliver "$(win "$project")" --work-type 01_土工
+run backup  backup  "$(win "$project")"
+
+ledgers=("$project"/*.pdf)
+[ -f "${ledgers[0]}" ] && qpdf --check "${ledgers[0]}" >/dev/null || { echo "smoke: no sound ledger"; failed=1; }
+[ -f "${project}_電子納品/PHOTO/PHOTO.XML" ] || { echo "smoke: no PHOTO.XML"; failed=1; }
+ls "$(dirname "$project")"/*_Backupfile_*.zip >/dev/null 2>&1 || { echo "smoke: no backup"; failed=1; }
+if grep -Eq 'Unhandled|starting debugger' "$log"; then
+  echo "smoke: Wine reported a crash:"; grep -E -m5 'Unhandled|starting debugger' "$log"; failed=1
+fi
+[ $failed -eq 0 ] || { echo "smoke: failed; Wine's output: $log"; tail -n 30 "$log"; exit 1; }
+echo "smoke: passed"
