@@ -26,6 +26,9 @@ packages=(
   libgtest-dev libpoppler-cpp-dev python3 qpdf
   # benchmark
   libvips-tools python3-pil time
+  # the sample project (scripts/sample_project.sh, run by a test too): its HEIC photo; its JPEGs
+  # come from python3-pil and its pictures' texts from fonts-ipafont-gothic
+  libheif-examples
 )
 
 missing=()
