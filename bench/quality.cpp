@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "graphics/ledger_font.h"
+#include "photo/photo_workspace.h"
 #include "photo/prepared_photo.h"
 #include "photo/resample.h"
 #include "photo/scaled_size.h"
@@ -95,9 +96,9 @@ Image lanczos_reference(const Image& src, int w, int h) {
 }
 
 // The ledger's resampler on a whole decode in RGB.
-Image whole_decode_cubic(const Image& src, int w, int h) {
+Image whole_decode_cubic(const Image& src, int w, int h, PhotoWorkspace& workspace) {
   RgbImage in{src.w, src.h, src.rgb}, out;
-  resample_cubic(in, {w, h}, out);
+  resample_cubic(in, {w, h}, out, workspace);
   return {out.width, out.height, out.rgb};
 }
 
@@ -116,6 +117,7 @@ double psnr(const Image& a, const Image& b) {
 
 int main(int argc, char** argv) {
   LedgerFont font(find_ledger_font());
+  PhotoWorkspace workspace;
   for (int i = 1; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
     std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -124,8 +126,8 @@ int main(int argc, char** argv) {
     Image reference = lanczos_reference(whole, size.width, size.height);
     PhotoRequest request;
     request.listed_path = argv[i];
-    Image ledger = decode(prepare_photo(request, font).jpeg);
-    Image same_resampler = decode(encode(whole_decode_cubic(whole, size.width, size.height), photo_qual));
+    Image ledger = decode(prepare_photo(request, font, workspace).jpeg);
+    Image same_resampler = decode(encode(whole_decode_cubic(whole, size.width, size.height, workspace), photo_qual));
     std::printf("%s %.2f %.2f\n", argv[i], psnr(ledger, reference), psnr(same_resampler, reference));
   }
   return 0;

@@ -13,6 +13,7 @@
 #include "ledger/page_layout.h"
 #include "ledger/photo_box.h"
 #include "photo/jpeg_decoder.h"
+#include "photo/photo_workspace.h"
 #include "photo/prepared_photo.h"
 #include "photo/rgb_image.h"
 #include "tree/photo_tree.h"
@@ -44,7 +45,8 @@ ReadyPhoto ready_photo(const ViewPhoto& photo, const PageLook& look, const FontF
   ReadyPhoto ready;
   try {
     const LedgerFont font(font_file);  // one per thread
-    ready.prepared = prepare_photo(ledger_photo_request(look.labels, look.entries, photo.record), font);
+    PhotoWorkspace workspace;          // the thread makes this one photo
+    ready.prepared = prepare_photo(ledger_photo_request(look.labels, look.entries, photo.record), font, workspace);
   } catch (const std::exception&) {
     return ready;
   }

@@ -28,8 +28,9 @@ constexpr const char* earlier_name = "earlier";
 constexpr std::string_view state_complete = "complete\n";  // the moves may begin
 constexpr std::string_view state_swapped = "swapped\n";    // the new entries are in place
 
+// A fresh generator for each name: a run makes few names, and nothing is shared between threads.
 std::string random_part() {
-  static thread_local std::mt19937_64 generator{std::random_device{}()};
+  std::mt19937_64 generator{std::random_device{}()};
   std::string s;
   std::uint64_t bits = generator();
   for (std::size_t i = 0; i < random_length; ++i, bits >>= 4) s += random_alphabet[bits & 0xF];

@@ -5,22 +5,26 @@
 #include <optional>
 #include <utility>
 
+#include "photo/photo_workspace.h"
+
 PhotoPipeline::PhotoPipeline(size_t count, RequestFor request_for, FontFile font, unsigned workers)
     : photos_(
           count,
           [request_for = std::move(request_for), font = std::move(font)]() -> ReadAhead<PreparedPhoto>::Read {
             // Each worker keeps its own face: FreeType faces are not shared between threads. A
-            // font that cannot be loaded fails every photo of that worker.
+            // font that cannot be loaded fails every photo of that worker. Its workspace keeps
+            // its decoders, scalers and buffers from photo to photo.
             auto own_font = std::make_shared<std::optional<LedgerFont>>();
+            auto workspace = std::make_shared<PhotoWorkspace>();
             std::exception_ptr font_failure;
             try {
               own_font->emplace(font);
             } catch (...) {
               font_failure = std::current_exception();
             }
-            return [request_for, own_font, font_failure](size_t index) {
+            return [request_for, own_font, workspace, font_failure](size_t index) {
               if (font_failure) std::rethrow_exception(font_failure);
-              return prepare_photo(request_for(index), **own_font);
+              return prepare_photo(request_for(index), **own_font, *workspace);
             };
           },
           workers) {}

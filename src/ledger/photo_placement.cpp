@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "ledger/photo_box.h"
 #include "photo/prepared_photo.h"
@@ -32,10 +33,13 @@ CairoSurfacePtr jpeg_surface(const PreparedPhoto& photo) {
       cairo_image_surface_create_for_data(blank_pixels(), CAIRO_FORMAT_RGB24, photo.width, photo.height,
                                           cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, photo.width)));
   check_cairo(cairo_surface_status(surface.get()), "写真の画像面を作成できません");
+  // cairo takes the length as unsigned long, 32 bits on Windows.
+  if (!std::in_range<unsigned long>(photo.jpeg.size())) throw std::runtime_error("写真のJPEGが大きすぎます");
+  const auto length = static_cast<unsigned long>(photo.jpeg.size());
   // The bytes must live as long as the surface, which outlives this call (until the page ends).
   auto bytes = std::make_unique_for_overwrite<unsigned char[]>(photo.jpeg.size());
   std::memcpy(bytes.get(), photo.jpeg.data(), photo.jpeg.size());
-  check_cairo(cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_JPEG, bytes.get(), photo.jpeg.size(),
+  check_cairo(cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_JPEG, bytes.get(), length,
                                           release_jpeg_copy, bytes.get()),
               "写真にJPEGを付けられません");
   bytes.release();  // the surface owns them now

@@ -1,13 +1,15 @@
 #pragma once
-// JPEG decoding (through JpegDecoder, libjpeg) and encoding (through TurboJPEG). Every thread
-// keeps its own encoder and output buffer from call to call, so photos can be prepared on
-// several threads at once.
+// JPEG decoding (through JpegDecoder, libjpeg) and encoding (through TurboJPEG). The encoder
+// and its output buffer are the caller's workspace's, kept from call to call; photos are
+// prepared on several threads at once, each with a workspace of its own.
 #include <cstddef>
 #include <vector>
 
 #include "photo/rgb_image.h"
 #include "photo/scaled_size.h"
 #include "photo/yuv_image.h"
+
+class PhotoWorkspace;
 
 // The DCT scale 1/d (d = 1, 2, 4 or 8) to decode a width x height JPEG at on its way to
 // `target`: the smallest decode that still leaves the resampler a shrink of at least 2 on both
@@ -20,7 +22,7 @@ int dct_scale_denominator(int width, int height, ScaledSize target);
 void decode_jpeg(const unsigned char* data, size_t size, int denominator, RgbImage& out);
 
 // Baseline JPEG, 4:2:0, at `quality`, with no EXIF block and no colour profile.
-std::vector<unsigned char> encode_jpeg(const RgbImage& image, int quality);
+std::vector<unsigned char> encode_jpeg(const RgbImage& image, int quality, PhotoWorkspace& workspace);
 
 // Decodes a colour (YCbCr) or greyscale JPEG at 1/`denominator` into its planes, without
 // colour conversion; greyscale gets neutral chroma planes (JpegDecoder::read_planes). Returns
@@ -29,7 +31,7 @@ std::vector<unsigned char> encode_jpeg(const RgbImage& image, int quality);
 bool decode_jpeg_planes(const unsigned char* data, size_t size, int denominator, YuvImage& out);
 
 // Baseline JPEG from 4:2:0 planes at `quality`, with no EXIF block and no colour profile.
-std::vector<unsigned char> encode_jpeg_planes(const YuvImage& image, int quality);
+std::vector<unsigned char> encode_jpeg_planes(const YuvImage& image, int quality, PhotoWorkspace& workspace);
 
 // Converts 4:2:0 planes to 8-bit RGB (for drawing on the photo).
-void planes_to_rgb(const YuvImage& image, RgbImage& out);
+void planes_to_rgb(const YuvImage& image, RgbImage& out, PhotoWorkspace& workspace);

@@ -5,7 +5,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -18,8 +17,6 @@ namespace {
 constexpr double catmull_rom[2] = {0.0, 0.5};
 // Integer arithmetic rounded exactly, with no CPU-specific shortcuts.
 constexpr int scale_flags = SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT;
-// Luma and both chromas of landscape and portrait photos, with room to spare.
-constexpr size_t kept_scalers = 12;
 // Rows narrower than this are copied into rows this wide (see PlaneScaler::scale).
 constexpr int wide_row = 64;
 
@@ -89,25 +86,4 @@ int PlaneScaler::scale_band(const unsigned char* src, int src_stride, int first_
   const int rows = scale_rows(src, src_stride, first_row, row_count, dst, dst_stride);
   if (rows < 0) throw std::runtime_error("画像を縮小できません: " + size_text(from_) + " → " + size_text(to_));
   return rows;
-}
-
-const PlaneScaler& thread_scaler(ScaledSize from, ScaledSize to, int slot) {
-  struct Kept {
-    int slot;
-    std::unique_ptr<PlaneScaler> scaler;
-  };
-  thread_local std::vector<Kept> kept;  // most recently used first
-  auto same = [&](const Kept& k) {
-    const PlaneScaler& s = *k.scaler;
-    return k.slot == slot && s.from().width == from.width && s.from().height == from.height &&
-           s.to().width == to.width && s.to().height == to.height;
-  };
-  auto found = std::find_if(kept.begin(), kept.end(), same);
-  if (found == kept.end()) {
-    if (kept.size() == kept_scalers) kept.pop_back();
-    kept.insert(kept.begin(), Kept{slot, std::make_unique<PlaneScaler>(from, to)});
-  } else {
-    std::rotate(kept.begin(), found, found + 1);
-  }
-  return *kept.front().scaler;
 }

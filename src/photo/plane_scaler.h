@@ -9,7 +9,8 @@ struct SwsContext;
 // Scales single 8-bit planes of size `from` to size `to` with the Catmull-Rom bicubic
 // (B = 0, C = 0.5), its support widened by the shrink so fine detail does not alias. Pixel
 // centres stay aligned (a centre maps to a centre) and each axis has its own factor.
-// Bit-exact: the same output on every CPU. A scaler is used by one thread at a time.
+// Bit-exact: the same output on every CPU. A scaler is used by one thread at a time; a
+// worker keeps those it made in its PhotoWorkspace (photo_workspace.h).
 class PlaneScaler {
  public:
   // Throws std::runtime_error when libswscale refuses the sizes.
@@ -45,9 +46,3 @@ class PlaneScaler {
   ScaledSize to_;
   std::unique_ptr<SwsContext, FreeContext> context_;
 };
-
-// The calling thread's scaler for a size pair, made on first use and kept: a context costs
-// more than a small scale, and a run's photos come in few sizes. Only the pairs used last are
-// kept, so memory stays bounded. A scaler fed in bands holds state between them: the planes
-// of one photo that are fed at the same time take different slots.
-const PlaneScaler& thread_scaler(ScaledSize from, ScaledSize to, int slot = 0);

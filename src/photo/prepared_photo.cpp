@@ -16,6 +16,7 @@
 #include "photo/jpeg_decoder.h"
 #include "photo/jpeg_segments.h"
 #include "photo/photo_limits.h"
+#include "photo/photo_workspace.h"
 #include "photo/resample.h"
 #include "photo/scaled_size.h"
 #include "photo/signboard.h"
@@ -37,31 +38,16 @@ void read_photo_file(const std::filesystem::path& path, std::vector<unsigned cha
   }
 }
 
-// Pixel buffers kept by each thread from photo to photo: fresh memory costs a page fault per
-// 4 KiB, a good part of a photo's time.
-struct Workspace {
-  std::vector<unsigned char> file;
-  RgbImage decoded;
-  RgbImage scaled;
-  YuvImage scaled_planes;
-};
-
-Workspace& workspace() {
-  thread_local Workspace w;
-  return w;
-}
-
 }  // namespace
 
-PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font) {
-  Workspace& ws = workspace();
+PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font, PhotoWorkspace& ws) {
   read_photo_file(request.listed_path, ws.file);
   const std::vector<unsigned char>* jpeg = &ws.file;
   std::vector<unsigned char> heic_copy;
   if (!looks_like_jpeg(ws.file.data(), ws.file.size())) {
     if (!looks_like_heif(ws.file.data(), ws.file.size())) throw std::runtime_error("JPEGでもHEICでもありません");
     decode_heic(ws.file.data(), ws.file.size(), ws.decoded);
-    heic_copy = encode_jpeg(ws.decoded, heic_copy_qual);
+    heic_copy = encode_jpeg(ws.decoded, heic_copy_qual, ws);
     jpeg = &heic_copy;
   }
 
@@ -73,18 +59,18 @@ PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font)
   photo.width = target.width;
   photo.height = target.height;
   // Colour and greyscale JPEGs are scaled as their planes; others (CMYK) as RGB pixels.
-  bool in_planes = decode_resampled_planes(decoder, denominator, target, ws.scaled_planes);
+  bool in_planes = decode_resampled_planes(decoder, denominator, target, ws.scaled_planes, ws);
   if (!in_planes) {
     decoder.read_rgb(denominator, ws.decoded);
-    resample_cubic(ws.decoded, target, ws.scaled);
+    resample_cubic(ws.decoded, target, ws.scaled, ws);
   }
   if (request.board.corner != Corner::none) {
-    if (in_planes) planes_to_rgb(ws.scaled_planes, ws.scaled);
+    if (in_planes) planes_to_rgb(ws.scaled_planes, ws.scaled, ws);
     in_planes = false;
     photo.board_drawn = draw_signboard(ws.scaled, request.board, font);
   }
   int quality = photo.board_drawn ? signboard_qual : photo_qual;
-  photo.jpeg = in_planes ? encode_jpeg_planes(ws.scaled_planes, quality) : encode_jpeg(ws.scaled, quality);
+  photo.jpeg = in_planes ? encode_jpeg_planes(ws.scaled_planes, quality, ws) : encode_jpeg(ws.scaled, quality, ws);
   // From the bytes already read: the photo is opened once.
   const std::optional<ShootDateTime> shot = shoot_date_of(ws.file.data(), ws.file.size()).date;
   photo.shoot_date = shot ? format_shoot_date(*shot, ShootDateForm::readable) : "";

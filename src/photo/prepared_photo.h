@@ -8,6 +8,7 @@
 #include "photo/signboard_request.h"
 
 class LedgerFont;
+class PhotoWorkspace;
 
 struct PreparedPhoto {
   std::vector<unsigned char> jpeg;  // embedded in the PDF as it is (DCTDecode)
@@ -28,5 +29,6 @@ struct PhotoRequest {
 
 // Decodes, scales to photo_width on the longer side, burns in the signboard and encodes.
 // Throws std::runtime_error with the failure's text when the photo cannot be prepared.
-// `font` is used only when a board is drawn.
-PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font);
+// `font` is used only when a board is drawn. The decoders, scalers and buffers are `workspace`'s,
+// which the calling worker keeps from photo to photo.
+PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font, PhotoWorkspace& workspace);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "photo/jpeg_decoder.h"
+#include "photo/photo_workspace.h"
 #include "photo/plane_scaler.h"
 
 namespace {
@@ -53,11 +54,11 @@ void start_result(ScaledSize target, YuvImage& out) {
 // scaler of its own, as the planes' bands come interleaved.
 class BandResampler {
  public:
-  BandResampler(const YuvImage& layout, ScaledSize target, YuvImage& out) : out_(out) {
+  BandResampler(const YuvImage& layout, ScaledSize target, YuvImage& out, PhotoWorkspace& workspace) : out_(out) {
     start_result(target, out_);
     for (int i = 0; i < 3; ++i) {
       scaling_[i] = plane_scaling(layout, target, i);
-      scalers_[i] = &thread_scaler(scaling_[i].content, scaling_[i].scaled, i);
+      scalers_[i] = &workspace.scaler(scaling_[i].content, scaling_[i].scaled, i);
       out_.planes[i].resize(static_cast<size_t>(scaling_[i].to.width) * scaling_[i].to.height);
     }
   }
@@ -88,10 +89,11 @@ class BandResampler {
 
 }  // namespace
 
-void resample_cubic(const RgbImage& in, ScaledSize target, RgbImage& out) {
+void resample_cubic(const RgbImage& in, ScaledSize target, RgbImage& out, PhotoWorkspace& workspace) {
   // Interleaved samples are split into planes: libswscale scales RGB only by way of YCbCr,
   // which would cost two rounding conversions.
-  thread_local std::vector<unsigned char> from_plane, to_plane;
+  std::vector<unsigned char>& from_plane = workspace.from_plane;
+  std::vector<unsigned char>& to_plane = workspace.to_plane;
   const size_t from_pixels = static_cast<size_t>(in.width) * in.height;
   const size_t to_pixels = static_cast<size_t>(target.width) * target.height;
   from_plane.resize(from_pixels);
@@ -99,7 +101,7 @@ void resample_cubic(const RgbImage& in, ScaledSize target, RgbImage& out) {
   out.width = target.width;
   out.height = target.height;
   out.rgb.resize(to_pixels * 3);
-  const PlaneScaler& scaler = thread_scaler({in.width, in.height}, target);
+  const PlaneScaler& scaler = workspace.scaler({in.width, in.height}, target);
   for (size_t c = 0; c < 3; ++c) {
     for (size_t i = 0; i < from_pixels; ++i) from_plane[i] = in.rgb[i * 3 + c];
     scaler.scale(from_plane.data(), in.width, to_plane.data(), target.width);
@@ -107,17 +109,18 @@ void resample_cubic(const RgbImage& in, ScaledSize target, RgbImage& out) {
   }
 }
 
-void resample_planes(const YuvImage& in, ScaledSize target, YuvImage& out) {
+void resample_planes(const YuvImage& in, ScaledSize target, YuvImage& out, PhotoWorkspace& workspace) {
   start_result(target, out);
   for (int i = 0; i < 3; ++i) {
     const PlaneScaling p = plane_scaling(in, target, i);
     out.planes[i].resize(static_cast<size_t>(p.to.width) * p.to.height);
-    thread_scaler(p.content, p.scaled).scale(in.planes[i].data(), p.from.width, out.planes[i].data(), p.to.width);
+    workspace.scaler(p.content, p.scaled).scale(in.planes[i].data(), p.from.width, out.planes[i].data(), p.to.width);
     extend_edges(out.planes[i], p.scaled, p.to);
   }
 }
 
-bool decode_resampled_planes(JpegDecoder& decoder, int denominator, ScaledSize target, YuvImage& out) {
+bool decode_resampled_planes(JpegDecoder& decoder, int denominator, ScaledSize target, YuvImage& out,
+                             PhotoWorkspace& workspace) {
   YuvImage layout;
   if (!decoder.plane_layout(denominator, layout)) return false;
   bool in_bands = true;
@@ -128,10 +131,10 @@ bool decode_resampled_planes(JpegDecoder& decoder, int denominator, ScaledSize t
   if (!in_bands) {
     YuvImage whole;
     decoder.read_planes(denominator, whole);
-    resample_planes(whole, target, out);
+    resample_planes(whole, target, out, workspace);
     return true;
   }
-  BandResampler resampler(layout, target, out);
+  BandResampler resampler(layout, target, out, workspace);
   decoder.read_plane_bands(denominator, layout,
                            [&resampler](int plane, int first_row, int row_count, const unsigned char* rows,
                                         int stride) { resampler.take(plane, first_row, row_count, rows, stride); });
@@ -140,7 +143,7 @@ bool decode_resampled_planes(JpegDecoder& decoder, int denominator, ScaledSize t
 }
 
 bool decode_resampled_planes(const unsigned char* data, size_t size, int denominator, ScaledSize target,
-                             YuvImage& out) {
+                             YuvImage& out, PhotoWorkspace& workspace) {
   JpegDecoder decoder(data, size);
-  return decode_resampled_planes(decoder, denominator, target, out);
+  return decode_resampled_planes(decoder, denominator, target, out, workspace);
 }

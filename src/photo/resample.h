@@ -7,14 +7,16 @@
 #include "photo/yuv_image.h"
 
 class JpegDecoder;
+class PhotoWorkspace;
 
 // Resamples 8-bit RGB `in` to exactly `target` into `out` (its buffer is reused), each
-// channel as a plane of its own. Thread-safe.
-void resample_cubic(const RgbImage& in, ScaledSize target, RgbImage& out);
+// channel as a plane of its own, with the scalers and buffers of `workspace`.
+void resample_cubic(const RgbImage& in, ScaledSize target, RgbImage& out, PhotoWorkspace& workspace);
 
 // Resamples each plane of `in` so that the luma plane is exactly `target`, the chroma planes
-// their 4:2:0 sizes (centred chroma siting is kept). `out`'s buffers are reused. Thread-safe.
-void resample_planes(const YuvImage& in, ScaledSize target, YuvImage& out);
+// their 4:2:0 sizes (centred chroma siting is kept). `out`'s buffers are reused; the scalers
+// are `workspace`'s.
+void resample_planes(const YuvImage& in, ScaledSize target, YuvImage& out, PhotoWorkspace& workspace);
 
 // Decodes a colour or greyscale JPEG at 1/`denominator` and resamples its planes to `target`,
 // byte for byte as decode_jpeg_planes followed by resample_planes, but in one pass: each band
@@ -22,6 +24,7 @@ void resample_planes(const YuvImage& in, ScaledSize target, YuvImage& out);
 // held. Returns false, like decode_jpeg_planes, for JPEGs that take the RGB road. Throws like
 // decode_jpeg_planes.
 bool decode_resampled_planes(const unsigned char* data, size_t size, int denominator, ScaledSize target,
-                             YuvImage& out);
+                             YuvImage& out, PhotoWorkspace& workspace);
 // The same with a decoder that has read the header and decoded nothing yet.
-bool decode_resampled_planes(JpegDecoder& decoder, int denominator, ScaledSize target, YuvImage& out);
+bool decode_resampled_planes(JpegDecoder& decoder, int denominator, ScaledSize target, YuvImage& out,
+                             PhotoWorkspace& workspace);

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <future>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "graphics/ledger_font.h"
 #include "photo/jpeg_codec.h"
+#include "photo/photo_workspace.h"
 #include "photo/prepared_photo.h"
 #include "support/jpeg_fixtures.h"
 #include "support/photo_fixtures.h"
@@ -25,7 +28,10 @@ const LedgerFont& test_font() {
   return font;
 }
 
-PreparedPhoto prepare(const fs::path& p) { return prepare_photo({p, {}}, test_font()); }
+PreparedPhoto prepare(const fs::path& p) {
+  PhotoWorkspace workspace;
+  return prepare_photo({p, {}}, test_font(), workspace);
+}
 
 // Red and green of make_jpeg's gradient at the source point under an output pixel.
 void expect_gradient(const DecodedRgb& out, int src_w, int src_h, int x, int y, int tolerance = 8) {
@@ -159,15 +165,59 @@ TEST(PreparePhoto, GivesTheSameBytesOnSeveralThreadsAtOnce) {
   fs::path b = make_jpeg(dir.path() / "b.jpg", 1500, 2000);
   std::vector<unsigned char> expected_a = prepare(a).jpeg, expected_b = prepare(b).jpeg;
   auto run = [&](const fs::path& p) {
-    LedgerFont font(find_ledger_font());  // one per thread
+    LedgerFont font(find_ledger_font());  // one per thread, as the workspace
+    PhotoWorkspace workspace;
     std::vector<std::vector<unsigned char>> out;
-    for (int i = 0; i < 3; ++i) out.push_back(prepare_photo({p, {}}, font).jpeg);
+    for (int i = 0; i < 3; ++i) out.push_back(prepare_photo({p, {}}, font, workspace).jpeg);
     return out;
   };
   auto fa = std::async(std::launch::async, run, a);
   auto fb = std::async(std::launch::async, run, b);
   for (const auto& jpeg : fa.get()) EXPECT_EQ(jpeg, expected_a);
   for (const auto& jpeg : fb.get()) EXPECT_EQ(jpeg, expected_b);
+}
+
+TEST(PreparePhoto, OneWorkspaceGivesEachPhotoTheBytesAFreshOneGives) {
+  // A worker keeps its workspace for a whole run: whatever one photo leaves in its buffers,
+  // scalers and encoder (a larger photo, a photo that broke off mid-scale, a board drawn, the
+  // RGB road of CMYK or HEIC) must not show in the next.
+  TempDir dir;
+  std::vector<unsigned char> cut = make_jpeg_bytes(2000, 1500);
+  cut.resize(cut.size() / 2);
+  const std::vector<unsigned char> cmyk = make_libjpeg_bytes({800, 600, LibjpegSpec::Form::cmyk, {0, 255, 0, 0}, true});
+  const std::vector<unsigned char> grey = make_libjpeg_bytes({801, 601, LibjpegSpec::Form::grey});
+  SignboardRequest board;
+  board.corner = Corner::bottom_right;
+  board.kouji_mei = "市道１号線舗装工事";
+  const PhotoRequest requests[] = {
+      {make_jpeg(dir.path() / "big.jpg", 6048, 8064), {}},
+      {make_jpeg(dir.path() / "landscape.jpg", 2000, 1500), {}},
+      {dir.write("cut.jpg", std::string(cut.begin(), cut.end())), {}},
+      {make_jpeg(dir.path() / "landscape_again.jpg", 2000, 1500), {}},
+      {make_jpeg(dir.path() / "boarded.jpg", 2000, 1500), board},
+      {dir.write("cmyk.jpg", std::string(cmyk.begin(), cmyk.end())), {}},
+      {write_heic(dir.path() / "turned.heic", 128, 96, {"", 6}), {}},
+      {make_jpeg(dir.path() / "tiny.jpg", 7, 5), {}},
+      {dir.write("grey.jpg", std::string(grey.begin(), grey.end())), {}},
+      {make_jpeg(dir.path() / "portrait.jpg", 1500, 2000), board},
+  };
+  // The bytes of a fresh workspace, or the failure's text.
+  auto outcome = [](const PhotoRequest& request, PhotoWorkspace& workspace) {
+    try {
+      return prepare_photo(request, test_font(), workspace).jpeg;
+    } catch (const std::runtime_error& e) {
+      return std::vector<unsigned char>(e.what(), e.what() + std::strlen(e.what()));
+    }
+  };
+  std::vector<std::vector<unsigned char>> fresh;
+  for (const PhotoRequest& request : requests) {
+    PhotoWorkspace workspace;
+    fresh.push_back(outcome(request, workspace));
+  }
+  PhotoWorkspace kept;
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = 0; i < std::size(requests); ++i)
+      EXPECT_TRUE(outcome(requests[i], kept) == fresh[i]) << requests[i].listed_path << " in round " << round;
 }
 
 }  // namespace

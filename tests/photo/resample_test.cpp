@@ -6,10 +6,10 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "photo/jpeg_codec.h"
+#include "photo/photo_workspace.h"
 #include "photo/plane_scaler.h"
 #include "photo/resample.h"
 #include "support/jpeg_fixtures.h"
@@ -34,7 +34,7 @@ double ramp_at(double p, int from) { return from == 1 ? 100 : 255 * std::clamp(p
 
 Plane scale(const Plane& in, ScaledSize from, ScaledSize to) {
   Plane out(static_cast<size_t>(to.width) * to.height);
-  thread_scaler(from, to).scale(in.data(), from.width, out.data(), to.width);
+  PlaneScaler(from, to).scale(in.data(), from.width, out.data(), to.width);
   return out;
 }
 
@@ -106,26 +106,29 @@ TEST(PlaneScaler, StaysInsideTheBuffersOfNarrowPlanes) {
     constexpr size_t guard = 64;
     Plane out(static_cast<size_t>(to.width) * to.height + guard, 0xAB);
     Plane in(static_cast<size_t>(from.width) * from.height, 77);
-    thread_scaler(from, to).scale(in.data(), from.width, out.data(), to.width);
+    PlaneScaler(from, to).scale(in.data(), from.width, out.data(), to.width);
     EXPECT_TRUE(std::all_of(out.begin(), out.end() - guard, [](unsigned char s) { return s == 77; }));
     EXPECT_TRUE(std::all_of(out.end() - guard, out.end(), [](unsigned char s) { return s == 0xAB; }))
         << to.width << "x" << to.height;
   }
 }
 
-TEST(PlaneScaler, IsKeptPerSizePairAndThread) {
-  const PlaneScaler* luma = &thread_scaler({4032, 3024}, {1440, 1080});
-  const PlaneScaler* chroma = &thread_scaler({2016, 1512}, {720, 540});
+TEST(PlaneScaler, IsKeptPerSizePairSlotAndWorkspace) {
+  PhotoWorkspace workspace;
+  const PlaneScaler* luma = &workspace.scaler({4032, 3024}, {1440, 1080});
+  const PlaneScaler* chroma = &workspace.scaler({2016, 1512}, {720, 540});
   EXPECT_NE(luma, chroma);
-  EXPECT_EQ(&thread_scaler({4032, 3024}, {1440, 1080}), luma);
-  EXPECT_EQ(&thread_scaler({2016, 1512}, {720, 540}), chroma);
+  EXPECT_EQ(&workspace.scaler({4032, 3024}, {1440, 1080}), luma);
+  EXPECT_EQ(&workspace.scaler({2016, 1512}, {720, 540}), chroma);
   EXPECT_EQ(luma->to().width, 1440);
-  const PlaneScaler* elsewhere = nullptr;
-  std::thread([&] { elsewhere = &thread_scaler({4032, 3024}, {1440, 1080}); }).join();
-  EXPECT_NE(elsewhere, luma);
+  // Planes fed in bands at the same time take scalers of their own, even of one size pair.
+  EXPECT_NE(&workspace.scaler({4032, 3024}, {1440, 1080}, 1), luma);
+  PhotoWorkspace elsewhere;
+  EXPECT_NE(&elsewhere.scaler({4032, 3024}, {1440, 1080}), luma);
 }
 
 TEST(ResamplePlanes, ScalesOnlyThePhotosOwnPixelsAndRepeatsTheEdgeIntoThePadding) {
+  PhotoWorkspace workspace;
   // 7 x 5 at 4:2:0: the luma plane is 8 x 6, its padding white around a black photo.
   YuvImage in{7, 5, TJSAMP_420, {}};
   in.planes[0] = make_plane({8, 6}, [](int x, int y) { return x == 7 || y == 5 ? 255 : 0; });
@@ -135,7 +138,7 @@ TEST(ResamplePlanes, ScalesOnlyThePhotosOwnPixelsAndRepeatsTheEdgeIntoThePadding
   for (ScaledSize target : {ScaledSize{1440, 1028}, ScaledSize{1440, 959}, ScaledSize{1027, 1440}}) {
     SCOPED_TRACE(std::to_string(target.width) + "x" + std::to_string(target.height));
     YuvImage out;
-    resample_planes(in, target, out);
+    resample_planes(in, target, out, workspace);
     EXPECT_EQ(out.width, target.width);
     EXPECT_EQ(out.height, target.height);
     EXPECT_EQ(out.subsamp, TJSAMP_420);
@@ -152,13 +155,14 @@ TEST(ResamplePlanes, ScalesOnlyThePhotosOwnPixelsAndRepeatsTheEdgeIntoThePadding
   ramp.planes[0] = make_plane({1612, 1074}, [](int x, int y) { return (x + 3 * y) % 256; });
   ramp.planes[1] = ramp.planes[2] = Plane(806 * 537, 128);
   YuvImage out;
-  resample_planes(ramp, {1440, 959}, out);
+  resample_planes(ramp, {1440, 959}, out, workspace);
   ASSERT_EQ(out.planes[0].size(), 1440u * 960);
   EXPECT_TRUE(std::equal(out.planes[0].begin() + 1440 * 958, out.planes[0].begin() + 1440 * 959,
                          out.planes[0].begin() + 1440 * 959));
 }
 
 TEST(DecodeResampledPlanes, GivesByteForByteWhatAWholeDecodeAndResampleGive) {
+  PhotoWorkspace workspace;
   using Bytes = std::vector<unsigned char>;
   struct Case {
     const char* what;
@@ -181,8 +185,8 @@ TEST(DecodeResampledPlanes, GivesByteForByteWhatAWholeDecodeAndResampleGive) {
       SCOPED_TRACE(c.what);
       YuvImage whole, expected, got;
       ASSERT_TRUE(decode_jpeg_planes(c.jpeg.data(), c.jpeg.size(), c.denominator, whole));
-      resample_planes(whole, c.target, expected);
-      ASSERT_TRUE(decode_resampled_planes(c.jpeg.data(), c.jpeg.size(), c.denominator, c.target, got));
+      resample_planes(whole, c.target, expected, workspace);
+      ASSERT_TRUE(decode_resampled_planes(c.jpeg.data(), c.jpeg.size(), c.denominator, c.target, got, workspace));
       EXPECT_EQ(got.width, expected.width);
       EXPECT_EQ(got.height, expected.height);
       EXPECT_EQ(got.subsamp, expected.subsamp);
@@ -191,13 +195,14 @@ TEST(DecodeResampledPlanes, GivesByteForByteWhatAWholeDecodeAndResampleGive) {
       // A photo that breaks off halfway leaves the scalers mid-photo; the next starts afresh.
       if (round == 0) {
         const Bytes cut(c.jpeg.begin(), c.jpeg.begin() + static_cast<std::ptrdiff_t>(c.jpeg.size() / 2));
-        EXPECT_THROW(decode_resampled_planes(cut.data(), cut.size(), c.denominator, c.target, got),
+        EXPECT_THROW(decode_resampled_planes(cut.data(), cut.size(), c.denominator, c.target, got, workspace),
                      std::runtime_error);
       }
     }
 }
 
 TEST(ResampleCubic, ScalesEachChannelOnItsOwn) {
+  PhotoWorkspace workspace;
   RgbImage in{640, 480, {}};
   in.rgb.resize(640 * 480 * 3);
   for (int y = 0; y < 480; ++y)
@@ -209,7 +214,7 @@ TEST(ResampleCubic, ScalesEachChannelOnItsOwn) {
     }
   for (ScaledSize target : {ScaledSize{1440, 1080}, ScaledSize{320, 240}}) {
     RgbImage out;
-    resample_cubic(in, target, out);
+    resample_cubic(in, target, out, workspace);
     ASSERT_EQ(out.width, target.width);
     ASSERT_EQ(out.height, target.height);
     ASSERT_EQ(out.rgb.size(), static_cast<size_t>(target.width) * target.height * 3);
