@@ -87,9 +87,12 @@ else
 fi
 
 # --- the program -----------------------------------------------------------------------------
+# -O2 as the Linux tests build: GCC 12's -O3 warns falsely of overlapping copies inside
+# std::string (-Wrestrict, GCC PR 105651), which warnings as errors would fail on.
 say "building the program"
 cmake -S "$PL_ROOT" -B "$WIN_BUILD/project" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
   -DCMAKE_BUILD_TYPE=Release -DPL_WERROR=ON -DBUILD_TESTING=OFF \
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
 cmake --build "$WIN_BUILD/project" -j"$JOBS"
 "$WIN_DIR/dist.sh"

@@ -31,7 +31,7 @@ run() {  # run NAME ARGS...: the command under Wine, its output kept
 }
 run count   count   "$(win "$project")"
 run build   build   "$(win "$project")" --shoot-date
-run deliver deliver "$(win "$project")" --work-type 01_土工
+run deliver deliver "$(win "$project")" --work-type 02_基礎工
 run backup  backup  "$(win "$project")"
 
 ledgers=("$project"/*.pdf)
