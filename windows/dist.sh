@@ -12,7 +12,18 @@ cp "$PREFIX/plugins/styles/qwindowsvistastyle.dll" "$OUT/styles/"
 cp /usr/share/qt6/translations/qtbase_ja.qm "$OUT/"   # data, the same on every system
 # The ledger's font where Windows has neither MS Gothic nor BIZ UDGothic.
 cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$OUT/fonts/"
-cp /usr/share/doc/fonts-ipafont-gothic/copyright "$OUT/fonts/IPA_Font_License.txt"
+
+# The licence of everything shipped: Debian's copyright file of each library's source (the
+# same source version as the Linux package it is read from), MinGW's runtime, zlib, the font.
+mkdir -p "$OUT/licenses"
+while read -r name source linux_package; do
+  case "$name" in ''|'#'*) continue;; esac
+  cp "/usr/share/doc/$linux_package/copyright" "$OUT/licenses/$name.txt"
+done < "$WIN_DIR/libraries.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$OUT/licenses/gcc-runtime.txt"
+cp /usr/share/doc/mingw-w64-common/copyright "$OUT/licenses/mingw-w64-winpthreads.txt"
+cp /usr/share/doc/libz-mingw-w64/copyright "$OUT/licenses/zlib.txt"
+cp /usr/share/doc/fonts-ipafont-gothic/copyright "$OUT/licenses/ipafont-gothic.txt"
 
 search=("$PREFIX/bin" $MINGW_RUNTIME_DIRS)
 todo=("$OUT"/*.exe "$OUT"/*/*.dll); seen=" "
