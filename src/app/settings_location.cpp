@@ -39,12 +39,12 @@ fs::path user_settings_folder() {
   const fs::path base = environment_path("APPDATA");
 #else
   fs::path base = environment_path("XDG_CONFIG_HOME");
-  if (!base.is_absolute()) {
+  if (!is_absolute_path(base)) {
     const fs::path home = environment_path("HOME");
-    base = home.is_absolute() ? home / ".config" : fs::path();
+    base = is_absolute_path(home) ? home / ".config" : fs::path();
   }
 #endif
-  if (!base.is_absolute()) return {};
+  if (!is_absolute_path(base)) return {};
   return base / folder_name;
 }
 

@@ -7,10 +7,7 @@
 namespace fs = std::filesystem;
 
 fs::path absolute_folder(const std::string& argument) {
-  std::error_code ec;
-  fs::path folder = fs::absolute(path_of_utf8(argument), ec).lexically_normal();
-  if (!folder.has_filename()) folder = folder.parent_path();
-  return folder;
+  return absolute_path(path_of_utf8(argument));
 }
 
 void check_work_type(const fs::path& project_folder, const std::string& work_type) {

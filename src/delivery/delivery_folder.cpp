@@ -14,6 +14,7 @@
 #include "delivery/delivery_seams.h"
 #include "delivery/delivery_swap.h"
 #include "delivery/photo_xml.h"
+#include "platform/folder_entries.h"
 #include "platform/path_text.h"
 #include "platform/regular_file.h"
 #include "platform/system_reason.h"
@@ -21,15 +22,14 @@
 namespace fs = std::filesystem;
 
 fs::path default_delivery_dir(const fs::path& project) {
-  fs::path folder = project.lexically_normal();
-  if (!folder.has_filename()) folder = folder.parent_path();
+  const fs::path folder = absolute_path(project);
   return folder.parent_path() / path_of_utf8(utf8_of(folder.filename()) + "_電子納品");
 }
 
 bool lies_in_project(const fs::path& dir, const fs::path& project) {
   std::error_code ec;
-  const fs::path d = fs::weakly_canonical(fs::absolute(dir, ec), ec);
-  const fs::path p = fs::weakly_canonical(fs::absolute(project, ec), ec);
+  const fs::path d = resolved_path(dir, ec);
+  const fs::path p = resolved_path(project, ec);
   auto d_it = d.begin();
   for (auto p_it = p.begin(); p_it != p.end(); ++p_it, ++d_it) {
     if (p_it->empty()) continue;  // the trailing empty name of "dir/"
@@ -45,10 +45,10 @@ bool overlaps_project(const fs::path& dir, const fs::path& project) {
     if (lies_in_project(project, dir / owned) || lies_in_project(dir / owned, project)) return true;
   }
   std::error_code ec;
-  const fs::path d = fs::weakly_canonical(fs::absolute(dir, ec), ec);
-  const fs::path p = fs::weakly_canonical(fs::absolute(project, ec), ec);
+  const fs::path d = resolved_path(dir, ec);
+  const fs::path p = resolved_path(project, ec);
   if (!lies_in_project(p, d)) return false;
-  const fs::path relative = p.lexically_relative(d);
+  const fs::path relative = relative_to(p, d);
   if (relative.empty()) return false;
   const std::string first = utf8_of(*relative.begin());
   return is_work_folder_name(first) || is_earlier_aside_name(first);
@@ -77,7 +77,7 @@ std::vector<std::string> foreign_photo_entries(const fs::path& dir) {
     std::error_code ignored;
     return entry.symlink_status(ignored).type();
   };
-  for (const fs::directory_entry& entry : fs::directory_iterator(photo, ec)) {
+  for (const fs::directory_entry& entry : folder_entries(photo, ec)) {
     const std::string name = utf8_of(entry.path().filename());
     const fs::file_type type = kind(entry);
     const bool file = type == fs::file_type::regular, folder = type == fs::file_type::directory;
@@ -87,7 +87,7 @@ std::vector<std::string> foreign_photo_entries(const fs::path& dir) {
       foreign.push_back(name);
       continue;
     }
-    for (const fs::directory_entry& inner : fs::directory_iterator(entry.path(), ec)) {
+    for (const fs::directory_entry& inner : folder_entries(entry.path(), ec)) {
       const std::string inner_name = utf8_of(inner.path().filename());
       const bool ours = kind(inner) == fs::file_type::regular &&
                         (pic ? is_serial_name(inner_name, 'P', {".JPG"}) : is_serial_name(inner_name, 'D', {".JPG", ".TIF"}));

@@ -10,6 +10,7 @@
 
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_seams.h"
+#include "platform/folder_entries.h"
 #include "platform/path_text.h"
 #include "platform/system_reason.h"
 
@@ -138,7 +139,7 @@ bool is_earlier_aside_name(std::string_view name) { return has_form(name, aside_
 void recover_delivery_leftovers(const fs::path& dir) {
   std::error_code ec;
   std::vector<fs::path> works, asides;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+  for (const fs::directory_entry& entry : folder_entries(dir, ec)) {
     const std::string name = utf8_of(entry.path().filename());
     if (!entry.is_directory(ec) || entry.is_symlink(ec)) continue;  // never followed out of DIR
     if (is_work_folder_name(name)) works.push_back(entry.path());

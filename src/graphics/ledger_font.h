@@ -1,22 +1,9 @@
 #pragma once
-// The one font of the ledger and its signboards: the first face of `font_path` when that file
-// exists, otherwise the fixed-pitch Japanese gothic that fontconfig offers in its place.
-#include <string>
-
+// The ledger's font opened for drawing.
 #include "graphics/cairo_support.h"
+#include "graphics/font_file.h"
 
 typedef struct FT_FaceRec_* FT_Face;
-
-inline constexpr const char* font_path = "C://Windows//Fonts//msgothic.ttc";
-inline constexpr const char* default_font = "MS-Gothic";
-
-struct FontFile {
-  std::string path;
-  int index = 0;
-};
-
-// Throws std::runtime_error when neither the file nor a fallback can be found.
-FontFile find_ledger_font(const std::string& preferred_path = font_path);
 
 // A FreeType face with its cairo font face. Not thread-safe: one per thread.
 class LedgerFont {

@@ -1,10 +1,10 @@
 #include "platform/file_times.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #if defined(_WIN32)
-#include <sys/stat.h>
-#include <sys/types.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,10 +12,17 @@
 
 std::optional<std::time_t> earliest_file_time(const std::filesystem::path& path) {
 #if defined(_WIN32)
-  // On Windows st_ctime is the creation time.
-  struct _stat64 st;
-  if (_wstat64(path.c_str(), &st) != 0) return std::nullopt;
-  return std::min<std::time_t>(st.st_ctime, st.st_mtime);
+  // Through the system, not the C runtime's stat: msvcrt.dll refuses the "?" of an
+  // extended-length path.
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  const auto seconds = [](const FILETIME& t) {
+    const std::uint64_t ticks = (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    constexpr std::uint64_t ticks_to_1970 = 116444736000000000ull;  // 100 ns steps since 1601
+    return static_cast<std::time_t>((static_cast<std::int64_t>(ticks) - static_cast<std::int64_t>(ticks_to_1970)) /
+                                    10000000);
+  };
+  return std::min(seconds(data.ftCreationTime), seconds(data.ftLastWriteTime));
 #else
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;

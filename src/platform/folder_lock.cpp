@@ -1,12 +1,15 @@
 // The locks through the system's calls. A folder: flock on the folder opened read-only, or on
-// Windows, where a folder cannot be locked, a named mutex of the folder's full path. A file:
+// Windows, where a folder cannot be locked, a named mutex of the folder's full path (its hash). A file:
 // flock, or LockFileEx on Windows.
 #include "platform/folder_lock.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cwctype>
 #include <string>
 #include <system_error>
+
+#include "platform/path_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -22,13 +25,20 @@ namespace fs = std::filesystem;
 std::optional<FolderLock> FolderLock::try_lock(const fs::path& folder) {
 #ifdef _WIN32
   std::error_code ec;
-  std::wstring name = fs::weakly_canonical(fs::absolute(folder, ec), ec).wstring();
+  const std::string plain = utf8_of(resolved_path(folder, ec));  // one text whichever form came in
+  std::wstring path = fs::path(std::u8string(plain.begin(), plain.end())).wstring();
   if (ec) throw std::system_error(ec, "フォルダを開けません");
-  for (wchar_t& c : name) {
-    if (c == L'\\') c = L'/';  // a mutex name holds no backslash
-    c = static_cast<wchar_t>(std::towlower(c));  // the file system ignores case
+  for (wchar_t& c : path) c = static_cast<wchar_t>(std::towlower(c));  // the file system ignores case
+  // A mutex name is at most 260 characters and holds no backslash: the path's hash names it.
+  std::uint64_t first = 14695981039346656037ull, second = 1099511628211ull;
+  for (wchar_t c : path) {
+    first = (first ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
+    second = (second + static_cast<std::uint64_t>(c)) * 6364136223846793005ull + 1442695040888963407ull;
   }
-  HANDLE mutex = ::CreateMutexW(nullptr, FALSE, (L"Local\\photo-ledger-folder:" + name).c_str());
+  std::wstring name = L"Local\\photo-ledger-folder-";
+  for (std::uint64_t part : {first, second})
+    for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(part >> shift) & 0xF];
+  HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
   if (mutex == nullptr) throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), "フォルダを開けません");
   if (::GetLastError() == ERROR_ALREADY_EXISTS) {
     ::CloseHandle(mutex);

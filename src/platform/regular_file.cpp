@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #if defined(_WIN32)
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -50,13 +51,55 @@ void refuse_irregular(unsigned mode) {
 
 #if defined(_WIN32)
 
+namespace {
+
+int errno_of_windows_error(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    default:
+      return EIO;
+  }
+}
+
+[[noreturn]] void fail_with_last_error() { fail_with(errno_of_windows_error(GetLastError())); }
+
+}  // namespace
+
+// Through the system's calls, not the C runtime's stat: msvcrt.dll refuses the "?" of an
+// extended-length path.
 RegularFile::RegularFile(const std::filesystem::path& path) {
-  struct _stat64 st;
-  if (_wstat64(path.c_str(), &st) != 0) fail_with(errno);
-  refuse_irregular(st.st_mode);
-  fd_ = _wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-  if (fd_ < 0) fail_with(errno);
-  size_ = static_cast<std::uint64_t>(st.st_size);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) fail_with_last_error();
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) refuse_irregular(_S_IFDIR);
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) fail_with_last_error();
+  LARGE_INTEGER size{};
+  const DWORD type = GetFileType(handle);
+  if (type != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    refuse_irregular(type == FILE_TYPE_PIPE ? _S_IFIFO : type == FILE_TYPE_CHAR ? _S_IFCHR : 0);
+  }
+  if (!GetFileSizeEx(handle, &size)) {
+    const DWORD code = GetLastError();
+    CloseHandle(handle);
+    fail_with(errno_of_windows_error(code));
+  }
+  fd_ = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (fd_ < 0) {
+    CloseHandle(handle);
+    fail_with(EMFILE);
+  }
+  size_ = static_cast<std::uint64_t>(size.QuadPart);
 }
 
 RegularFile::~RegularFile() { _close(fd_); }

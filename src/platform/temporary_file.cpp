@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/folder_entries.h"
 #include "platform/path_text.h"
 
 #ifdef _WIN32
@@ -125,6 +126,9 @@ bool replace(const fs::path& from, const fs::path& to, int& error) {
 
 void remove_if_abandoned(const fs::path& path) { DeleteFileW(path.c_str()); }
 
+// Not std::filesystem::remove, whose stat in msvcrt.dll refuses an extended-length path.
+void remove_file(const fs::path& path) { DeleteFileW(path.c_str()); }
+
 #else
 
 std::intptr_t create_locked(const fs::path& path, int& error) {
@@ -166,6 +170,11 @@ int seek_stream(std::FILE* stream, std::int64_t offset, int whence) {
 }
 std::int64_t tell_stream(std::FILE* stream) { return ::ftello(stream); }
 
+void remove_file(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+}
+
 bool replace(const fs::path& from, const fs::path& to, int& error) {
   if (::rename(from.c_str(), to.c_str()) == 0) return true;
   error = errno;
@@ -202,8 +211,8 @@ bool is_temporary_file_name(const fs::path& file_name) {
 
 void remove_abandoned_temporary_files(const fs::path& folder) {
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (is_temporary_file_name(it->path().filename())) remove_if_abandoned(it->path());
+  for (const fs::directory_entry& entry : folder_entries(folder, ec))
+    if (is_temporary_file_name(entry.path().filename())) remove_if_abandoned(entry.path());
 }
 
 void remove_temporary_files_at_exit() {
@@ -211,8 +220,7 @@ void remove_temporary_files_at_exit() {
   std::lock_guard lock(r.mutex);
   r.closed = true;
   for (const fs::path& path : r.live) {
-    std::error_code ignored;
-    fs::remove(path, ignored);
+    remove_file(path);
   }
   r.live.clear();
 }
@@ -231,8 +239,7 @@ TemporaryFile::TemporaryFile(const fs::path& folder) {
   stream_ = open_stream(lock_);
   if (stream_ == nullptr) {
     const int error = errno;
-    std::error_code ignored;
-    fs::remove(path_, ignored);
+    remove_file(path_);
     release(lock_);
     leave(path_);
     throw_errno(error, "一時ファイルを作成できません (" + utf8_of(path_) + ")");
@@ -243,8 +250,7 @@ TemporaryFile::TemporaryFile(const fs::path& folder) {
 TemporaryFile::~TemporaryFile() {
   if (stream_ != nullptr) std::fclose(stream_);
   if (!moved_) {
-    std::error_code ignored;
-    fs::remove(path_, ignored);
+    remove_file(path_);
   }
   release(lock_);
   leave(path_);

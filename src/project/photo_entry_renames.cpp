@@ -31,7 +31,10 @@ std::optional<ordered_json> stored_object(const fs::path& project_folder) {
 }  // namespace
 
 std::string entry_path_of(const fs::path& project_folder, const fs::path& photo) {
-  return utf8_of(photo.lexically_relative(project_folder).generic_string());
+  // Names joined as every entry key is, "/" on every system.
+  std::vector<std::string> components;
+  for (const fs::path& name : relative_to(photo, project_folder)) components.push_back(utf8_of(name));
+  return entry_key(components);
 }
 
 bool has_entries_for(const fs::path& project_folder, const std::vector<std::string>& photos) {

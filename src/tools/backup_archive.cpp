@@ -16,12 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path normalised_folder(const fs::path& folder) {
-  fs::path normal = fs::absolute(folder).lexically_normal();
-  // "/a/b/" names the same folder as "/a/b", whose last component is its name.
-  if (normal.filename().empty() && normal.has_relative_path()) normal = normal.parent_path();
-  return normal;
-}
+// "/a/b/" names the same folder as "/a/b", whose last component is its name.
+fs::path normalised_folder(const fs::path& folder) { return absolute_path(folder); }
 
 std::time_t modification_time(const fs::path& file) {
   auto file_time = fs::last_write_time(file);
@@ -64,7 +60,7 @@ std::vector<fs::path> write_backup_archive(const fs::path& project_folder, const
         const fs::file_status status = fs::status(entry.path(), ec);
         if (ec && ec != std::errc::no_such_file_or_directory) unreadable(entry.path(), ec);
         if (fs::is_regular_file(status)) return true;
-        left_out.push_back(entry.path().lexically_relative(base));
+        left_out.push_back(relative_to(entry.path(), base));
         return false;
       },
       unreadable);
@@ -74,7 +70,7 @@ std::vector<fs::path> write_backup_archive(const fs::path& project_folder, const
   ZipWriter writer(archive, cancelled);
   for (std::size_t i = 1; i <= n; ++i) {
     const fs::path& file = files[i - 1];
-    const std::string member = generic_utf8_of(file.lexically_relative(base));
+    const std::string member = generic_utf8_of(relative_to(file, base));
     writer.add_file(file, member, modification_time(file), [&stored, i, n] { stored(i, n); });
   }
   writer.commit();

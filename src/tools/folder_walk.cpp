@@ -1,5 +1,7 @@
 #include "tools/folder_walk.h"
 
+#include "platform/folder_entries.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -12,11 +14,10 @@ void walk(const fs::path& folder, const Take& take, const Unreadable& unreadable
     if (unreadable) unreadable(path, ec);
   };
   std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) return report(folder, ec);
+  const std::vector<fs::directory_entry> entries = folder_entries(folder, ec);
+  if (ec && entries.empty()) return report(folder, ec);
   std::vector<fs::path> subfolders;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    const fs::directory_entry& entry = *it;
+  for (const fs::directory_entry& entry : entries) {
     std::error_code type_ec;
     const bool folder_entry = entry.is_directory(type_ec);
     if (type_ec && type_ec != std::errc::no_such_file_or_directory) {

@@ -198,7 +198,7 @@ std::uint64_t extract_archive(const fs::path& zip_path, const fs::path& dest_fol
 RestoreScan scan_restore(const RestoreRequest& request, Host& host) {
   RestoreScan scan;
   try {
-    const fs::path archive = fs::absolute(request.archive);
+    const fs::path archive = absolute_path(request.archive);
     scan.replaced = scan_archive(archive, archive.parent_path()).replaced;
   } catch (const std::exception& e) {
     scan.end = RestoreScan::End::failed;
@@ -211,7 +211,7 @@ RestoreScan scan_restore(const RestoreRequest& request, Host& host) {
 RestoreReport unzip_with_gui_status(const RestoreRequest& request, Host& host) {
   RestoreReport report;
   try {
-    const fs::path archive = fs::absolute(request.archive);
+    const fs::path archive = absolute_path(request.archive);
     std::uint64_t count = extract_archive(
         archive, archive.parent_path(),
         [&host](std::uint64_t i, std::uint64_t n) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/folder_entries.h"
 #include "platform/path_text.h"
 #include "text/file_names.h"
 #include "tree/photo_tree.h"
@@ -102,22 +103,21 @@ void list_folders(FolderQueue& queue, PhotoList& photos) {
   while (std::optional<Folder> folder = queue.next(listed_one)) {
     listed_one = true;
     std::error_code ec;
-    for (fs::directory_iterator it(folder->path, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
-      std::string name = utf8_of(it->path().filename());
+    for (const fs::directory_entry& entry : folder_entries(folder->path, ec)) {
+      std::string name = utf8_of(entry.path().filename());
       // The text after a backslash decides, as on Windows, where the backslash separates.
       const std::string_view last = std::string_view(name).substr(name.find_last_of('\\') + 1);
       std::error_code type_ec;
       // Links to folders are not followed, so a link loop cannot trap the walk.
-      if (!it->is_symlink(type_ec) && it->is_directory(type_ec)) {
+      if (!entry.is_symlink(type_ec) && entry.is_directory(type_ec)) {
         if (is_excluded_folder(last)) continue;
         std::vector<std::string> components = folder->components;
         components.push_back(std::move(name));
-        queue.add({it->path(), std::move(components)});
+        queue.add({entry.path(), std::move(components)});
       } else if (is_photo_file(last)) {
         std::vector<std::string> components = folder->components;
         components.push_back(std::move(name));
-        photos.push_back({it->path(), std::move(components)});
+        photos.push_back({entry.path(), std::move(components)});
       }
     }
   }

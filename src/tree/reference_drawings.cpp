@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/folder_entries.h"
 #include "platform/path_text.h"
 #include "text/file_names.h"
 #include "text/unicode.h"
@@ -32,17 +33,16 @@ bool is_real_folder(const fs::directory_entry& entry) {
 // The files of one "_参考図" folder.
 void take_drawings(const fs::path& folder, const std::vector<std::string>& owner, DrawingCollection& out) {
   std::error_code ec;
-  for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    const std::string name = utf8_of(it->path().filename());
+  for (const fs::directory_entry& entry : folder_entries(folder, ec)) {
+    const std::string name = utf8_of(entry.path().filename());
     const std::string relative = joined(owner, std::string(reference_drawing_folder_name) + "/" + name);
     std::error_code type_ec;
     const std::string lower = ascii_lower(name);
-    const bool regular = it->is_regular_file(type_ec);  // a link counts as what it leads to, as for photos
+    const bool regular = entry.is_regular_file(type_ec);  // a link counts as what it leads to, as for photos
     if (regular && ends_with_any(lower, {".jpg", ".jpeg"}))
-      out.drawings.push_back({it->path(), owner, relative, name, false});
+      out.drawings.push_back({entry.path(), owner, relative, name, false});
     else if (regular && ends_with_any(lower, {".tif", ".tiff"}))
-      out.drawings.push_back({it->path(), owner, relative, name, true});
+      out.drawings.push_back({entry.path(), owner, relative, name, true});
     else
       out.strays.push_back(relative);
   }
@@ -52,14 +52,13 @@ void take_drawings(const fs::path& folder, const std::vector<std::string>& owner
 void walk(const fs::path& folder, const std::vector<std::string>& components, DrawingCollection& out) {
   std::error_code ec;
   std::vector<std::pair<fs::path, std::string>> subfolders;
-  for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    if (!is_real_folder(*it)) continue;
-    std::string name = utf8_of(it->path().filename());
+  for (const fs::directory_entry& entry : folder_entries(folder, ec)) {
+    if (!is_real_folder(entry)) continue;
+    std::string name = utf8_of(entry.path().filename());
     if (name == reference_drawing_folder_name)
-      take_drawings(it->path(), components, out);
+      take_drawings(entry.path(), components, out);
     else if (!is_excluded_folder(name))
-      subfolders.emplace_back(it->path(), std::move(name));
+      subfolders.emplace_back(entry.path(), std::move(name));
   }
   for (const auto& [path, name] : subfolders) {
     std::vector<std::string> below = components;
