@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows x64 program on Debian 12: the libraries from Debian's own source packages
 # (the versions the Linux build has installed), cross-built with MinGW-w64 into a cached prefix,
-# then the window program and the command into build/windows/dist/.
+# then the window program and the command into build/windows/dist/, and from it the portable
+# ZIP and the installer in build/windows/.
 #   windows/build.sh            everything (a cached prefix is reused)
 #   JOBS=2 windows/build.sh     with 2 build jobs (default: every core)
 # The prefix lies under PL_WINDOWS_CACHE (default /var/cache/photo-ledger/windows), named by the
@@ -96,4 +97,5 @@ cmake -S "$PL_ROOT" -B "$WIN_BUILD/project" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TO
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
 cmake --build "$WIN_BUILD/project" -j"$JOBS"
 "$WIN_DIR/dist.sh"
+"$WIN_DIR/package.sh"
 say "done: $WIN_BUILD/dist ($(du -sh "$WIN_BUILD/dist" | cut -f1))"

@@ -1,7 +1,8 @@
 ; The Windows installer: the program into Program Files\photo-ledger, a Start-menu entry, an
 ; entry in Windows' list of installed programs and an uninstaller that removes only what was
 ; installed. package.sh passes DIST (the portable folder), ICON, OUTFILE and the two file lists.
-Unicode true
+; A 64-bit installer for a 64-bit program (and for Wine without its 32-bit half).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !define DISPLAY_NAME "工事写真台帳"

@@ -9,7 +9,7 @@ packages=(
   nasm meson ninja-build cmake pkg-config dpkg-dev autoconf automake libtool autopoint gettext
   gtk-doc-tools gperf bc
   qt6-base-dev-tools qt6-translations-l10n fonts-ipafont-gothic
-  wine wine64 locales nsis zip
+  wine wine64 locales nsis zip tmux
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A smoke run of the Windows command under Wine on the sample project, in a folder named with
 # characters outside code page 932 and deep enough that its paths pass 260 characters:
-# count, build, deliver and backup must exit 0, make their files, and Wine must report no
-# crash (a crash at thread exit still exits 0, so its text is what tells).
+# count, build, deliver and backup must exit 0 and make their files; Ctrl+C at the renaming's
+# question ends it with 130 and renames nothing; the renaming carries the photos' entries in the
+# project file; and Wine must report no crash (a crash at thread exit still exits 0, so its
+# text is what tells).
 set -euo pipefail
 export PL_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 export PL_WINDOWS_PREFIX=unused
@@ -16,7 +18,7 @@ log=$WORK/wine.log; : > "$log"
 [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1 || true
 
 long=$(printf '長い名前のフォルダ%.0s' 1 2 3 4 5 6 7 8)   # 72 characters a level
-project=$WORK/髙橋現場😀/$long/$long/$long/本町地区舗装工事
+project=$WORK/髙橋現場😀/$long/$long/$long/$long/本町地区舗装工事
 mkdir -p "$(dirname "$project")"
 "$PL_ROOT/scripts/sample_project.sh" "$project" >/dev/null
 win() { echo "Z:${1//\//\\}"; }
@@ -33,6 +35,24 @@ run count   count   "$(win "$project")"
 run build   build   "$(win "$project")" --shoot-date
 run deliver deliver "$(win "$project")" --work-type 02_基礎工
 run backup  backup  "$(win "$project")"
+
+# Ctrl+C at the renaming's question, on a console of its own (tmux gives Wine one).
+session=pl-smoke-$$
+tmux new-session -d -s "$session" -x 200 -y 50 \
+  "wine '$DIST/photo-ledger-cli.exe' rename '$(win "$project")' 2>'$WORK/question.txt'; echo \$? > '$WORK/question.rc'"
+for _ in $(seq 100); do grep -q 'y/N' "$WORK/question.txt" 2>/dev/null && break; sleep 0.2; done
+tmux send-keys -t "$session" C-c
+for _ in $(seq 100); do [ -s "$WORK/question.rc" ] && break; sleep 0.2; done
+tmux kill-session -t "$session" 2>/dev/null || true
+if [ "$(cat "$WORK/question.rc" 2>/dev/null)" = 130 ] && [ -f "$project/02_基礎工/品質管理/配筋/IMG_0004.jpg" ]; then
+  echo "smoke: Ctrl+C at the question ok"
+else echo "smoke: Ctrl+C at the question FAILED (exit $(cat "$WORK/question.rc" 2>/dev/null))"; failed=1; fi
+
+run rename rename "$(win "$project")" --yes
+entries=$(sed -n '/"写真情報"/,$p' "$project/工事写真台帳情報.txt")
+if grep -q '\\' <<<"$entries" || ! grep -q '"02_基礎工/品質管理/配筋/[0-9]*\[\]{}_IMG_0004.jpg"' <<<"$entries"; then
+  echo "smoke: the renaming did not carry the entries:"; echo "$entries"; failed=1
+fi
 
 ledgers=("$project"/*.pdf)
 [ -f "${ledgers[0]}" ] && qpdf --check "${ledgers[0]}" >/dev/null || { echo "smoke: no sound ledger"; failed=1; }

@@ -3,20 +3,14 @@
 #include <stdexcept>
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QProcess>
 #include <QUrl>
 
+#include "app/desktop_open.h"
 #include "app/findings_dialog.h"
 #include "app/message_boxes.h"
-
-#if PL_HAVE_QT_DBUS
-#include <QDBusConnection>
-#include <QDBusMessage>
-#endif
 
 namespace {
 
@@ -49,26 +43,11 @@ class QtPlatform final : public Platform {
   void open_file(const QString& path) override {
     if (!QFileInfo::exists(path))
       throw std::runtime_error("ファイルがありません: " + path.toStdString());
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    if (!open_with_desktop(path))
       throw std::runtime_error("このファイルを開くアプリケーションがありません: " + path.toStdString());
   }
   void show_in_file_manager(const QString& path) override {
-#ifdef _WIN32
-    // Explorer opens the folder with the file selected; its exit code means nothing.
-    QProcess::execute("explorer", {"/select,", QDir::toNativeSeparators(path)});
-    return;
-#endif
-
-#if PL_HAVE_QT_DBUS
-    // The freedesktop file-manager interface selects the file; not every desktop offers it.
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-        "org.freedesktop.FileManager1", "ShowItems");
-    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
-    if (reply.type() == QDBusMessage::ReplyMessage) return;
-#endif
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    if (!select_in_file_manager(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
   }
 };
 

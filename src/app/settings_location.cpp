@@ -49,10 +49,12 @@ fs::path user_settings_folder() {
 }
 
 std::string settings_file_location(const std::string& executable_dir) {
-  if (folder_takes_new_files(path_of_utf8(executable_dir))) return settings_file_beside(executable_dir);
+  const fs::path program_folder = path_of_utf8(executable_dir);
+  std::error_code ec;
+  const bool installed = fs::exists(program_folder / installed_marker_name, ec);
+  if (!installed && folder_takes_new_files(program_folder)) return settings_file_beside(executable_dir);
   const fs::path folder = user_settings_folder();
   if (folder.empty()) return settings_file_beside(executable_dir);
-  std::error_code ec;
   fs::create_directories(folder, ec);  // a failure shows later as a silent failed write
   return utf8_of((folder / path_of_utf8(settings_file_name)).make_preferred());
 }

@@ -1,9 +1,13 @@
 #pragma once
 // Where the settings file lives: beside the executable when that folder takes new files, so a
 // portable copy keeps its settings with it; else in the user's configuration folder, so an
-// installed program (in a system folder) still remembers them.
+// installed program (in a system folder) still remembers them. The installer leaves a marker
+// beside the program: an installed copy keeps its settings in the user's folder even where its
+// own folder happens to take files (an administrator's account, Wine as root).
 #include <filesystem>
 #include <string>
+
+inline constexpr const char* installed_marker_name = "installed.txt";
 
 // The settings file's path for an executable in `executable_dir` (a native path, as the
 // settings file beside it is named).

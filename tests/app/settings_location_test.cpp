@@ -60,6 +60,15 @@ TEST_F(WindowTest, SettingsOfAProgramInAFolderThatTakesNoFilesGoToTheUserConfigu
   }
 }
 
+TEST_F(WindowTest, SettingsOfAnInstalledProgramGoToTheUserConfigurationThoughItsFolderTakesFiles) {
+  const fs::path program = dir.mkdir("Program Files/photo-ledger");
+  dir.write("Program Files/photo-ledger/installed.txt");
+  ASSERT_TRUE(folder_takes_new_files(program));
+  const fs::path config = dir.path() / "config";
+  ScopedEnvironment xdg("XDG_CONFIG_HOME", text(config));
+  EXPECT_EQ(settings_file_location(text(program)), text(config) + "/photo-ledger/工事写真台帳設定.txt");
+}
+
 TEST_F(WindowTest, WindowRemembersItsSettingsInTheUserConfigurationBetweenTwoStarts) {
   const std::string program = text(dir.write("usr/bin") / "sub");
   ScopedEnvironment xdg("XDG_CONFIG_HOME", text(dir.path() / "config"));
