@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
   MainWindow window(apptitle, config_file_name, desktop_platform());
   window.load_data();
   window.show();
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1) window.choose_given_folder(arguments.at(1));
   install_screenshot_hook(window);
 
   const int status = application.exec();

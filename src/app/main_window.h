@@ -54,6 +54,9 @@ class MainWindow : public QMainWindow {
   // false: the folder choice (create button disabled). true is callable from any thread.
   void reset_button_state(bool normalflag = true);
   void select_folder();
+  // A folder named on the command line (as when a folder is dropped onto the program's icon)
+  // is chosen as a folder dropped onto the window is.
+  void choose_given_folder(const QString& path);
   // A count run from the work-type list, a create run from the create button; a stop
   // request while a job runs.
   void on_button_click(RunKind calcflag = RunKind::create);

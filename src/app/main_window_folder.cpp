@@ -6,6 +6,8 @@
 #include <optional>
 
 #include <QAction>
+#include <QFileInfo>
+#include <QUrl>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QMenu>
 
 #include "app/app_paths.h"
+#include "app/folder_drop.h"
 #include "app/photo_view.h"
 #include "app/platform.h"
 #include "app/settings_file.h"
@@ -57,6 +60,14 @@ void MainWindow::select_folder() {
   const QString chosen = platform_.choose_folder(this, q(state_.current_init_dir));
   if (chosen.isEmpty()) return;
   use_project_folder(chosen);
+}
+
+void MainWindow::choose_given_folder(const QString& path) {
+  const DroppedFolder given = dropped_folder({QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())});
+  if (given.folder.isEmpty())
+    set_status_message(given.refusal.toStdString());
+  else
+    use_project_folder(given.folder);
 }
 
 void MainWindow::use_project_folder(const QString& chosen) {

@@ -122,3 +122,20 @@ TEST_F(WindowTest, DroppedFilesOrSeveralItemsOnlySaySoAndADropDuringACreateRunIs
   job->gate.release(2);
   wait_for_jobs(2);
 }
+
+TEST_F(WindowTest, AFolderNamedOnTheCommandLineIsChosenAsADroppedOneAndAFileOnlySaysSo) {
+  const fs::path project = dir.mkdir("写真/現場A");
+  dir.mkdir("写真/現場A/01_基礎");
+  const fs::path photo = dir.write("写真/現場A/01_基礎/写真.jpg", "x");
+
+  MainWindow& refused = window();
+  refused.choose_given_folder(qs(text(photo)));
+  EXPECT_EQ(text(ui().status_lbl_label->text()), "ドロップできるのは工事名称フォルダだけです");
+  EXPECT_EQ(refused.state().selected_parent_dir, "");
+
+  MainWindow& given = window();
+  given.choose_given_folder(qs(text(project) + "/"));
+  EXPECT_EQ(given.state().kouji_mei, "現場A");
+  EXPECT_EQ(text(ui().kouji_mei_entry->text()), "現場A");
+  EXPECT_TRUE(platform.chooser_starts.empty());  // no chooser opened
+}
