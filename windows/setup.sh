@@ -10,6 +10,8 @@ packages=(
   gtk-doc-tools gperf bc
   qt6-base-dev-tools qt6-translations-l10n fonts-ipafont-gothic
   wine wine64 locales nsis zip tmux
+  # the README's pictures of the Windows program (scripts/windows_screenshots.sh)
+  xvfb x11-apps x11-utils xdotool imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
