@@ -128,17 +128,29 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
                   copy_checked_photo(drawing.source.path, dra / name, hash, drawing.source.relative), hash);
     }
   }
-  build.wrote(build_name(nullptr, photo_xml_name),
-              write_new_file(build.photo_dir() / photo_xml_name, encode_cp932(photo_xml_text(checked.photos))));
+  {
+    // Written a photo at a time: neither the text nor its Shift_JIS bytes are ever held whole.
+    DeliveryFile xml(build.photo_dir() / photo_xml_name);
+    write_photo_xml(checked.photos, [&xml](std::string_view part) {
+      const std::string bytes = encode_cp932(part);
+      xml.write(bytes.data(), bytes.size());
+    });
+    xml.close();
+    build.wrote(build_name(nullptr, photo_xml_name), xml.bytes_written());
+  }
   build.wrote(build_name(nullptr, photo_dtd_name),
               write_new_file(build.photo_dir() / photo_dtd_name, encode_cp932(photo_dtd_text())));
   if (host.stop_requested()) {
     result.end = DeliveryReport::End::interrupted;
     return;
   }
-  build.wrote(check_report_name,
-              write_new_file(build.report_path(), report_text(counts.findings, counts.photo_count,
-                                                              counts.blackboard_count, counts.drawing_count)));
+  {
+    DeliveryFile report(build.report_path());
+    write_report(counts.findings, counts.photo_count, counts.blackboard_count, counts.drawing_count,
+                 [&report](std::string_view line) { report.write(line.data(), line.size()); });
+    report.close();
+    build.wrote(check_report_name, report.bytes_written());
+  }
   if (request.built) request.built(build.photo_dir());
   build.commit();
   result.end = DeliveryReport::End::delivered;
@@ -198,6 +210,8 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   CheckedPhotos checked;
   const DrawingCollection collection = collect_reference_drawings(request.project, request.work_type);
   checked.drawings = delivered_drawings(collection, list);
+  for (DeliveryDrawing& drawing : checked.drawings) check_drawing_texts(drawing, findings);
+  PhotoDrawingLists drawing_lists(checked.drawings);
   result.drawing_count = checked.drawings.size();
   for (const std::string& stray : collection.strays) findings.push_back(stray_drawing_finding(stray));
   for (const PhotoRecord& record : list) checked.sources.push_back(record.path);
@@ -219,7 +233,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
       photo.source = place.relative;
       photo.serial = static_cast<int>(i + 1);
       photo.file_name = serial_file_name(i + 1);
-      photo.drawings = drawings_of(checked.drawings, place.folders);
+      photo.drawings = drawing_lists.of(place.folders);
       PhotoReading reading;
       try {
         reading = reads.take(i);
