@@ -152,27 +152,31 @@ void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findi
   }
 }
 
+void check_text(const std::string& source, const char* field, const std::string& text, Findings& out) {
+  if (std::optional<char32_t> c = first_refused_character(text))
+    out.push_back({Severity::error, source, field, "使えない文字" + shown_character(*c) + "があります: " + text});
+  if (!fits_delivery_length(text))
+    out.push_back({Severity::error, source, field,
+                   "全角換算で" + full_width_length_text(half_width_units(text)) + "文字あります。" +
+                       std::to_string(max_delivery_text_length) + "文字以内にしてください。"});
+}
+
 void check_texts(const DeliveryPhoto& photo, Findings& out) {
-  for (const DeliveryTextField& field : text_fields(photo)) {
-    if (std::optional<char32_t> c = first_refused_character(*field.text))
-      add(out, Severity::error, photo, field.name,
-          "使えない文字" + shown_character(*c) + "があります: " + *field.text);
-    if (!fits_delivery_length(*field.text))
-      add(out, Severity::error, photo, field.name,
-          "全角換算で" + full_width_length_text(half_width_units(*field.text)) + "文字あります。" +
-              std::to_string(max_delivery_text_length) + "文字以内にしてください。");
-  }
+  for (const DeliveryTextField& field : text_fields(photo)) check_text(photo.source, field.name, *field.text, out);
+}
+
+void make_half_width(const std::string& source, const char* field, std::string& text, Findings& out) {
+  std::string changed = with_half_width_alphanumerics(text);
+  if (changed == text) return;
+  out.push_back({Severity::warning, source, field, "全角の英数字を半角にしました: " + text + " → " + changed,
+                 FindingKind::full_width_alphanumerics});
+  text = std::move(changed);
 }
 
 DeliveryPhoto with_half_width_alphanumerics(DeliveryPhoto photo, Findings& out) {
   for (const EditableTextField& field : editable_text_fields(photo)) {
-    const std::string_view name = field.name;
-    if (name == "写真ファイル日本語名" || name == "参考図ファイル日本語名") continue;  // a file's name is not ours to change
-    std::string changed = with_half_width_alphanumerics(*field.text);
-    if (changed == *field.text) continue;
-    add(out, Severity::warning, photo, field.name, "全角の英数字を半角にしました: " + *field.text + " → " + changed,
-        FindingKind::full_width_alphanumerics);
-    *field.text = std::move(changed);
+    if (std::string_view(field.name) == "写真ファイル日本語名") continue;  // a file's name is not ours to change
+    make_half_width(photo.source, field.name, *field.text, out);
   }
   return photo;
 }
@@ -265,7 +269,15 @@ std::string findings_text(const Findings& findings) {
   return text;
 }
 
+void write_report(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
+                  std::size_t drawing_count, const std::function<void(std::string_view)>& write) {
+  for (const Finding& f : findings) write(finding_line(f) + "\n");
+  write(summary_line(findings, photo_count, blackboard_count, drawing_count) + "\n");
+}
+
 std::string report_text(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
                         std::size_t drawing_count) {
-  return findings_text(findings) + summary_line(findings, photo_count, blackboard_count, drawing_count) + "\n";
+  std::string text;
+  write_report(findings, photo_count, blackboard_count, drawing_count, [&text](std::string_view line) { text += line; });
+  return text;
 }

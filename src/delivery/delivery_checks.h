@@ -66,9 +66,13 @@ const std::vector<std::string>& editing_programs();
 void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findings& out);
 // Errors for every text of the record with a refused character or over 127 characters.
 void check_texts(const DeliveryPhoto& photo, Findings& out);
+// The same for one text of `source` (a photo or a drawing, relative to the project folder).
+void check_text(const std::string& source, const char* field, const std::string& text, Findings& out);
 // The photo with full-width digits and Latin letters in its texts made half-width, each text so
 // changed a warning; its Japanese file name is left as it is.
 DeliveryPhoto with_half_width_alphanumerics(DeliveryPhoto photo, Findings& out);
+// The same for one text of `source`.
+void make_half_width(const std::string& source, const char* field, std::string& text, Findings& out);
 // A note when the photo's own name cannot be its 写真ファイル日本語名, saying why.
 void note_japanese_name_left_out(const DeliveryPhoto& photo, std::string_view file_name, Findings& out);
 // Warning when the shoot date lies outside the contract period.
@@ -94,7 +98,11 @@ std::string finding_line(const Finding& finding);
 // with blackboard information; "、参考図 2 枚" follows when there are reference drawings.
 std::string summary_line(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
                          std::size_t drawing_count = 0);
-// The findings' lines followed by the summary line, each ending in a line break.
+// The findings' lines followed by the summary line, each ending in a line break, handed to
+// `write` a line at a time: the report is never held whole.
+void write_report(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
+                  std::size_t drawing_count, const std::function<void(std::string_view)>& write);
+// The same as one text.
 std::string report_text(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
                         std::size_t drawing_count = 0);
 // The findings, a line each, each ending in a line break.

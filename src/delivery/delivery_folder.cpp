@@ -139,6 +139,7 @@ void DeliveryFile::write(const void* data, std::size_t size) {
   errno = 0;
   out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
   if (!out_) write_failed(path_, errno != 0 ? errno : EIO);
+  written_ += size;
 }
 
 void DeliveryFile::close() {
@@ -147,8 +148,9 @@ void DeliveryFile::close() {
   if (!out_) write_failed(path_, errno != 0 ? errno : EIO);
 }
 
-void write_new_file(const fs::path& path, std::string_view bytes) {
+std::uint64_t write_new_file(const fs::path& path, std::string_view bytes) {
   DeliveryFile file(path);
   file.write(bytes.data(), bytes.size());
   file.close();
+  return file.bytes_written();
 }

@@ -2,6 +2,7 @@
 // The delivery folder DIR: the program owns only DIR/PHOTO and DIR/写真チェック結果.txt and
 // replaces each as a whole (delivery/delivery_swap.h tells how); the files it writes there.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,11 +44,14 @@ class DeliveryFile {
   explicit DeliveryFile(const std::filesystem::path& path);
   void write(const void* data, std::size_t size);
   void close();
+  std::uint64_t bytes_written() const { return written_; }
 
  private:
   std::filesystem::path path_;
   std::ofstream out_;
+  std::uint64_t written_ = 0;
 };
 
-// Writes a new file whole; throws std::runtime_error when it cannot be written completely.
-void write_new_file(const std::filesystem::path& path, std::string_view bytes);
+// Writes a new file whole and returns its size; throws std::runtime_error when it cannot be
+// written completely.
+std::uint64_t write_new_file(const std::filesystem::path& path, std::string_view bytes);

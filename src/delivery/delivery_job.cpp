@@ -90,7 +90,12 @@ struct CheckedPhotos {
   std::vector<PhotoFacts> facts;  // each with the hash its copy must have
 };
 
-void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked, const std::string& report,
+// A file of the build as its notes name it: below the work folder, with "/".
+std::string build_name(const char* folder, const std::string& name) {
+  return std::string(photo_folder_name) + "/" + (folder != nullptr ? std::string(folder) + "/" : "") + name;
+}
+
+void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked, const DeliveryReport& counts,
                     Host& host, DeliveryReport& result) {
   DeliveryBuild build(request.dir);
   const fs::path pic = build.photo_dir() / pic_folder_name;
@@ -105,7 +110,9 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
       return;
     }
     const DeliveryPhoto& photo = checked.photos[i];
-    copy_checked_photo(checked.sources[i], pic / photo.file_name, checked.facts[i].hash.value(), photo.source);
+    const std::uint64_t hash = checked.facts[i].hash.value();
+    const std::uint64_t size = copy_checked_photo(checked.sources[i], pic / photo.file_name, hash, photo.source);
+    build.wrote(build_name(pic_folder_name, photo.file_name), size, hash);
     host.progress(n + i + 1, 2 * n);
     host.status(progress_text("写真をコピー中", i + 1, n, photo.source));
   }
@@ -115,17 +122,37 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
     if (ec) throw std::runtime_error("フォルダを作成できません: " + utf8_of(dra) + ": " + system_reason(ec));
     for (std::size_t i = 0; i < checked.drawings.size(); ++i) {
       const DeliveryDrawing& drawing = checked.drawings[i];
-      copy_checked_photo(drawing.source.path, dra / drawing.reference.file_name, checked.drawing_hashes[i],
-                         drawing.source.relative);
+      const std::string& name = drawing.reference.file_name;
+      const std::uint64_t hash = checked.drawing_hashes[i];
+      build.wrote(build_name(drawing_folder_name, name),
+                  copy_checked_photo(drawing.source.path, dra / name, hash, drawing.source.relative), hash);
     }
   }
-  write_new_file(build.photo_dir() / photo_xml_name, encode_cp932(photo_xml_text(checked.photos)));
-  write_new_file(build.photo_dir() / photo_dtd_name, encode_cp932(photo_dtd_text()));
+  {
+    // Written a photo at a time: neither the text nor its Shift_JIS bytes are ever held whole.
+    DeliveryFile xml(build.photo_dir() / photo_xml_name);
+    write_photo_xml(checked.photos, [&xml](std::string_view part) {
+      const std::string bytes = encode_cp932(part);
+      xml.write(bytes.data(), bytes.size());
+    });
+    xml.close();
+    build.wrote(build_name(nullptr, photo_xml_name), xml.bytes_written());
+  }
+  build.wrote(build_name(nullptr, photo_dtd_name),
+              write_new_file(build.photo_dir() / photo_dtd_name, encode_cp932(photo_dtd_text())));
   if (host.stop_requested()) {
     result.end = DeliveryReport::End::interrupted;
     return;
   }
-  build.commit(report);
+  {
+    DeliveryFile report(build.report_path());
+    write_report(counts.findings, counts.photo_count, counts.blackboard_count, counts.drawing_count,
+                 [&report](std::string_view line) { report.write(line.data(), line.size()); });
+    report.close();
+    build.wrote(check_report_name, report.bytes_written());
+  }
+  if (request.built) request.built(build.photo_dir());
+  build.commit();
   result.end = DeliveryReport::End::delivered;
 }
 
@@ -147,6 +174,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
       result.failure = e.what();
       return result;
     }
+    for (const fs::path& left : held->left_in_place()) host.status(left_in_place_text(left));
   }
   std::set<std::string> present;  // every photo found, as entries name them, 除外 ones included
   PhotoList list;
@@ -182,6 +210,8 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   CheckedPhotos checked;
   const DrawingCollection collection = collect_reference_drawings(request.project, request.work_type);
   checked.drawings = delivered_drawings(collection, list);
+  for (DeliveryDrawing& drawing : checked.drawings) check_drawing_texts(drawing, findings);
+  PhotoDrawingLists drawing_lists(checked.drawings);
   result.drawing_count = checked.drawings.size();
   for (const std::string& stray : collection.strays) findings.push_back(stray_drawing_finding(stray));
   for (const PhotoRecord& record : list) checked.sources.push_back(record.path);
@@ -203,7 +233,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
       photo.source = place.relative;
       photo.serial = static_cast<int>(i + 1);
       photo.file_name = serial_file_name(i + 1);
-      photo.drawings = drawings_of(checked.drawings, place.folders);
+      photo.drawings = drawing_lists.of(place.folders);
       PhotoReading reading;
       try {
         reading = reads.take(i);
@@ -253,7 +283,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
       return result;
     }
     if (request.checks_done) request.checks_done();
-    write_delivery(request, checked, report_text(findings, n, result.blackboard_count, result.drawing_count), host, result);
+    write_delivery(request, checked, result, host, result);
   } catch (const std::exception& e) {
     // A failure after Ctrl+C, such as a copy that the signal broke off, is the stop.
     result.end = host.stop_requested() ? DeliveryReport::End::interrupted : DeliveryReport::End::failed;

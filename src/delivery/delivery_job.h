@@ -27,6 +27,9 @@ struct DeliveryRequest {
   std::shared_ptr<PhotoReadings> readings;
   // Called once every photo is checked, before anything is copied; tests change photos here.
   std::function<void()> checks_done;
+  // Called with the new PHOTO folder once it and the report are written, before they are
+  // proved and swapped in; tests change the build here.
+  std::function<void(const std::filesystem::path&)> built;
 };
 
 struct DeliveryReport {

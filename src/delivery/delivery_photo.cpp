@@ -16,10 +16,6 @@ void visit_text_fields(Photo& photo, Visit visit) {
   optional("細別", photo.detail);
   visit("写真タイトル", photo.title);
   for (auto& reserve : photo.class_reserve) visit("工種区分予備", reserve);
-  for (auto& drawing : photo.drawings) {
-    optional("参考図ファイル日本語名", drawing.japanese_name);
-    visit("参考図タイトル", drawing.title);
-  }
   optional("撮影箇所", photo.place);
   optional("施工管理値", photo.management_value);
   optional("請負者説明文", photo.contractor_note);

@@ -1,7 +1,11 @@
 #pragma once
 // One photo of a delivery: every field of its 写真情報 in PHOTO.XML, plus where it came from.
+#include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A reference drawing as one photo's 付加情報 names it.
@@ -10,6 +14,24 @@ struct DrawingReference {
   std::optional<std::string> japanese_name;  // 参考図ファイル日本語名
   std::string title;                         // 参考図タイトル
   bool operator==(const DrawingReference&) const = default;
+};
+
+// The 付加情報 of a photo, read only. Photos that name the same drawings share one list, so a
+// delivery holds each list once however many photos name it.
+class DrawingList {
+ public:
+  DrawingList() = default;
+  explicit DrawingList(std::vector<DrawingReference> references)
+      : references_(std::make_shared<const std::vector<DrawingReference>>(std::move(references))) {}
+
+  const DrawingReference* begin() const { return references_ ? references_->data() : nullptr; }
+  const DrawingReference* end() const { return references_ ? references_->data() + references_->size() : nullptr; }
+  bool empty() const { return begin() == end(); }
+  std::size_t size() const { return static_cast<std::size_t>(end() - begin()); }
+  bool operator==(const DrawingList& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
+
+ private:
+  std::shared_ptr<const std::vector<DrawingReference>> references_;
 };
 
 struct DeliveryPhoto {
@@ -31,7 +53,7 @@ struct DeliveryPhoto {
   std::string title;                          // 写真タイトル
   std::vector<std::string> class_reserve;     // 工種区分予備
 
-  std::vector<DrawingReference> drawings;     // 付加情報, one per reference drawing
+  DrawingList drawings;                       // 付加情報, one per reference drawing
 
   // 撮影情報
   std::optional<std::string> place;           // 撮影箇所
@@ -50,7 +72,8 @@ struct DeliveryTextField {
   const char* name;
   const std::string* text;
 };
-// Every text of the record that the character and length rules apply to, in XML order.
+// Every text of the record that the character and length rules apply to, in XML order. The
+// drawings' texts are the drawings' own, checked once for each drawing.
 std::vector<DeliveryTextField> text_fields(const DeliveryPhoto& photo);
 
 struct EditableTextField {

@@ -5,12 +5,17 @@
 // work folder, moves the new ones in, records that, and only then removes the earlier ones.
 // A run that is killed leaves its work folder; the next run reads the state and either removes
 // the half-built work (DIR still holds the earlier delivery) or finishes the moves (DIR then
-// holds the new one). Either way DIR pairs a PHOTO with its own report.
+// holds the new one). Either way DIR pairs a PHOTO with its own report. The recovery touches
+// only plain folders and files of the forms a run leaves; it never follows a link or junction,
+// so it never moves or removes anything outside DIR.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "delivery/delivery_proof.h"
 #include "platform/folder_lock.h"
 
 // Whether `name` is a work folder's name: its prefix and a random part of exactly its own
@@ -20,8 +25,12 @@ bool is_work_folder_name(std::string_view name);
 bool is_earlier_aside_name(std::string_view name);
 
 // Puts right what killed runs left in DIR: finishes a swap that had begun, removes half-built
-// work folders. Throws std::runtime_error with the reason when a step fails.
-void recover_delivery_leftovers(const std::filesystem::path& dir);
+// work folders. Anything of another form there (a link, a junction, a file of a work folder's
+// name, an entry no run makes) is left in place; returns their paths. Throws
+// std::runtime_error with the reason when a step fails.
+std::vector<std::filesystem::path> recover_delivery_leftovers(const std::filesystem::path& dir);
+// "作業フォルダに不明なものがあるため、そのままにしました: {path}".
+std::string left_in_place_text(const std::filesystem::path& path);
 
 // Throws std::runtime_error ("納品先の「{name}」を置き換えられません: {reason}") unless DIR/PHOTO
 // is a folder or absent and the report a regular file or absent, so no move can fail midway.
@@ -39,14 +48,19 @@ class HeldDeliveryDir {
   HeldDeliveryDir(const HeldDeliveryDir&) = delete;
   HeldDeliveryDir& operator=(const HeldDeliveryDir&) = delete;
 
+  // What the recovery left in place, as recover_delivery_leftovers returns it.
+  const std::vector<std::filesystem::path>& left_in_place() const { return left_in_place_; }
+
  private:
   std::filesystem::path dir_;
   bool created_ = false;
+  std::vector<std::filesystem::path> left_in_place_;
   std::optional<FolderLock> lock_;
 };
 
 // One run's build of PHOTO and its report. The work folder is created exclusively in DIR and
-// removed again unless the build is committed.
+// removed again unless the build is committed. Every file written into it is noted, and the
+// commit proves the work folder against those notes before it swaps anything.
 class DeliveryBuild {
  public:
   explicit DeliveryBuild(const std::filesystem::path& dir);
@@ -56,11 +70,20 @@ class DeliveryBuild {
 
   // The new PHOTO folder, still in the work folder.
   std::filesystem::path photo_dir() const;
-  // Writes the report beside the new PHOTO and swaps both in; the earlier ones are removed last.
-  void commit(std::string_view report);
+  // The new report, beside it.
+  std::filesystem::path report_path() const;
+  // Notes a file written into the build: its path below the work folder with "/"
+  // ("PHOTO/PIC/P0000001.JPG"), its size, and for a copy the hash its bytes have.
+  void wrote(std::string name, std::uint64_t size, std::optional<std::uint64_t> hash = std::nullopt);
+  // Proves the build against the notes, then swaps PHOTO and the report in; the earlier ones
+  // are removed last. Throws std::runtime_error: "納品データを確認できませんでした: {what}" when
+  // the work folder is not what was written (nothing has been moved then), or the reason a
+  // move failed.
+  void commit();
 
  private:
   std::filesystem::path dir_;
   std::filesystem::path work_;
+  std::vector<WrittenFile> written_;
   bool committed_ = false;
 };

@@ -4,6 +4,14 @@
 
 #include "delivery/photo_facts.h"
 
+void check_drawing_texts(DeliveryDrawing& drawing, Findings& out) {
+  const std::string& source = drawing.source.relative;
+  DrawingReference& reference = drawing.reference;
+  make_half_width(source, "参考図タイトル", reference.title, out);
+  if (reference.japanese_name) check_text(source, "参考図ファイル日本語名", *reference.japanese_name, out);
+  check_text(source, "参考図タイトル", reference.title, out);
+}
+
 std::uint64_t check_drawing(const DeliveryDrawing& drawing, Findings& out) {
   const ReferenceDrawing& source = drawing.source;
   const auto error = [&](const std::string& text) {

@@ -8,6 +8,11 @@
 #include "delivery/delivery_checks.h"
 #include "delivery/drawing_fields.h"
 
+// The drawing's own texts, as every photo it belongs to names them: full-width digits and
+// Latin letters of its title made half-width (a warning), then the character and length rules.
+// Each drawing is checked once, naming the drawing, however many photos it belongs to.
+void check_drawing_texts(DeliveryDrawing& drawing, Findings& out);
+
 // Adds the drawing's findings; returns the hash its copy must have.
 std::uint64_t check_drawing(const DeliveryDrawing& drawing, Findings& out);
 

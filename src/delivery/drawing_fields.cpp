@@ -45,10 +45,16 @@ std::vector<DeliveryDrawing> delivered_drawings(const DrawingCollection& collect
   return drawings;
 }
 
-std::vector<DrawingReference> drawings_of(const std::vector<DeliveryDrawing>& drawings,
-                                          const std::vector<std::string>& photo_folders) {
-  std::vector<DrawingReference> references;
-  for (const DeliveryDrawing& drawing : drawings)
-    if (drawing_belongs_to(drawing.source, photo_folders)) references.push_back(drawing.reference);
-  return references;
+DrawingList PhotoDrawingLists::of(const std::vector<std::string>& photo_folders) {
+  std::vector<std::size_t> indices;
+  for (std::size_t i = 0; i < drawings_.size(); ++i)
+    if (drawing_belongs_to(drawings_[i].source, photo_folders)) indices.push_back(i);
+  if (indices.empty()) return {};
+  auto [it, made] = lists_.try_emplace(indices);
+  if (made) {
+    std::vector<DrawingReference> references;
+    for (std::size_t i : indices) references.push_back(drawings_[i].reference);
+    it->second = DrawingList(std::move(references));
+  }
+  return it->second;
 }

@@ -9,21 +9,9 @@
 #include "platform/path_text.h"
 #include "platform/regular_file.h"
 
-namespace {
-
-// The hash of the file as it now lies on the disk.
-std::uint64_t hash_of(const std::filesystem::path& file) {
-  const RegularFile copy(file);
-  HashedReader reader(copy);
-  reader.read_to_end();
-  return reader.hash();
-}
-
-}  // namespace
-
-void copy_checked_photo(const std::filesystem::path& from, const std::filesystem::path& to,
-                        std::uint64_t checked_hash, const std::string& photo) {
-  std::uint64_t hash = 0;
+std::uint64_t copy_checked_photo(const std::filesystem::path& from, const std::filesystem::path& to,
+                                 std::uint64_t checked_hash, const std::string& photo) {
+  std::uint64_t hash = 0, size = 0;
   {
     DeliveryFile out(to);
     std::unique_ptr<RegularFile> file;
@@ -45,14 +33,8 @@ void copy_checked_photo(const std::filesystem::path& from, const std::filesystem
     }
     hash = reader.hash();
     out.close();
+    size = out.bytes_written();
   }
   if (hash != checked_hash) throw std::runtime_error("確認後に写真が変更されました: " + photo);
-  // Read back: what lies in the delivery is what was checked.
-  std::uint64_t written = 0;
-  try {
-    written = hash_of(to);
-  } catch (const std::runtime_error& e) {
-    throw std::runtime_error("コピーを照合できません: " + utf8_of(to) + ": " + e.what());
-  }
-  if (written != checked_hash) throw std::runtime_error("コピーが元のファイルと一致しません: " + photo);
+  return size;
 }

@@ -41,7 +41,11 @@ class XmlWriter {
     if (text) element(name, *text);
   }
   void raw(const std::string& text) { out_ += text; }
-  std::string& text() { return out_; }
+  // Hands on what was written since the last flush.
+  void flush(const std::function<void(std::string_view)>& write) {
+    write(out_);
+    out_.clear();
+  }
 
  private:
   void indent() { out_.append(static_cast<std::size_t>(depth_), '\t'); }
@@ -131,7 +135,7 @@ const std::string& photo_dtd_text() {
   return text;
 }
 
-std::string photo_xml_text(const std::vector<DeliveryPhoto>& photos) {
+void write_photo_xml(const std::vector<DeliveryPhoto>& photos, const std::function<void(std::string_view)>& write) {
   XmlWriter xml;
   xml.raw("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n");
   xml.raw("<!DOCTYPE photodata SYSTEM \"PHOTO05.DTD\">\r\n");
@@ -142,9 +146,18 @@ std::string photo_xml_text(const std::vector<DeliveryPhoto>& photos) {
   if (drawings) xml.element("参考図フォルダ名", std::string("PHOTO/DRA"));
   xml.element("適用要領基準", std::string("土木202303-01"));
   xml.close("基礎情報");
-  for (const DeliveryPhoto& photo : photos) write_photo(xml, photo);
+  for (const DeliveryPhoto& photo : photos) {
+    write_photo(xml, photo);
+    xml.flush(write);
+  }
   xml.raw("</photodata>\r\n");
-  return std::move(xml.text());
+  xml.flush(write);
+}
+
+std::string photo_xml_text(const std::vector<DeliveryPhoto>& photos) {
+  std::string text;
+  write_photo_xml(photos, [&text](std::string_view part) { text += part; });
+  return text;
 }
 
 std::string xml_escaped(const std::string& text) {

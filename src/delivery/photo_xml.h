@@ -1,7 +1,9 @@
 #pragma once
 // PHOTO.XML and its DTD PHOTO05.DTD, as UTF-8 text; encode_cp932 turns them into the
 // Shift_JIS the files are written in.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "delivery/delivery_photo.h"
@@ -12,7 +14,10 @@ inline constexpr const char* photo_dtd_name = "PHOTO05.DTD";
 // The DTD, declaring the elements of the digital photo management information, edition 05.
 const std::string& photo_dtd_text();
 
-// The whole PHOTO.XML for the photos in their order.
+// PHOTO.XML for the photos in their order, handed to `write` a photo at a time, so that the
+// whole file is never held however many photos and 付加情報 it has.
+void write_photo_xml(const std::vector<DeliveryPhoto>& photos, const std::function<void(std::string_view)>& write);
+// The same as one text.
 std::string photo_xml_text(const std::vector<DeliveryPhoto>& photos);
 
 // & < > " ' as character references.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -248,4 +249,36 @@ TEST(DeliverCli, PhotosOfAnySizeAreCheckedAndCopiedInLittleMemory) {
   for (const fs::directory_entry& e : fs::directory_iterator(p.dir / "PHOTO/PIC"))
     copies_of_big += same_file_bytes(e.path(), big) ? 1 : 0;
   EXPECT_EQ(copies_of_big, 1);
+}
+
+TEST(DeliverCli, TwoThousandPhotosWithFiftyDrawingsEachAreWrittenInTheMemoryOfNone) {
+  TempDir root;
+  const fs::path bare = root.path() / u8("図面なし"), drawn = root.path() / u8("図面あり");
+  DeliveryPhotoSpec spec;
+  spec.width = 160;
+  spec.height = 120;
+  for (int i = 1; i <= 2000; ++i) {
+    spec.shade = i;
+    const std::string name = (i % 2 == 0 ? "01_基礎/" : "02_躯体/1F/") + std::to_string(i) + ".jpg";
+    fs::create_directories((drawn / u8(name)).parent_path());
+    fs::create_hard_link(make_delivery_photo(bare / u8(name), spec), drawn / u8(name));
+  }
+  spec.width = 320;
+  spec.height = 240;
+  for (int i = 1; i <= 50; ++i) {
+    spec.shade = 5000 + i;
+    make_delivery_photo(drawn / u8("_参考図/" + std::to_string(100 + i) + "_配筋図.jpg"), spec);
+  }
+  const MeasuredRun without = run_cli_measured({"deliver", bare.string(), "--out", (root.path() / "a").string()});
+  const MeasuredRun with = run_cli_measured({"deliver", drawn.string(), "--out", (root.path() / "b").string()});
+  ASSERT_EQ(without.exit_code, 0);
+  ASSERT_EQ(with.exit_code, 0);
+  const fs::path xml = root.path() / "b/PHOTO/PHOTO.XML";
+  // 100,000 付加情報: three leaves for each of the 50 drawings, in every photo.
+  EXPECT_EQ(read_xml_leaves(xml).photos.at(1999).size(),
+            read_xml_leaves(root.path() / "a/PHOTO/PHOTO.XML").photos.at(1999).size() + 150);
+  const std::string valid = "cd '" + xml.parent_path().string() + "' && xmllint --valid --noout PHOTO.XML";
+  EXPECT_EQ(std::system(valid.c_str()), 0);
+  // Measured 33 MB without drawings, 147 MB with them while the file was held whole.
+  EXPECT_LE(with.peak_rss_kb, without.peak_rss_kb * 6 / 5) << without.peak_rss_kb << " KB without drawings";
 }

@@ -253,3 +253,45 @@ TEST(DeliveryJob, DefaultDirLiesBesideTheProjectAndOneInsideItIsRecognised) {
   EXPECT_FALSE(lies_in_project(root.path() / "PX", project));
   EXPECT_FALSE(lies_in_project(root.path(), project));
 }
+
+TEST(DeliveryJob, ABuildThatIsNotWhatTheRunWroteFailsBeforeTheSwapAndTheEarlierDeliveryStays) {
+  struct Case {
+    const char* what;
+    void (*change)(const fs::path& photo);
+    const char* failure;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"PIC emptied", [](const fs::path& photo) { for (const auto& e : fs::directory_iterator(photo / "PIC")) fs::remove(e.path()); },
+            "納品データを確認できませんでした: PHOTO/PIC/P0000001.JPG がありません ほか 3 件"},
+           {"PIC removed", [](const fs::path& photo) { fs::remove_all(photo / "PIC"); },
+            "納品データを確認できませんでした: PHOTO/PIC がありません"},
+           {"a copy's byte changed", [](const fs::path& photo) {
+              std::string bytes = read_file(photo / "PIC/P0000002.JPG");
+              bytes[bytes.size() / 2] ^= 1;
+              write_file_at(photo / "PIC/P0000002.JPG", bytes);
+            },
+            "納品データを確認できませんでした: PHOTO/PIC/P0000002.JPG の内容が書き込んだものと違います"},
+           {"PHOTO.XML cut short", [](const fs::path& photo) { fs::resize_file(photo / "PHOTO.XML", 10); },
+            "納品データを確認できませんでした: PHOTO/PHOTO.XML の大きさが書き込んだものと違います（"},
+           {"the report gone", [](const fs::path& photo) { fs::remove(photo.parent_path() / u8("写真チェック結果.txt")); },
+            "納品データを確認できませんでした: 写真チェック結果.txt がありません"},
+           {"a copy made a link", [](const fs::path& photo) {
+              fs::rename(photo / "PIC/P0000003.JPG", photo.parent_path() / "moved.JPG");
+              fs::create_symlink(photo.parent_path() / "moved.JPG", photo / "PIC/P0000003.JPG");
+            },
+            "納品データを確認できませんでした: PHOTO/PIC/P0000003.JPG は通常のファイルではありません ほか 1 件"},
+           {"a file added", [](const fs::path& photo) { write_file_at(photo / "PIC/P0000009.JPG", "not written"); },
+            "納品データを確認できませんでした: PHOTO/PIC/P0000009.JPG は書き込んでいないものです"},
+       }) {
+    SmallProject p;
+    DeliveryTestHost host;
+    ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered) << c.what;
+    const auto earlier = tree_snapshot(p.dir);
+    DeliveryRequest request = p.request();
+    request.built = c.change;
+    const DeliveryReport report = deliver_photos(request, host);
+    EXPECT_EQ(report.end, DeliveryReport::End::failed) << c.what;
+    EXPECT_TRUE(report.failure.starts_with(c.failure)) << c.what << ": " << report.failure;
+    EXPECT_EQ(tree_snapshot(p.dir), earlier) << c.what;
+  }
+}

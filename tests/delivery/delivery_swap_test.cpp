@@ -11,6 +11,7 @@
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
 #include "platform/folder_lock.h"
+#include "platform/path_text.h"
 #include "support/delivery_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -167,4 +168,65 @@ TEST(DeliverySwap, FilesThatNoDeliveryWritesInPhotoStopTheRunAndTheCheck) {
   EXPECT_EQ(checked.end, DeliveryReport::End::refused);
   ASSERT_FALSE(checked.findings.empty());
   EXPECT_EQ(checked.findings[0].text, text);
+}
+
+TEST(DeliverySwap, APlantedWorkFolderWithLinksOutOfDirChangesNothingOutsideDir) {
+  const std::string work = std::string(delivery_work_prefix) + "0123456789ab";
+  struct Case {
+    const char* name;
+    void (*plant)(const fs::path& work, const fs::path& elsewhere);
+    std::vector<std::string> left;  // below DIR
+  };
+  for (const Case& c : std::vector<Case>{
+           {"the earlier entries' folder a link",  // the state says the swap may begin
+            [](const fs::path& w, const fs::path& elsewhere) {
+              write_file_at(w / "state", "complete\n");
+              fs::create_directories(w / "PHOTO/PIC");
+              fs::create_directory_symlink(elsewhere, w / "earlier");
+            },
+            {work + "/earlier"}},
+           {"the new PHOTO a link", [](const fs::path& w, const fs::path& elsewhere) {
+              write_file_at(w / "state", "complete\n");
+              fs::create_directory_symlink(elsewhere, w / "PHOTO");
+            },
+            {work + "/PHOTO"}},
+           {"the work folder a link", [](const fs::path& w, const fs::path& elsewhere) {
+              write_file_at(elsewhere / "state", "complete\n");
+              fs::create_directory_symlink(elsewhere, w);
+            },
+            {work}},
+           {"a link deep in a half-built PHOTO, and a file of no form", [](const fs::path& w, const fs::path& elsewhere) {
+              fs::create_directories(w / "PHOTO/PIC");
+              fs::create_directory_symlink(elsewhere, w / "PHOTO/PIC/inner");
+              write_file_at(w / "memo.txt", "mine");
+            },
+            {work + "/memo.txt"}},
+       }) {
+    TempDir root;
+    const fs::path project = make_project(root.path() / u8("現場"));
+    const fs::path dir = root.path() / "out";
+    DeliveryTestHost host;
+    ASSERT_EQ(deliver_photos(request_for(project, dir), host).end, DeliveryReport::End::delivered) << c.name;
+    const fs::path elsewhere = root.path() / "elsewhere";
+    write_file_at(elsewhere / "keep.txt", "not the delivery's");
+    c.plant(dir / work, elsewhere);
+    const auto outside = tree_snapshot(elsewhere);
+    const auto earlier = tree_snapshot(dir / "PHOTO");
+
+    // The recovery alone: DIR keeps its delivery and the unknown entries are named.
+    std::vector<std::string> left;
+    for (const fs::path& path : recover_delivery_leftovers(dir)) left.push_back(utf8_of(path.lexically_relative(dir)));
+    EXPECT_EQ(left, c.left) << c.name;
+    EXPECT_EQ(tree_snapshot(elsewhere), outside) << c.name;
+    EXPECT_EQ(tree_snapshot(dir / "PHOTO"), earlier) << c.name;
+
+    // A run names them and goes on.
+    host.statuses.clear();
+    EXPECT_EQ(deliver_photos(request_for(project, dir), host).end, DeliveryReport::End::delivered) << c.name;
+    EXPECT_EQ(host.statuses.at(0),
+              "作業フォルダに不明なものがあるため、そのままにしました: " + (dir / c.left.front()).string())
+        << c.name;
+    EXPECT_EQ(tree_snapshot(elsewhere), outside) << c.name;
+    EXPECT_EQ(names_in(dir / "PHOTO/PIC").size(), 2u) << c.name;
+  }
 }

@@ -88,6 +88,13 @@ TEST(ReferenceDrawingDelivery, DrawingsAreCopiedOnceAndNamedByEveryPhotoTheyBelo
             std::string::npos)
       << report_text;
   EXPECT_TRUE(report_text.ends_with("、参考図 3 枚\n")) << report_text;
+
+  // A drawing's own texts are the drawing's: checked once, naming it, not once per photo.
+  std::vector<std::string> half_width;
+  for (const Finding& f : report.findings)
+    if (f.kind == FindingKind::full_width_alphanumerics) half_width.push_back(finding_line(f));
+  EXPECT_EQ(half_width, std::vector<std::string>{"警告: 01_基礎/配筋/_参考図/配筋図Ａ.jpeg [参考図タイトル] "
+                                                 "全角の英数字を半角にしました: 配筋図Ａ → 配筋図A"});
 }
 
 TEST(ReferenceDrawingDelivery, ADrawingIsCheckedAndOnlyTheDeliveredWorkTypesDrawingsGo) {
