@@ -24,13 +24,11 @@
 #include "app/main_window.h"
 #include "app/photo_view_page.h"
 #include "graphics/ledger_font.h"
-#include "ledger/ledger_job.h"
 #include "ledger/ledger_pdf.h"
-#include "ledger/memo_text.h"
-#include "ledger/page_layout.h"
+#include "ledger/page_contents.h"
+#include "ledger/page_drawing.h"
 #include "ledger/photo_pipeline.h"
 #include "photo/prepared_photo.h"
-#include "tree/photo_tree.h"
 #include "app/photo_view.h"
 #include "app/platform.h"
 #include "app/ui_font.h"
@@ -94,16 +92,18 @@ int time_page(const std::filesystem::path& project, int page, int runs) {
     if (image.isNull()) return 1;
 
     timer.restart();
-    LedgerPdf pdf(std::filesystem::temp_directory_path() / "bench_photo_view_page.pdf", {}, font.cairo_face());
+    LedgerPdf pdf(std::filesystem::temp_directory_path() / "bench_photo_view_page.pdf", {}, font.cairo_face(),
+                  model.layout);
     PhotoPipeline pipeline(
         on_page.size(),
         [&](std::size_t i) { return ledger_photo_request(look.labels, look.entries, on_page[i]->record); }, font_file);
     for (std::size_t i = 0; i < on_page.size(); ++i) {
       const ViewPhoto* photo = on_page[i];
       const PreparedPhoto ready = pipeline.take(i);
-      const AlbumSlot slot{photo->file_count_in_folder, photo->kousyu_page_count, photo->display_kousyu,
-                           work_content_memo(photo->record.components), photo_words(nullptr, ready)};
-      draw_album_slot(pdf.context(), look.labels, look.entries, slot, false, ready);
+      const PlannedSlot slot{&photo->record, photo->display_kousyu, photo->slot, photo->number, photo->page,
+                             photo->page_label, 0};
+      draw_album_slot(pdf.context(),
+                      slot_contents(model.layout, look.labels, look.entries, {}, slot, &ready, false), &ready);
     }
     end_page(pdf.context());
     ledger.push_back(timer.nsecsElapsed() / 1e6);

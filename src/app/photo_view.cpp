@@ -99,6 +99,7 @@ QPixmap marked(const QImage& image, bool error, bool warning, bool blackboard, b
 // rebuilt; `outlined` becomes the outlined photo's index among them.
 ViewModel photos_of_page(const ViewModel& model, int page, int& outlined) {
   ViewModel on_page;
+  on_page.layout = model.layout;
   on_page.page_count = model.page_count;
   int found = -1;
   for (std::size_t i = 0; i < model.photos.size(); ++i) {
@@ -682,7 +683,7 @@ double PhotoView::page_dpi() const {
   // The pane's width less a vertical scroll bar, which a page fitted to the width always has.
   const int width = page_scroll_->width() - 2 * page_scroll_->frameWidth() -
                     page_scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
-  return std::max(24.0, 72.0 * width / a4_width_pt);
+  return std::max(24.0, 72.0 * width / (model_.layout.page_width_mm() * mm_to_pt));
 }
 
 void PhotoView::redraw_page() {

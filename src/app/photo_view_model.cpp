@@ -10,29 +10,26 @@
 
 namespace {
 
-// Follows the ledger's paging plan, noting the page of each slot and title page.
-class PageNumbers final : public PageSink {
+// Takes each photo's place in the ledger from the paging plan.
+class PlacesInLedger final : public PageSink {
  public:
   // `photos`: those the ledger holds, in its order.
-  explicit PageNumbers(std::vector<ViewPhoto*> photos) : photos_(std::move(photos)) {}
+  explicit PlacesInLedger(std::vector<ViewPhoto*> photos) : photos_(std::move(photos)) {}
 
-  void title_page(const std::string&) override { title_page_ = page_; }
+  void title_page(const PlannedTitlePage& page) override { title_page_ = page.page; }
   void album_slot(const PlannedSlot& slot) override {
     ViewPhoto& photo = *photos_[static_cast<std::size_t>(slot.file_count_total)];
-    photo.number = slot.file_count_in_folder + 1;
-    photo.page = page_;
-    photo.slot = slot.file_count_in_folder % 3;
+    photo.number = slot.number;
+    photo.page = slot.page;
+    photo.slot = slot.slot_index;
+    photo.page_label = slot.page_label;
     photo.title_page = title_page_;
     photo.display_kousyu = slot.display_kousyu;
-    photo.file_count_in_folder = slot.file_count_in_folder;
-    photo.kousyu_page_count = slot.kousyu_page_count;
   }
-  void page_end() override { ++page_; }
-  int pages() const { return page_; }
+  void page_end() override {}
 
  private:
   std::vector<ViewPhoto*> photos_;
-  int page_ = 0;
   int title_page_ = 0;
 };
 
@@ -44,8 +41,9 @@ std::string joined(const std::vector<std::string>& parts, std::size_t count) {
 
 }  // namespace
 
-ViewModel view_model_of(PhotoList photos, const PhotoEntries& entries) {
+ViewModel view_model_of(PhotoList photos, const PhotoEntries& entries, const LedgerLayout& layout) {
   ViewModel model;
+  model.layout = layout;
   model.photos.reserve(photos.size());
   for (PhotoRecord& record : photos) {
     ViewPhoto photo;
@@ -57,11 +55,11 @@ ViewModel view_model_of(PhotoList photos, const PhotoEntries& entries) {
   std::vector<ViewPhoto*> in_ledger;
   for (ViewPhoto& photo : model.photos)
     if (!entries.excludes(photo.relative)) in_ledger.push_back(&photo);
-  PagePlan plan;
-  PageNumbers numbers(in_ledger);
-  for (const ViewPhoto* photo : in_ledger) plan.add_photo(photo->record, numbers);
-  if (!in_ledger.empty()) plan.finish(numbers);
-  model.page_count = numbers.pages();
+  PagePlan plan(layout);
+  PlacesInLedger places(in_ledger);
+  for (const ViewPhoto* photo : in_ledger) plan.add_photo(photo->record, places);
+  if (!in_ledger.empty()) plan.finish(places);
+  model.page_count = plan.title_page_count() + plan.page_count();
 
   // Nodes in order of their first photo, which is ledger order; the first node stays first.
   std::map<std::string, int> node_of_folder;
@@ -93,8 +91,9 @@ ViewModel view_model_of(PhotoList photos, const PhotoEntries& entries) {
   return model;
 }
 
-ViewModel view_model(const std::filesystem::path& project_folder, const PhotoEntries& entries) {
-  return view_model_of(collect_photos(project_folder), entries);
+ViewModel view_model(const std::filesystem::path& project_folder, const PhotoEntries& entries,
+                     const LedgerLayout& layout) {
+  return view_model_of(collect_photos(project_folder), entries, layout);
 }
 
 std::string ledger_number_text(int number) { return "No." + std::to_string(number); }

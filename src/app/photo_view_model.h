@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/ledger_layout.h"
 #include "project/photo_entries.h"
 #include "tree/photo_record.h"
 
@@ -17,14 +18,14 @@ struct ViewPhoto {
   PhotoRecord record;
   std::string relative;       // below the project folder with "/", as the entries name it
   std::string name;           // the file's own name
-  // A 除外 photo has no place in the ledger: number 0, page and title page -1.
+  // Its place in the ledger, as the paging plan gives it. A 除外 photo has none: number 0, page
+  // and title page -1.
   int number = 0;             // the ledger's "No.n" of the photo within its work type
   int page = -1;              // the ledger's page holding it, from 0, title pages counted
-  int slot = 0;               // its slot on that page, 0 to 2
+  int slot = 0;               // its slot on that page, 0 the first
+  int page_label = 0;         // its album page within the work type, from 1
   int title_page = -1;        // the page of its work type's title page
   std::string display_kousyu; // the work type as its title page shows it
-  int file_count_in_folder = 0;
-  int kousyu_page_count = 0;
 };
 
 struct ViewNode {
@@ -36,6 +37,7 @@ struct ViewNode {
 };
 
 struct ViewModel {
+  LedgerLayout layout = default_ledger_layout();  // the ledger's, which paged the photos
   std::vector<ViewPhoto> photos;  // in ledger order
   std::vector<ViewNode> nodes;    // each node before its children; work types in ledger order
   int page_count = 0;             // of the whole ledger, title pages counted
@@ -44,9 +46,11 @@ struct ViewModel {
 // The model of the photos as the walk lists them; those `entries` mark 除外 stay in the tree but
 // are paged as the ledger pages them, not at all. The first node is there only when photos lie
 // directly in the project folder.
-ViewModel view_model_of(PhotoList photos, const PhotoEntries& entries = {});
+ViewModel view_model_of(PhotoList photos, const PhotoEntries& entries = {},
+                        const LedgerLayout& layout = default_ledger_layout());
 // The model of a project folder's photos ("_" folders left out, as the ledger leaves them).
-ViewModel view_model(const std::filesystem::path& project_folder, const PhotoEntries& entries = {});
+ViewModel view_model(const std::filesystem::path& project_folder, const PhotoEntries& entries = {},
+                     const LedgerLayout& layout = default_ledger_layout());
 
 // "No.3".
 std::string ledger_number_text(int number);

@@ -8,15 +8,12 @@
 #include <QPainter>
 
 #include "graphics/ledger_font.h"
-#include "ledger/ledger_job.h"
-#include "ledger/memo_text.h"
-#include "ledger/page_layout.h"
-#include "ledger/photo_box.h"
+#include "ledger/page_contents.h"
+#include "ledger/page_drawing.h"
 #include "photo/jpeg_decoder.h"
 #include "photo/photo_workspace.h"
 #include "photo/prepared_photo.h"
 #include "photo/rgb_image.h"
-#include "tree/photo_tree.h"
 
 namespace {
 
@@ -35,23 +32,32 @@ QImage photo_pixels(const PreparedPhoto& photo, double width) {
   }
 }
 
-// A photo of the page as the ledger prepares it, and its pixels for the preview's box.
-struct ReadyPhoto {
+// The slot as the plan placed the photo.
+PlannedSlot planned_slot(const ViewPhoto& photo) {
+  return {&photo.record, photo.display_kousyu, photo.slot, photo.number, photo.page, photo.page_label, 0};
+}
+
+// A photo of the page prepared as the ledger prepares it, the slot's contents with it and its
+// pixels for the preview's box.
+struct ReadySlot {
   std::optional<PreparedPhoto> prepared;  // none when the photo cannot be prepared
+  SlotContents contents;
   QImage pixels;
 };
 
-ReadyPhoto ready_photo(const ViewPhoto& photo, const PageLook& look, const FontFile& font_file, double px) {
-  ReadyPhoto ready;
+ReadySlot ready_slot(const ViewModel& model, const ViewPhoto& photo, const PageLook& look, const FontFile& font_file,
+                     double px) {
+  ReadySlot ready;
   try {
     const LedgerFont font(font_file);  // one per thread
     PhotoWorkspace workspace;          // the thread makes this one photo
     ready.prepared = prepare_photo(ledger_photo_request(look.labels, look.entries, photo.record), font, workspace);
   } catch (const std::exception&) {
-    return ready;
+    // A photo that cannot be prepared still shows its slot's frames and texts.
   }
-  const PhotoBox box = album_photo_box(photo.slot, {ready.prepared->width, ready.prepared->height});
-  ready.pixels = photo_pixels(*ready.prepared, box.width_mm * px);
+  ready.contents = slot_contents(model.layout, look.labels, look.entries, look.photo_entries, planned_slot(photo),
+                                 ready.prepared ? &*ready.prepared : nullptr, look.shoot_date);
+  if (ready.contents.photo_box) ready.pixels = photo_pixels(*ready.prepared, ready.contents.photo_box->width_mm * px);
   return ready;
 }
 
@@ -59,7 +65,8 @@ ReadyPhoto ready_photo(const ViewPhoto& photo, const PageLook& look, const FontF
 
 QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look, double dpi, int outlined) {
   const double scale = dpi / 72.0;
-  const int width = static_cast<int>(a4_width_pt * scale + 0.5), height = static_cast<int>(a4_height_pt * scale + 0.5);
+  const double width_pt = model.layout.page_width_mm() * mm_to_pt, height_pt = model.layout.page_height_mm() * mm_to_pt;
+  const int width = static_cast<int>(width_pt * scale + 0.5), height = static_cast<int>(height_pt * scale + 0.5);
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::white);
 
@@ -74,13 +81,13 @@ QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look,
   const LedgerFont font(font_file);
   // The page's photos are made ready at once, each on a thread of its own, as the ledger's
   // workers make them.
-  std::vector<std::future<ReadyPhoto>> making;
+  std::vector<std::future<ReadySlot>> making;
   for (std::size_t i : on_page)
     making.push_back(std::async(std::launch::async, [&model, &look, &font_file, px, i] {
-      return ready_photo(model.photos[i], look, font_file, px);
+      return ready_slot(model, model.photos[i], look, font_file, px);
     }));
-  std::vector<ReadyPhoto> ready;
-  for (std::future<ReadyPhoto>& photo : making) ready.push_back(photo.get());
+  std::vector<ReadySlot> ready;
+  for (std::future<ReadySlot>& slot : making) ready.push_back(slot.get());
   {
     // cairo draws straight into the image's pixels.
     CairoSurfacePtr surface(cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_RGB24, width, height,
@@ -88,54 +95,38 @@ QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look,
     DrawContext ctx;
     ctx.cr = create_cairo(surface.get());
     ctx.font = font.cairo_face();
+    ctx.a4_height = height_pt;
     cairo_scale(ctx.cr.get(), scale, scale);
     // Lines on whole pixels, as PDF viewers show a page's thin frames; text stays smoothed.
     cairo_set_antialias(ctx.cr.get(), CAIRO_ANTIALIAS_NONE);
     cairo_set_source_rgb(ctx.cr.get(), 0, 0, 0);
-    ctx.paint_photos = false;
     if (on_page.empty() && titled) {
-      draw_title_page(ctx, look.labels, look.entries, model.photos[*titled].display_kousyu);
+      const ViewPhoto& first = model.photos[*titled];
+      draw_title_page(ctx, title_page_contents(model.layout, look.labels, look.entries,
+                                               {first.display_kousyu, first.title_page}));
     } else {
-      for (std::size_t k = 0; k < on_page.size(); ++k) {
-        const ViewPhoto& photo = model.photos[on_page[k]];
-        const std::optional<PreparedPhoto>& prepared = ready[k].prepared;
-        const AlbumSlot slot{photo.file_count_in_folder, photo.kousyu_page_count, photo.display_kousyu,
-                             work_content_memo(photo.record.components),
-                             photo_words(look.photo_entries.find(photo.relative), prepared ? *prepared : PreparedPhoto())};
-        // A photo that cannot be prepared still shows its slot's frames and texts.
-        PreparedPhoto placeholder;
-        placeholder.width = placeholder.height = 1;
-        placeholder.jpeg = {0};
-        try {
-          draw_album_slot(ctx, look.labels, look.entries, slot, look.shoot_date, prepared ? *prepared : placeholder);
-        } catch (const std::exception&) {
-        }
-      }
+      // The image surface cannot show a JPEG's bytes (the PDF embeds them): the photos are put
+      // into their boxes below.
+      for (const ReadySlot& slot : ready) draw_album_slot(ctx, slot.contents, nullptr);
     }
     cairo_surface_flush(surface.get());
   }
 
-  // The image surface shows no JPEG's pixels (the PDF embeds the bytes), so the photos are put
-  // into their boxes here.
   QPainter painter(&image);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   for (std::size_t k = 0; k < on_page.size(); ++k) {
-    const ViewPhoto& photo = model.photos[on_page[k]];
-    const int slot = photo.slot;
-    if (const std::optional<PreparedPhoto>& prepared = ready[k].prepared) {
-      const PhotoBox box = album_photo_box(slot, {prepared->width, prepared->height});
-      const QRectF target(box.left_mm * px, box.top_mm * px, box.width_mm * px, box.height_mm * px);
-      painter.drawImage(target, ready[k].pixels);
-    } else {
-      const PhotoBox box = album_photo_box(slot, {1, 1});
-      painter.fillRect(QRectF(box.left_mm * px, box.top_mm * px, box.width_mm * px, box.height_mm * px), Qt::white);
-    }
+    const SlotContents& contents = ready[k].contents;
+    if (const std::optional<PhotoBox>& box = contents.photo_box)
+      painter.drawImage(QRectF(box->left_mm * px, box->top_mm * px, box->width_mm * px, box->height_mm * px),
+                        ready[k].pixels);
     if (static_cast<int>(on_page[k]) == outlined) {
+      // 1.5 mm outside the slot's frames, so the outline hides none of them.
+      constexpr double outside = 1.5;
+      const Box& o = contents.outline;
       painter.setPen(QPen(QColor("#1E90FF"), std::max(2.0, 0.8 * px)));
       painter.setBrush(Qt::NoBrush);
-      const SlotLines lines = slot_lines(slot);
-      painter.drawRect(QRectF((album_page_margin_x - 1.5) * px, (album_page_margin_y + lines.top - 1.5) * px,
-                              (album_frame_right + 3) * px, (lines.bottom - lines.top + 3) * px));
+      painter.drawRect(QRectF((contents.margin_x + o.left - outside) * px, (contents.margin_y + o.top - outside) * px,
+                              (o.right - o.left + 2 * outside) * px, (o.bottom - o.top + 2 * outside) * px));
     }
   }
   return image;

@@ -9,26 +9,16 @@
 #include "graphics/cairo_support.h"
 
 inline constexpr double mm_to_pt = 72.0 / 25.4;
-inline constexpr double a4_width_pt = 210.0 * mm_to_pt;
-inline constexpr double a4_height_pt = 297.0 * mm_to_pt;
-
-inline constexpr double title_page_margin_x = 21;
-inline constexpr double title_page_margin_y = 16;
-inline constexpr double album_page_margin_x = 14;
-inline constexpr double album_page_margin_y = 16;
 
 struct DrawContext {
   CairoPtr cr;
   cairo_font_face_t* font = nullptr;  // default_font, owned by the ledger's font
-  double a4_height = a4_height_pt;
+  double a4_height = 0;  // the page's height in points, as the layout gives it
   double margin_x = 0;
   double margin_y = 0;
   // Image surfaces placed on the current page; cairo copies their pixels when one is destroyed
   // before the page is shown, so they live until end_page.
   std::vector<CairoSurfacePtr> page_images;
-  // False where the caller puts each photo's pixels into its box itself (the photo view's page
-  // preview, whose image surface cannot show a JPEG's bytes): the photos are not painted.
-  bool paint_photos = true;
 };
 
 std::array<double, 4> pos(const DrawContext& ctx, double x1, double y1, double x2, double y2);

@@ -3,7 +3,8 @@
 #include <exception>
 
 #include "ledger/ledger_pdf.h"
-#include "ledger/page_layout.h"
+#include "ledger/page_contents.h"
+#include "ledger/page_drawing.h"
 #include "ledger/page_plan.h"
 #include "ledger/pdf_rewrite.h"
 #include "ledger/photo_box.h"
@@ -25,7 +26,7 @@ std::string native_text(fs::path p) { return utf8_of(p.make_preferred()); }
 // Counts pages only.
 class CountingSink : public PageSink {
  public:
-  void title_page(const std::string&) override {}
+  void title_page(const PlannedTitlePage&) override {}
   void album_slot(const PlannedSlot&) override {}
   void page_end() override {}
 };
@@ -36,18 +37,18 @@ class DrawingSink : public PageSink {
   DrawingSink(DrawContext& ctx, const JobRequest& request, PhotoPipeline& photos, int photo_total, Host& host)
       : ctx_(ctx), request_(request), photos_(photos), photo_total_(photo_total), host_(host) {}
 
-  void title_page(const std::string& display_kousyu) override {
-    draw_title_page(ctx_, request_.labels, request_.entries, display_kousyu);
+  void title_page(const PlannedTitlePage& page) override {
+    draw_title_page(ctx_, title_page_contents(request_.layout, request_.labels, request_.entries, page));
   }
 
   void album_slot(const PlannedSlot& slot) override {
     PreparedPhoto photo = photos_.take(static_cast<size_t>(slot.file_count_total));
     const std::string status_line = photo_status_line(slot.file_count_total + 1, photo_total_,
                                                       {photo.width, photo.height}, photo_qual, photo.board_drawn);
-    AlbumSlot album{slot.file_count_in_folder, slot.kousyu_page_count, slot.display_kousyu,
-                    work_content_memo(slot.photo->components),
-                    photo_words(request_.photo_entries.find(entry_key(slot.photo->components)), photo)};
-    draw_album_slot(ctx_, request_.labels, request_.entries, album, shoot_date_shown(), photo);
+    draw_album_slot(ctx_,
+                    slot_contents(request_.layout, request_.labels, request_.entries, request_.photo_entries, slot,
+                                  &photo, shoot_date_shown()),
+                    &photo);
     host_.status(status_line);
     host_.progress(static_cast<size_t>(slot.file_count_total) + 1, static_cast<size_t>(photo_total_));
   }
@@ -112,9 +113,9 @@ void take_tallies(const PagePlan& plan, JobOutcome& outcome) {
   outcome.page_count = plan.page_count();
 }
 
-JobOutcome::End count_run(const PhotoList& photos, Host& host, JobOutcome& outcome,
+JobOutcome::End count_run(const JobRequest& request, const PhotoList& photos, Host& host, JobOutcome& outcome,
                           std::string& current_photo) {
-  PagePlan plan;
+  PagePlan plan(request.layout);
   CountingSink counting;
   if (!walk_photos(photos, plan, counting, host, current_photo)) return JobOutcome::End::stopped;
   take_tallies(plan, outcome);
@@ -152,11 +153,11 @@ JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, H
   const fs::path pdf_path = request.project_folder / path_of_utf8(safe_file_name_part(request.labels.title_name) +
                                                                   "(" + safe_file_name_part(name_part) + ").pdf");
   LedgerPdf pdf(pdf_path, document_info(title, entries, outcome.kousyu_mei, request.apptitle),
-                ledger_font.cairo_face());
+                ledger_font.cairo_face(), request.layout);
   PhotoPipeline pipeline(
       photos.size(), [&](size_t index) { return ledger_photo_request(request.labels, request.entries, photos[index]); }, font);
   DrawingSink drawing(pdf.context(), request, pipeline, outcome.photo_count, host);
-  PagePlan plan;
+  PagePlan plan(request.layout);
   if (!walk_photos(photos, plan, drawing, host, current_photo)) {
     pdf.discard();
     return JobOutcome::End::stopped;
@@ -167,22 +168,6 @@ JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, H
 }
 
 }  // namespace
-
-PhotoRequest ledger_photo_request(const LabelSet& labels, const EntrySnapshot& entries, const PhotoRecord& photo) {
-  PhotoRequest r;
-  r.listed_path = photo.path;
-  const ControlCodes codes = control_codes(photo.components);
-  r.board.corner = codes.corner;
-  r.board.align = codes.align;
-  r.board.caption_kouji_mei = labels.title_kouji_mei;
-  r.board.caption_kousyu_mei = labels.title_kousyu_mei;
-  r.board.caption_koujibasyo = labels.title_koujibasyo;
-  r.board.kouji_mei = entries.kouji_mei;
-  r.board.display_kousyu = photo_group(photo.components).display_kousyu;
-  r.board.kouji_kasyo = entries.kouji_kasyo;
-  r.board.sekounaiyou = work_content_signboard(photo.components);
-  return r;
-}
 
 JobOutcome create_file_list(const JobRequest& request, Host& host) {
   JobOutcome outcome;
@@ -211,7 +196,7 @@ JobOutcome create_file_list(const JobRequest& request, Host& host) {
       return outcome;
     }
     outcome.end = request.kind == RunKind::create ? create_run(request, photos, host, outcome, current_photo)
-                                                  : count_run(photos, host, outcome, current_photo);
+                                                  : count_run(request, photos, host, outcome, current_photo);
   } catch (const std::exception& e) {
     take_failure(outcome, e.what(), current_photo);
     outcome.end = JobOutcome::End::failed;

@@ -8,6 +8,7 @@
 
 #include "graphics/ledger_font.h"
 #include "host/host.h"
+#include "ledger/ledger_layout.h"
 #include "photo/prepared_photo.h"
 #include "project/labels.h"
 #include "project/photo_entries.h"
@@ -39,6 +40,7 @@ struct JobRequest {
   // The project file's "写真情報": photos marked 除外 are left out, and a photo's own words go
   // into its memo box.
   PhotoEntries photo_entries;
+  LedgerLayout layout = default_ledger_layout();  // how the pages are paged and drawn
 };
 
 // How the job ended, with what it leaves in the program state and what the front end shows.
@@ -58,10 +60,6 @@ struct JobOutcome {
 
 // Runs the job to its end. Failures are caught and told in the outcome, never thrown.
 JobOutcome create_file_list(const JobRequest& request, Host& host);
-
-// What the ledger prepares for a photo of its list: the photo, with its signboard when the
-// folders' codes ask for one.
-PhotoRequest ledger_photo_request(const LabelSet& labels, const EntrySnapshot& entries, const PhotoRecord& photo);
 
 // "Made by {apptitle} " (with the trailing blank).
 std::string pdf_creator(const std::string& apptitle);

@@ -30,7 +30,8 @@ cairo_status_t write_chunk(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
-LedgerPdf::LedgerPdf(const fs::path& pdf_path, const DocumentInfo& info, cairo_font_face_t* font)
+LedgerPdf::LedgerPdf(const fs::path& pdf_path, const DocumentInfo& info, cairo_font_face_t* font,
+                     const LedgerLayout& layout)
     : pdf_path_(pdf_path) {
   try {
     out_.file.emplace(pdf_path.parent_path());
@@ -38,7 +39,8 @@ LedgerPdf::LedgerPdf(const fs::path& pdf_path, const DocumentInfo& info, cairo_f
     throw std::runtime_error("PDFの一時ファイルを作成できません: " + utf8_of(pdf_path.parent_path()) + ": " +
                              system_reason(e.code()));
   }
-  surface_.reset(cairo_pdf_surface_create_for_stream(&write_chunk<Output>, &out_, a4_width_pt, a4_height_pt));
+  const double width_pt = layout.page_width_mm() * mm_to_pt, height_pt = layout.page_height_mm() * mm_to_pt;
+  surface_.reset(cairo_pdf_surface_create_for_stream(&write_chunk<Output>, &out_, width_pt, height_pt));
   cairo_surface_t* surface = surface_.get();
   // A folder name or option with bytes that are not UTF-8 would put the surface in an error
   // state that fails the run at its first photo.
@@ -49,6 +51,7 @@ LedgerPdf::LedgerPdf(const fs::path& pdf_path, const DocumentInfo& info, cairo_f
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, valid_utf8(info.creator).c_str());
   ctx_.cr.reset(cairo_create(surface));
   ctx_.font = font;
+  ctx_.a4_height = height_pt;
   cairo_t* cr = ctx_.cr.get();
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_font_face(cr, font);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ledger/drawing.h"
+#include "ledger/ledger_layout.h"
 #include "platform/temporary_file.h"
 
 struct DocumentInfo {
@@ -16,8 +17,10 @@ struct DocumentInfo {
 
 class LedgerPdf {
  public:
-  // Throws std::runtime_error when the temporary file cannot be created.
-  LedgerPdf(const std::filesystem::path& pdf_path, const DocumentInfo& info, cairo_font_face_t* font);
+  // Pages of the layout's size. Throws std::runtime_error when the temporary file cannot be
+  // created.
+  LedgerPdf(const std::filesystem::path& pdf_path, const DocumentInfo& info, cairo_font_face_t* font,
+            const LedgerLayout& layout);
   ~LedgerPdf();  // discards an unsaved drawing
   LedgerPdf(const LedgerPdf&) = delete;
   LedgerPdf& operator=(const LedgerPdf&) = delete;

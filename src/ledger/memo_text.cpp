@@ -8,8 +8,8 @@
 namespace {
 
 // The lines the text takes in the memo box, however many.
-std::size_t memo_lines(const std::string& memo) {
-  const std::string lines = format_text_by_width(memo, memo_columns, 1 << 20, true);
+std::size_t memo_lines(const std::string& memo, int columns) {
+  const std::string lines = format_text_by_width(memo, columns, 1 << 20, true);
   return lines.empty() ? 0 : 1 + static_cast<std::size_t>(std::count(lines.begin(), lines.end(), ','));
 }
 
@@ -23,7 +23,7 @@ PhotoWords photo_words(const PhotoEntry* entry, const PreparedPhoto& photo) {
 }
 
 std::string memo_text(const LabelSet& labels, const std::string& kouji_mei, const std::string& display_kousyu,
-                      const std::string& sekounaiyou, const PhotoWords& words) {
+                      const std::string& sekounaiyou, const PhotoWords& words, const MemoBox& box) {
   std::string memo;
   if (!kouji_mei.empty()) memo += "[" + labels.title_kouji_mei + "];" + kouji_mei + ",";
   if (!display_kousyu.empty()) memo += "[" + labels.title_kousyu_mei + "];" + display_kousyu + ",";
@@ -37,7 +37,7 @@ std::string memo_text(const LabelSet& labels, const std::string& kouji_mei, cons
     if (!longer.empty() && !longer.ends_with(",")) longer += ",";
     longer += std::string(caption) + ";" + *value;
     // The first entry that would overflow ends the photo's words; the memo's own stay whole.
-    if (memo_lines(longer) > static_cast<std::size_t>(memo_rows)) break;
+    if (memo_lines(longer, box.columns) > static_cast<std::size_t>(box.rows)) break;
     memo = std::move(longer);
   }
   return memo;

@@ -4,13 +4,10 @@
 // box's lines, so the memo's own entries are never lost to them.
 #include <string>
 
+#include "ledger/ledger_layout.h"
 #include "photo/prepared_photo.h"
 #include "project/labels.h"
 #include "project/photo_entries.h"
-
-// The memo box holds this many lines of this many Shift_JIS byte widths.
-inline constexpr int memo_columns = 40;
-inline constexpr int memo_rows = 20;
 
 // A photo's own words for its memo: from its "写真情報" entry, else its blackboard.
 struct PhotoWords {
@@ -23,6 +20,7 @@ struct PhotoWords {
 // 撮影箇所 only the blackboard gives. `entry` may be null.
 PhotoWords photo_words(const PhotoEntry* entry, const PreparedPhoto& photo);
 
-// Each entry is a caption line followed by its value on indented lines.
+// Each entry is a caption line followed by its value on indented lines; the photo's words fill
+// what is left of the box's lines.
 std::string memo_text(const LabelSet& labels, const std::string& kouji_mei, const std::string& display_kousyu,
-                      const std::string& sekounaiyou, const PhotoWords& words = {});
+                      const std::string& sekounaiyou, const PhotoWords& words, const MemoBox& box);

@@ -1,6 +1,12 @@
 #include "ledger/page_plan.h"
 
+#include <stdexcept>
+
 #include "tree/photo_tree.h"
+
+PagePlan::PagePlan(const LedgerLayout& layout) : slots_per_page_(layout.slots_per_page()) {
+  if (slots_per_page_ < 1) throw std::invalid_argument("a layout without slots pages nothing");
+}
 
 void PagePlan::end_album_page(PageSink& sink) {
   sink.page_end();
@@ -10,18 +16,19 @@ void PagePlan::end_album_page(PageSink& sink) {
 
 void PagePlan::add_photo(const PhotoRecord& photo, PageSink& sink) {
   PhotoGroup group = photo_group(photo.components);
-  if (file_count_in_folder_ > 0 && file_count_in_folder_ % 3 == 0) end_album_page(sink);
+  if (file_count_in_folder_ > 0 && file_count_in_folder_ % slots_per_page_ == 0) end_album_page(sink);
   if (group.key != kousyu_) {
     display_kousyu_ = std::move(group.display_kousyu);
-    if (file_count_in_folder_ % 3 != 0) end_album_page(sink);
-    sink.title_page(display_kousyu_);
+    if (file_count_in_folder_ % slots_per_page_ != 0) end_album_page(sink);
+    sink.title_page({display_kousyu_, current_page()});
     file_count_in_folder_ = 0;
     sink.page_end();
     ++title_page_count_;
     kousyu_page_count_ = 0;
     kousyu_ = std::move(group.key);
   }
-  sink.album_slot({&photo, display_kousyu_, file_count_in_folder_, kousyu_page_count_, file_count_total_});
+  sink.album_slot({&photo, display_kousyu_, file_count_in_folder_ % slots_per_page_, file_count_in_folder_ + 1,
+                   current_page(), kousyu_page_count_ + 1, file_count_total_});
   ++file_count_in_folder_;
   ++file_count_total_;
 }

@@ -1,22 +1,32 @@
 #pragma once
-// The paging rules in one place: the sorted photo list becomes title pages, slots and page
-// ends. A count run only tallies them; a create run draws them, so the two cannot drift apart.
+// The paging rules in one place: the sorted photo list and the layout become title pages, slots
+// and page ends. A count run only tallies them; a create run draws them, the photo view shows
+// them, so none can drift from another.
 #include <string>
 
+#include "ledger/ledger_layout.h"
 #include "tree/photo_record.h"
+
+// Pages are counted from 0 through the whole ledger, title pages included.
+struct PlannedTitlePage {
+  std::string display_kousyu;
+  int page = 0;
+};
 
 struct PlannedSlot {
   const PhotoRecord* photo = nullptr;
   std::string display_kousyu;
-  int file_count_in_folder = 0;  // photos of the group before this one
-  int kousyu_page_count = 0;     // album pages of the group ended so far
-  int file_count_total = 0;      // photos of the job before this one
+  int slot_index = 0;        // on its page, 0 the first
+  int number = 0;            // the photo number within its group, from 1
+  int page = 0;              // the page holding it
+  int page_label = 0;        // its album page within the group, from 1
+  int file_count_total = 0;  // photos of the job before this one
 };
 
 class PageSink {
  public:
   virtual ~PageSink() = default;
-  virtual void title_page(const std::string& display_kousyu) = 0;
+  virtual void title_page(const PlannedTitlePage& page) = 0;
   virtual void album_slot(const PlannedSlot& slot) = 0;
   virtual void page_end() = 0;
 };
@@ -25,6 +35,8 @@ inline constexpr const char* kousyu_init_value = "___INIT_VALUE___";
 
 class PagePlan {
  public:
+  explicit PagePlan(const LedgerLayout& layout);
+
   // Group change, page ends and the slot of the next photo in list order.
   void add_photo(const PhotoRecord& photo, PageSink& sink);
   // Closes the last album page; call once after the last photo.
@@ -37,7 +49,9 @@ class PagePlan {
 
  private:
   void end_album_page(PageSink& sink);
+  int current_page() const { return title_page_count_ + page_count_; }
 
+  int slots_per_page_;
   std::string kousyu_ = kousyu_init_value;
   std::string display_kousyu_;
   int title_page_count_ = 0;

@@ -2,24 +2,19 @@
 
 #include "text/decimal.h"
 
-namespace {
-
-constexpr double box_width_mm = 90;
-constexpr double box_height_mm = 76;
-// Deliberately not 76 / 90: boxes of ratio 0.84 to 0.8444 come out slightly wider than 90 mm.
-constexpr double box_switch_ratio = 0.84;
-
-}  // namespace
-
-PhotoBox photo_box(ScaledSize scaled, double x, double y, double margin_x, double margin_y) {
+PhotoBox photo_box(ScaledSize scaled, const PhotoCell& cell, double margin_x, double margin_y) {
+  const double x = (cell.cell.left + cell.cell.right) / 2;
+  const double y = (cell.cell.top + cell.cell.bottom) / 2;
   double aspect = static_cast<double>(scaled.height) / scaled.width;
   PhotoBox box;
-  if (aspect > box_switch_ratio) {
-    box.height_mm = box_height_mm;
-    box.width_mm = box_height_mm / aspect;
+  // A switch ratio below the box's own height-to-width ratio makes the boxes between the two a
+  // little wider than the cell's box.
+  if (aspect > cell.switch_ratio) {
+    box.height_mm = cell.box_height;
+    box.width_mm = cell.box_height / aspect;
   } else {
-    box.width_mm = box_width_mm;
-    box.height_mm = box_width_mm * aspect;
+    box.width_mm = cell.box_width;
+    box.height_mm = cell.box_width * aspect;
   }
   box.left_mm = margin_x + x - box.width_mm / 2;
   box.top_mm = margin_y + y - box.height_mm / 2;

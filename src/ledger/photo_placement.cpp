@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ledger/photo_box.h"
 #include "photo/prepared_photo.h"
 #include "photo/scaled_size.h"
 
@@ -48,17 +47,15 @@ CairoSurfacePtr jpeg_surface(const PreparedPhoto& photo) {
 
 }  // namespace
 
-void image(DrawContext& ctx, double x, double y, const PreparedPhoto& photo) {
+void image(DrawContext& ctx, const PhotoBox& box, const PreparedPhoto& photo) {
   if (photo.jpeg.empty() || photo.width <= 0 || photo.height <= 0)
     throw std::runtime_error("写真が準備されていません");
-  PhotoBox box = photo_box({photo.width, photo.height}, x, y, ctx.margin_x, ctx.margin_y);
   const double k = mm_to_pt;
   // Lower-left corner and size of the box in PDF points (origin at the page's lower left).
   double left_pt = box.left_mm * k;
   double bottom_pt = ctx.a4_height - box.top_mm * k - box.height_mm * k;
   double width_pt = box.width_mm * k;
   double height_pt = box.height_mm * k;
-  if (!ctx.paint_photos) return;
 
   // Kept until end_page has shown the page.
   cairo_surface_t* surface = ctx.page_images.emplace_back(jpeg_surface(photo)).get();

@@ -1,7 +1,8 @@
 #pragma once
 #include "ledger/drawing.h"
+#include "ledger/photo_box.h"
 
 struct PreparedPhoto;
 
-// Places the prepared JPEG fitted into the photo box centred on (x, y) on the current page.
-void image(DrawContext& ctx, double x, double y, const PreparedPhoto& photo);
+// Places the prepared JPEG into its box on the current page.
+void image(DrawContext& ctx, const PhotoBox& box, const PreparedPhoto& photo);

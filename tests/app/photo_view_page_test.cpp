@@ -37,6 +37,19 @@ double mean_difference(const QImage& preview, const PdfPagePixels& rendered) {
   return sum / (static_cast<double>(width) * height * 3);
 }
 
+// Where two drawings of a page differ, in millimetres from the page's edges: left, top, right,
+// bottom.
+std::vector<double> difference_mm(const QImage& a, const QImage& b, double dpi) {
+  int left = a.width(), top = a.height(), right = -1, bottom = -1;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) == b.pixel(x, y)) continue;
+      left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+    }
+  const double mm = dpi / 25.4;
+  return {left / mm, top / mm, (right + 1) / mm, (bottom + 1) / mm};
+}
+
 class PhotoViewPageTest : public WindowTest {
  protected:
   PhotoViewPageTest() : project(dir.mkdir("市道1号線")) {
@@ -109,4 +122,30 @@ TEST_F(PhotoViewPageTest, APageDrawnSmallKeepsEveryLine) {
   const int full = lines_across_the_middle(100);
   EXPECT_GE(full, 5);
   EXPECT_EQ(lines_across_the_middle(40), full);
+}
+
+// The outline stands 1.5 mm outside the frames of the slot the plan gives the photo, in the
+// layout the model was paged with: b is the second photo of its work type.
+TEST_F(PhotoViewPageTest, TheOutlineFramesThePhotosSlotInTheModelsLayout) {
+  LedgerLayout bottom_first = default_ledger_layout();
+  const std::vector<SlotGeometry> today = bottom_first.album_page.page_slots;
+  bottom_first.album_page.page_slots = {today[2], today[0]};  // two a page, the first at the bottom
+  struct Case {
+    const char* what;
+    LedgerLayout layout;
+    std::vector<double> outline;
+  } cases[] = {
+      {"today's", default_ledger_layout(), {12.5, 104.5, 198.5, 187.5}},
+      {"two a page, bottom first", bottom_first, {12.5, 18.5, 198.5, 101.5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ViewModel model = view_model(project, look.photo_entries, c.layout);
+    ASSERT_EQ(model.photos[1].name, "b.jpg");
+    ASSERT_EQ(model.photos[1].page, 1);
+    const std::vector<double> found =
+        difference_mm(ledger_page_image(model, 1, look, 100, 1), ledger_page_image(model, 1, look, 100), 100);
+    ASSERT_EQ(found.size(), c.outline.size());
+    for (std::size_t i = 0; i < found.size(); ++i) EXPECT_NEAR(found[i], c.outline[i], 0.6) << i;
+  }
 }

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The canvas's A4 portrait page.
+constexpr double a4_height_pt = 297 * pt_per_mm;
+
 // Positions where font metrics enter are checked to 0.05 mm.
 constexpr double tolerance_pt = 0.05 * pt_per_mm;
 

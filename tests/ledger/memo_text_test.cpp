@@ -10,6 +10,9 @@
 
 namespace {
 
+// Today's memo box: 20 lines of 40 byte widths.
+const MemoBox& memo_box() { return default_ledger_layout().album_page.page_slots.front().memo; }
+
 std::string lines_of(int n, const char* word) {
   std::string text;
   for (int i = 0; i < n; ++i) text += std::string(i == 0 ? "" : ",") + word;
@@ -37,12 +40,12 @@ TEST(MemoText, ThePhotosOwnWordsFollowTheMemosEntriesWhileTheyFit) {
            {{"No.1", "厚さ", "説明"}, long_content,
             "[工事名称];市道1号線,[工　　種];舗装工,[施工内容];" + long_content},
        }) {
-    EXPECT_EQ(memo_text(labels, "市道1号線", "舗装工", c.sekounaiyou, c.words), c.expected) << c.expected;
+    EXPECT_EQ(memo_text(labels, "市道1号線", "舗装工", c.sekounaiyou, c.words, memo_box()), c.expected) << c.expected;
   }
 
   // Room for one two-line entry only: the first that fits goes in, the rest stop there.
   const std::string content_14 = lines_of(13, "行");  // 14 lines, 18 with the others
-  const std::string memo = memo_text(labels, "市道1号線", "舗装工", content_14, {"No.1", "厚さ 50mm", "説明文"});
+  const std::string memo = memo_text(labels, "市道1号線", "舗装工", content_14, {"No.1", "厚さ 50mm", "説明文"}, memo_box());
   EXPECT_EQ(memo, "[工事名称];市道1号線,[工　　種];舗装工,[施工内容];" + content_14 + ",[撮影箇所];No.1");
-  EXPECT_FALSE(format_text_by_width(memo, memo_columns, memo_rows, true).empty());
+  EXPECT_FALSE(format_text_by_width(memo, memo_box().columns, memo_box().rows, true).empty());
 }

@@ -12,15 +12,28 @@ namespace fs = std::filesystem;
 namespace {
 
 // Writes the plan's events as short words: T:{work type}, S{slot}#{number}p{page label}, E.
+// Each event's page is checked against the page ends seen so far.
 class RecordingSink : public PageSink {
  public:
   std::vector<std::string> events;
-  void title_page(const std::string& d) override { events.push_back("T:" + d); }
-  void album_slot(const PlannedSlot& s) override {
-    events.push_back("S" + std::to_string(s.file_count_in_folder % 3) + "#" +
-                     std::to_string(s.file_count_in_folder + 1) + "p" + std::to_string(s.kousyu_page_count + 1));
+  void title_page(const PlannedTitlePage& t) override {
+    EXPECT_EQ(t.page, pages_ended_) << t.display_kousyu;
+    events.push_back("T:" + t.display_kousyu);
   }
-  void page_end() override { events.push_back("E"); }
+  void album_slot(const PlannedSlot& s) override {
+    EXPECT_EQ(s.page, pages_ended_) << s.number;
+    EXPECT_EQ(s.file_count_total, slots_++);
+    events.push_back("S" + std::to_string(s.slot_index) + "#" + std::to_string(s.number) + "p" +
+                     std::to_string(s.page_label));
+  }
+  void page_end() override {
+    events.push_back("E");
+    ++pages_ended_;
+  }
+
+ private:
+  int pages_ended_ = 0;
+  int slots_ = 0;
 };
 
 struct Planned {
@@ -28,9 +41,16 @@ struct Planned {
   int title_pages, album_pages;
 };
 
+// Today's layout with only its first `slots` slots.
+LedgerLayout layout_of(int slots) {
+  LedgerLayout layout = default_ledger_layout();
+  layout.album_page.page_slots.resize(static_cast<size_t>(slots));
+  return layout;
+}
+
 // Photos of the project folder "/p/現場" at the given relative paths ("/" separated).
-Planned plan(const std::vector<std::string>& relative_paths) {
-  PagePlan plan;
+Planned plan(const std::vector<std::string>& relative_paths, const LedgerLayout& layout = default_ledger_layout()) {
+  PagePlan plan(layout);
   RecordingSink sink;
   PhotoList photos;
   for (const auto& r : relative_paths) {
@@ -76,4 +96,25 @@ TEST(PagePlan, SevenPhotosFillThreeAlbumPagesWithPageLabels) {
   std::vector<std::string> expected = {"T:W", "E", "S0#1p1", "S1#2p1", "S2#3p1", "E", "S0#4p2",
                                        "S1#5p2", "S2#6p2", "E", "S0#7p3", "E"};
   EXPECT_EQ(p.events, expected);
+}
+
+TEST(PagePlan, SlotsPerPageComeFromTheLayout) {
+  const std::vector<std::string> photos = {"W/1.jpg", "W/2.jpg", "W/3.jpg", "W/4.jpg", "W/5.jpg", "X/1.jpg"};
+  struct Case {
+    int slots;
+    std::vector<std::string> events;
+    int album_pages;
+  } cases[] = {
+      {2, {"T:W", "E", "S0#1p1", "S1#2p1", "E", "S0#3p2", "S1#4p2", "E", "S0#5p3", "E", "T:X", "E", "S0#1p1", "E"}, 4},
+      {6, {"T:W", "E", "S0#1p1", "S1#2p1", "S2#3p1", "S3#4p1", "S4#5p1", "E", "T:X", "E", "S0#1p1", "E"}, 2},
+      {1, {"T:W", "E", "S0#1p1", "E", "S0#2p2", "E", "S0#3p3", "E", "S0#4p4", "E", "S0#5p5", "E", "T:X", "E",
+           "S0#1p1", "E"}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.slots) + " slots");
+    Planned p = plan(photos, layout_of(c.slots));
+    EXPECT_EQ(p.events, c.events);
+    EXPECT_EQ(p.title_pages, 2);
+    EXPECT_EQ(p.album_pages, c.album_pages);
+  }
 }

@@ -4,6 +4,8 @@
 
 namespace {
 
+const PhotoCell& first_cell() { return default_ledger_layout().album_page.page_slots.front().photo; }
+
 TEST(PhotoBox, FitsTheBoxWithTheSwitchAt084) {
   struct Case {
     int w, h;
@@ -14,18 +16,19 @@ TEST(PhotoBox, FitsTheBoxWithTheSwitchAt084) {
       {1440, 1210, 76 / (1210.0 / 1440), 76}, {1440, 1216, 90, 76},
   };
   for (const Case& c : cases) {
-    PhotoBox b = photo_box({c.w, c.h}, 0, 0, 0, 0);
+    PhotoBox b = photo_box({c.w, c.h}, first_cell(), 0, 0);
     EXPECT_NEAR(b.width_mm, c.box_w, 1e-9) << c.w << "x" << c.h;
     EXPECT_NEAR(b.height_mm, c.box_h, 1e-9) << c.w << "x" << c.h;
   }
-  EXPECT_NEAR(photo_box({1440, 1212}, 0, 0, 0, 0).width_mm, 90.30, 0.005);
-  EXPECT_NEAR(photo_box({1440, 1210}, 0, 0, 0, 0).width_mm, 90.45, 0.005);
+  EXPECT_NEAR(photo_box({1440, 1212}, first_cell(), 0, 0).width_mm, 90.30, 0.005);
+  EXPECT_NEAR(photo_box({1440, 1210}, first_cell(), 0, 0).width_mm, 90.45, 0.005);
 }
 
-TEST(PhotoBox, IsCentredOnThePointAfterTheMargins) {
-  PhotoBox b = photo_box({1440, 1080}, 57, 100, 14, 16);
+TEST(PhotoBox, IsCentredInItsCellAfterTheMargins) {
+  const PhotoCell cell{{10, 90, 104, 170}, 90, 76, 0.84};
+  PhotoBox b = photo_box({1440, 1080}, cell, 14, 16);
   EXPECT_DOUBLE_EQ(b.left_mm, 14 + 57 - 45);
-  EXPECT_DOUBLE_EQ(b.top_mm, 16 + 100 - 33.75);
+  EXPECT_DOUBLE_EQ(b.top_mm, 16 + 130 - 33.75);
 }
 
 TEST(PhotoStatusLine, RoundsHalfUpOnTheShortestDecimalText) {

@@ -66,12 +66,12 @@ TEST(PhotoPlacement, EmbedsThePreparedJpegByteForByteInTheBox) {
   photo.width = 1440;
   photo.height = 1080;
 
-  CairoSurfacePtr surface(cairo_pdf_surface_create(pdf.c_str(), a4_width_pt, a4_height_pt));
+  const double a4_height_pt = 297 * mm_to_pt;
+  CairoSurfacePtr surface(cairo_pdf_surface_create(pdf.c_str(), 210 * mm_to_pt, a4_height_pt));
   DrawContext ctx;
   ctx.cr = create_cairo(surface.get());
-  ctx.margin_x = album_page_margin_x;
-  ctx.margin_y = album_page_margin_y;
-  image(ctx, 57, 100, photo);
+  ctx.a4_height = a4_height_pt;
+  image(ctx, {14 + 57 - 45, 16 + 100 - 33.75, 90, 67.5}, photo);
   EXPECT_EQ(ctx.page_images.size(), 1u);
   end_page(ctx);
   EXPECT_TRUE(ctx.page_images.empty());
@@ -103,7 +103,7 @@ TEST(PhotoPlacement, EmbedsThePreparedJpegByteForByteInTheBox) {
   pages[0].parseContents(&placements);
   ASSERT_EQ(placements.placed.size(), 1u);
   const auto& m = placements.placed[0].ctm;
-  // The unit square of the image maps onto the 90 x 67.5 mm box centred on (57, 100) mm.
+  // The unit square of the image maps onto its box, 90 x 67.5 mm.
   const double k = 72.0 / 25.4;
   double left = (14 + 57 - 45) * k, width = 90 * k, height = 67.5 * k;
   double bottom = a4_height_pt - (16 + 100 - 33.75) * k - height;

@@ -2,8 +2,12 @@
 
 #include <cairo-pdf.h>
 
+#include "ledger/ledger_layout.h"
+
 LedgerCanvas::LedgerCanvas(const std::filesystem::path& pdf) : font_(find_ledger_font()) {
-  surface_.reset(cairo_pdf_surface_create(pdf.string().c_str(), a4_width_pt, a4_height_pt));
+  const LedgerLayout& layout = default_ledger_layout();
+  ctx_.a4_height = layout.page_height_mm() * mm_to_pt;
+  surface_.reset(cairo_pdf_surface_create(pdf.string().c_str(), layout.page_width_mm() * mm_to_pt, ctx_.a4_height));
   ctx_.cr = create_cairo(surface_.get());
   ctx_.font = font_.cairo_face();
 }

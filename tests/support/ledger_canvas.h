@@ -1,6 +1,6 @@
 #pragma once
-// An A4 cairo PDF canvas with the ledger font and a drawing context, for tests that draw
-// pages and read them back.
+// A cairo PDF canvas of the default layout's page size with the ledger font and a drawing
+// context, for tests that draw pages and read them back.
 #include <filesystem>
 
 #include "graphics/ledger_font.h"

@@ -1,4 +1,5 @@
-#include "ledger/page_layout.h"
+// Title pages and album slots as the PDF draws their contents, read back from the file.
+#include "ledger/page_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ constexpr double mm = pt_per_mm;
 
 // A sample project: a work type 舗装工 whose photos lie two folders deep, giving the work content
 // 表層工;アスファルト舗装（密粒度As20）敷均し・転圧状況.
-class PageLayoutTest : public testing::Test {
+class PageDrawingTest : public testing::Test {
  protected:
   TempDir dir;
   std::filesystem::path pdf = dir.path() / "ledger.pdf";
@@ -28,7 +29,7 @@ class PageLayoutTest : public testing::Test {
   LabelSet labels;
   EntrySnapshot entries;
 
-  PageLayoutTest() {
+  PageDrawingTest() {
     entries.kouji_number = "令和5年度;第12号;変更1回";
     entries.kouji_mei = "市道1号線;舗装補修工事";
     entries.kouji_kasyo = "北区本町二丁目";
@@ -36,17 +37,23 @@ class PageLayoutTest : public testing::Test {
     entries.sekousya = "山田建設株式会社";
   }
 
-  AlbumSlot slot(int file_count_in_folder, int kousyu_page_count = 0,
-                 const std::string& display_kousyu = "舗装工") {
-    AlbumSlot s;
-    s.sekounaiyou = work_content_memo(display_kousyu.empty() ? Components{"a.jpg"}
-                                                             : Components{display_kousyu, "表層工",
-                                                                          "アスファルト舗装（密粒度As20）敷均し・転圧状況",
-                                                                          "a.jpg"});
-    s.file_count_in_folder = file_count_in_folder;
-    s.kousyu_page_count = kousyu_page_count;
-    s.display_kousyu = display_kousyu;
-    return s;
+  void title_page(const std::string& display_kousyu) {
+    draw_title_page(canvas.ctx(), title_page_contents(default_ledger_layout(), labels, entries, {display_kousyu, 0}));
+  }
+
+  // The slot of the group's photo after `file_count_in_folder` others, on the group's album page
+  // after `kousyu_page_count` others.
+  void album_slot(int file_count_in_folder, int kousyu_page_count, bool shoot_date_checked, const PreparedPhoto& photo,
+                  const std::string& display_kousyu = "舗装工") {
+    const PhotoRecord record{"a.jpg",
+                             display_kousyu.empty()
+                                 ? Components{"a.jpg"}
+                                 : Components{display_kousyu, "表層工", "アスファルト舗装（密粒度As20）敷均し・転圧状況", "a.jpg"}};
+    const PlannedSlot slot{&record,         display_kousyu, file_count_in_folder % 3, file_count_in_folder + 1, 0,
+                           kousyu_page_count + 1, 0};
+    draw_album_slot(canvas.ctx(),
+                    slot_contents(default_ledger_layout(), labels, entries, {}, slot, &photo, shoot_date_checked),
+                    &photo);
   }
 
   // A small landscape photo, as prepare_photo would hand it over.
@@ -61,11 +68,9 @@ class PageLayoutTest : public testing::Test {
 
   // Title page, then an album page with slots 0, 1 and 2 (the first photos of the group).
   void draw_title_and_album_page(const std::string& display_kousyu = "舗装工") {
-    draw_title_page(canvas.ctx(), labels, entries, display_kousyu);
+    title_page(display_kousyu);
     end_page(canvas.ctx());
-    for (int i = 0; i < 3; ++i)
-      draw_album_slot(canvas.ctx(), labels, entries, slot(i, 0, display_kousyu), true,
-                      dated("2024/05/01 09:30:00"));
+    for (int i = 0; i < 3; ++i) album_slot(i, 0, true, dated("2024/05/01 09:30:00"), display_kousyu);
     canvas.finish();
   }
 
@@ -77,7 +82,7 @@ class PageLayoutTest : public testing::Test {
   static double centre(const PdfTextBox& box) { return (box.left + box.right) / 2; }
 };
 
-TEST_F(PageLayoutTest, TitleIsCentredOnThePageWithItsBaselineAt42_8mm) {
+TEST_F(PageDrawingTest, TitleIsCentredOnThePageWithItsBaselineAt42_8mm) {
   draw_title_and_album_page();
   std::vector<PdfTextBox> boxes = pdf_text_boxes(pdf, 0);
   PdfTextBox title = only_box(boxes, "工事写真台帳");
@@ -88,7 +93,7 @@ TEST_F(PageLayoutTest, TitleIsCentredOnThePageWithItsBaselineAt42_8mm) {
   EXPECT_NEAR((title.bottom - title.top) / (caption.bottom - caption.top), 36.0 / 16, 0.001);
 }
 
-TEST_F(PageLayoutTest, TitlePageCaptionsAndValuesStandInTheirRows) {
+TEST_F(PageDrawingTest, TitlePageCaptionsAndValuesStandInTheirRows) {
   draw_title_and_album_page();
   std::vector<PdfTextBox> boxes = pdf_text_boxes(pdf, 0);
 
@@ -128,7 +133,7 @@ TEST_F(PageLayoutTest, TitlePageCaptionsAndValuesStandInTheirRows) {
   EXPECT_EQ(boxes.size(), words) << "nothing else on a title page";
 }
 
-TEST_F(PageLayoutTest, TitlePageFrameAndRowLinesAndPunchMark) {
+TEST_F(PageDrawingTest, TitlePageFrameAndRowLinesAndPunchMark) {
   draw_title_and_album_page();
   std::vector<PdfSegment> segments = pdf_stroked_segments(pdf, 0);
   // Frame 21-189 by 16-280 mm, then row lines every 44 mm, top to bottom.
@@ -147,7 +152,7 @@ TEST_F(PageLayoutTest, TitlePageFrameAndRowLinesAndPunchMark) {
   EXPECT_NEAR(segments[9].y1 / mm, 148.5, 0.01);
 }
 
-TEST_F(PageLayoutTest, AlbumSlotsStackThreeFramesOf80mmWith6mmBetween) {
+TEST_F(PageDrawingTest, AlbumSlotsStackThreeFramesOf80mmWith6mmBetween) {
   draw_title_and_album_page();
   std::vector<PdfSegment> segments = pdf_stroked_segments(pdf, 1);
   ASSERT_EQ(segments.size(), 3u * 12);
@@ -170,7 +175,7 @@ TEST_F(PageLayoutTest, AlbumSlotsStackThreeFramesOf80mmWith6mmBetween) {
   }
 }
 
-TEST_F(PageLayoutTest, AlbumPageNumbersHeaderAndPageLabel) {
+TEST_F(PageDrawingTest, AlbumPageNumbersHeaderAndPageLabel) {
   draw_title_and_album_page();
   std::vector<PdfTextBox> boxes = pdf_text_boxes(pdf, 1);
 
@@ -191,15 +196,13 @@ TEST_F(PageLayoutTest, AlbumPageNumbersHeaderAndPageLabel) {
   EXPECT_AT_MM(label.back().right, 197);
 }
 
-TEST_F(PageLayoutTest, PageLabelCountsAlbumPagesAndStandsOnlyOnSlotZero) {
-  draw_title_page(canvas.ctx(), labels, entries, "舗装工");
+TEST_F(PageDrawingTest, PageLabelCountsAlbumPagesAndStandsOnlyOnSlotZero) {
+  title_page("舗装工");
   end_page(canvas.ctx());
-  for (int i = 3; i < 5; ++i)  // photos 4 and 5: slots 0 and 1 of the second album page
-    draw_album_slot(canvas.ctx(), labels, entries, slot(i, 1), false, dated(""));
+  for (int i = 3; i < 5; ++i) album_slot(i, 1, false, dated(""));  // photos 4 and 5: slots 0 and 1 of page 2
   end_page(canvas.ctx());
   // Slots 1 and 2 drawn alone: the label belongs to slot 0 only.
-  for (int i = 1; i < 3; ++i)
-    draw_album_slot(canvas.ctx(), labels, entries, slot(i, 2), false, dated(""));
+  for (int i = 1; i < 3; ++i) album_slot(i, 2, false, dated(""));
   canvas.finish();
   EXPECT_TRUE(boxes_with_text(pdf_text_boxes(pdf, 2), "page").empty());
 
@@ -210,7 +213,7 @@ TEST_F(PageLayoutTest, PageLabelCountsAlbumPagesAndStandsOnlyOnSlotZero) {
   EXPECT_AT_MM(only_box(boxes, "5").baseline, 146.425);
 }
 
-TEST_F(PageLayoutTest, MemoBoxShowsTheThreeEntriesInEightLines) {
+TEST_F(PageDrawingTest, MemoBoxShowsTheThreeEntriesInEightLines) {
   entries.kouji_mei = "市道1号線舗装補修工事";
   draw_title_and_album_page();
   std::vector<PdfTextBox> boxes = pdf_text_boxes(pdf, 1);
@@ -233,10 +236,10 @@ TEST_F(PageLayoutTest, MemoBoxShowsTheThreeEntriesInEightLines) {
   }
 }
 
-TEST_F(PageLayoutTest, ShootDateFooterOnlyWithTheCheckBoxAndADate) {
-  draw_album_slot(canvas.ctx(), labels, entries, slot(0), true, dated("2024/05/01 09:30:00"));
-  draw_album_slot(canvas.ctx(), labels, entries, slot(1), false, dated("2024/05/01 09:31:00"));
-  draw_album_slot(canvas.ctx(), labels, entries, slot(2), true, dated(""));
+TEST_F(PageDrawingTest, ShootDateFooterOnlyWithTheCheckBoxAndADate) {
+  album_slot(0, 0, true, dated("2024/05/01 09:30:00"));
+  album_slot(1, 0, false, dated("2024/05/01 09:31:00"));
+  album_slot(2, 0, true, dated(""));
   canvas.finish();
   std::vector<PdfTextBox> boxes = pdf_text_boxes(pdf, 0);
 
@@ -249,10 +252,10 @@ TEST_F(PageLayoutTest, ShootDateFooterOnlyWithTheCheckBoxAndADate) {
   EXPECT_TRUE(boxes_on_baseline(boxes, 270.5 * mm).empty());
 }
 
-TEST_F(PageLayoutTest, LongHeaderLineIsSqueezedToEndAtTheMemoBoxesRightEdge) {
+TEST_F(PageDrawingTest, LongHeaderLineIsSqueezedToEndAtTheMemoBoxesRightEdge) {
   entries.kouji_mei.clear();
   for (int i = 0; i < 8; ++i) entries.kouji_mei += "市道1号線舗装補修工事";
-  draw_album_slot(canvas.ctx(), labels, entries, slot(0), false, dated(""));
+  album_slot(0, 0, false, dated(""));
   canvas.finish();
   std::vector<PdfTextBox> header = boxes_on_baseline(pdf_text_boxes(pdf, 0), 18 * mm);
   ASSERT_EQ(header.size(), 3u);  // name, ">", work type
@@ -261,7 +264,7 @@ TEST_F(PageLayoutTest, LongHeaderLineIsSqueezedToEndAtTheMemoBoxesRightEdge) {
   EXPECT_AT_MM(header.back().right, 197);
 }
 
-TEST_F(PageLayoutTest, PhotosDirectlyInTheProjectFolderHaveNoWorkTypeAnywhere) {
+TEST_F(PageDrawingTest, PhotosDirectlyInTheProjectFolderHaveNoWorkTypeAnywhere) {
   draw_title_and_album_page("");
   std::vector<PdfTextBox> title = pdf_text_boxes(pdf, 0);
   // Two lines of the construction name alone, centred on the row's text y.
@@ -278,7 +281,7 @@ TEST_F(PageLayoutTest, PhotosDirectlyInTheProjectFolderHaveNoWorkTypeAnywhere) {
   EXPECT_TRUE(boxes_with_text(album, "[施工内容]").empty());
 }
 
-TEST_F(PageLayoutTest, EmptyConstructionNameLeavesTheWorkTypeAlone) {
+TEST_F(PageDrawingTest, EmptyConstructionNameLeavesTheWorkTypeAlone) {
   entries.kouji_mei.clear();
   draw_title_and_album_page();
   std::vector<PdfTextBox> title = pdf_text_boxes(pdf, 0);
@@ -294,7 +297,7 @@ TEST_F(PageLayoutTest, EmptyConstructionNameLeavesTheWorkTypeAlone) {
   EXPECT_EQ(words_of(first_memo_line), (std::vector<std::string>{"[工", "種]"}));
 }
 
-TEST_F(PageLayoutTest, JapaneseTextReadsBackFromEmbeddedFontSubsets) {
+TEST_F(PageDrawingTest, JapaneseTextReadsBackFromEmbeddedFontSubsets) {
   draw_title_and_album_page();
   std::vector<PdfFont> fonts = pdf_fonts(pdf);
   ASSERT_FALSE(fonts.empty());
