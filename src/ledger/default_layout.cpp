@@ -5,8 +5,8 @@ namespace {
 
 constexpr double title_page_margin_x = 21;
 constexpr double title_page_margin_y = 16;
-constexpr double albam_page_margin_x = 14;
-constexpr double albam_page_margin_y = 16;
+constexpr double album_page_margin_x = 14;
+constexpr double album_page_margin_y = 16;
 
 constexpr int slots_per_page = 3;
 // Slots are 80 mm tall and 6 mm apart, the first 4 mm below the layout origin.
@@ -46,8 +46,8 @@ LedgerLayout a4_portrait_three() {
   title.value_rows = 6;
 
   AlbumPageGeometry& album = layout.album_page;
-  album.margin_x = albam_page_margin_x;
-  album.margin_y = albam_page_margin_y;
+  album.margin_x = album_page_margin_x;
+  album.margin_y = album_page_margin_y;
   album.header = {0, 2, 183, 11};
   album.page_label = {183, 258, Align::right, VAlign::top, 11};
   for (int i = 0; i < slots_per_page; ++i) album.page_slots.push_back(slot(i));
