@@ -12,7 +12,10 @@ std::vector<fs::directory_entry> folder_entries(const fs::path& folder, std::err
   ec.clear();
   std::vector<fs::directory_entry> entries;
   WIN32_FIND_DATAW found;
-  const std::wstring pattern = (folder.empty() ? fs::path(L".") : folder).wstring() + L"\\*";
+  // One separator before the "*": the extended form refuses an empty name between two.
+  std::wstring pattern = (folder.empty() ? fs::path(L".") : folder).wstring();
+  if (!pattern.ends_with(L'\\') && !pattern.ends_with(L'/')) pattern += L'\\';
+  pattern += L'*';
   HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
                                    FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) {

@@ -147,7 +147,13 @@ std::string generic_utf8_of(const fs::path& path) {
 }
 
 fs::path path_of_utf8(std::string_view utf8) {
-  return path_of_text(windows_path::is_absolute(utf8) ? system_text(utf8) : std::string(utf8));
+  if (windows_path::is_absolute(utf8)) return path_of_text(system_text(utf8));
+  // A relative text ("PHOTO/PIC/…") is joined onto absolute paths, whose extended form takes
+  // only "\\" between its names.
+  std::string text(utf8);
+  for (char& c : text)
+    if (c == '/') c = '\\';
+  return path_of_text(text);
 }
 
 fs::path absolute_path(const fs::path& path) {
