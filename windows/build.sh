@@ -87,6 +87,8 @@ else
   say "libraries cached in $PREFIX"
 fi
 
+exec 9>&-  # the prefix is complete: other runs may use it while this one builds the program
+
 # --- the program -----------------------------------------------------------------------------
 # -O2 as the Linux tests build: GCC 12's -O3 warns falsely of overlapping copies inside
 # std::string (-Wrestrict, GCC PR 105651), which warnings as errors would fail on.
