@@ -142,8 +142,13 @@ void MainWindow::finish_job(RunKind kind, const JobOutcome& outcome) {
       platform_.show_info(this, "完了", q(outcome.text));
       break;
     case JobOutcome::End::failed:
-    case JobOutcome::End::preparation_failed:
       std::cerr << outcome.trace << '\n';
+      if (!outcome.text.empty()) platform_.show_error(this, "エラー", q(outcome.text));
+      break;
+    case JobOutcome::End::preparation_failed:
+      // The run never began: the reason stays in the status bar after the box is closed.
+      std::cerr << outcome.trace << '\n';
+      set_status_message(outcome.text);
       if (!outcome.text.empty()) platform_.show_error(this, "エラー", q(outcome.text));
       break;
     case JobOutcome::End::stopped:

@@ -187,9 +187,15 @@ PhotoRequest ledger_photo_request(const LabelSet& labels, const EntrySnapshot& e
 JobOutcome create_file_list(const JobRequest& request, Host& host) {
   JobOutcome outcome;
 
-  // A project file that cannot be written is told too.
+  // A project file that cannot be written is told too; one that cannot be read is told in its
+  // own words.
   try {
     write_project_file(request.memory_file_name, request.labels, request.entries, request.shoot_date);
+  } catch (const ProjectFileRefused& e) {
+    outcome.text = e.what();
+    outcome.trace = std::string("台帳の作成に失敗しました: ") + e.what();
+    outcome.end = JobOutcome::End::preparation_failed;
+    return outcome;
   } catch (const std::exception& e) {
     take_failure(outcome, e.what(), "");
     outcome.end = JobOutcome::End::preparation_failed;

@@ -41,8 +41,9 @@ bool has_entries_for(const fs::path& project_folder, const std::vector<std::stri
   std::optional<ordered_json> object;
   try {
     object = stored_object(project_folder);
-  } catch (const std::exception&) {
-    return false;  // a file that cannot be read has no entry to carry
+  } catch (const std::exception& e) {
+    // Its entries, if it has any, could not follow their photos.
+    throw ProjectFileRefused(unreadable_project_file_text(project_file(project_folder), e.what()));
   }
   if (!object) return false;
   const PhotoEntries entries = photo_entries_in(*object);

@@ -11,7 +11,8 @@ struct RenamedPhoto {
 };
 
 // Whether the project file in `project_folder` has an entry for one of the photos (compared in
-// Normalization Form C); false when the file cannot be read.
+// Normalization Form C); false when there is no file. Throws ProjectFileRefused when the file
+// cannot be read.
 bool has_entries_for(const std::filesystem::path& project_folder, const std::vector<std::string>& photos);
 
 // Throws std::runtime_error with the reason unless a temporary file can be made beside the

@@ -2,8 +2,10 @@
 // The project file "工事写真台帳情報.txt" in the project folder, and the text form it shares
 // with the window's settings file: a JSON object written as UTF-8 without BOM, four-space
 // indent, non-ASCII as is, members in order, no line break after "}".
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,8 +24,13 @@ inline constexpr const char* default_major_class = "工事";
 std::string json_file_text(const nlohmann::ordered_json& object);
 // Writes the text beside the target and renames it into place; throws std::runtime_error.
 void write_json_file(const std::filesystem::path& path, const nlohmann::ordered_json& object);
+// What read_json_object takes: files up to 16 MiB, containers nested up to 64 levels (the
+// top-level object is the first), numbers that a 64-bit integer or a double holds.
+inline constexpr std::uint64_t json_file_max_bytes = 16u << 20;
+inline constexpr int json_max_depth = 64;
 // Reads and parses a JSON object; throws std::runtime_error with the reason (unreadable,
-// BOM, not JSON, not an object).
+// larger than the limit, not UTF-8, BOM, not JSON, nested too deep, a number too large, not an
+// object).
 nlohmann::ordered_json read_json_object(const std::filesystem::path& path);
 
 struct ProjectData {
@@ -42,11 +49,21 @@ struct ProjectData {
 // The fifteen members in their fixed order.
 nlohmann::ordered_json project_file_json(const LabelSet& labels, const EntrySnapshot& entries,
                                          bool shoot_date);
+// The project file was left as it was, for the reason the text gives in full: it exists and
+// cannot be read ("工事写真台帳情報.txt を読めないため、書き込みませんでした: {reason}").
+class ProjectFileRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// "{file name} を読めないため、書き込みませんでした: {reason}", ProjectFileRefused's text for a project
+// file at `path` that cannot be read.
+std::string unreadable_project_file_text(const std::filesystem::path& path, const std::string& reason);
 // The one way the project file is written, for every writer (the ledger job, the renaming's
 // carried entries, the photo view's edits): under a lock beside the file, it is read again (an
-// empty object when there is none or it cannot be read), `change` changes only its own keys and
-// says whether anything is to be written, and the file is replaced through a temporary file.
-// So no writer undoes another's change. Throws std::runtime_error when it cannot be written.
+// empty object when there is none), `change` changes only its own keys and says whether
+// anything is to be written, and the file is replaced through a temporary file. So no writer
+// undoes another's change, and a file that cannot be read is never replaced: that throws
+// ProjectFileRefused. Throws std::runtime_error when it cannot be written.
 void update_project_file(const std::filesystem::path& path,
                          const std::function<bool(nlohmann::ordered_json&)>& change);
 // The lock file of the project file at `path`: ".工事写真台帳情報.lock" beside it.

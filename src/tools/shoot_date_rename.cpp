@@ -93,16 +93,15 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
   // The project file's entries follow their photos; when they could not, no photo is renamed.
   std::vector<std::string> entry_paths;
   for (const fs::path& photo : photos) entry_paths.push_back(entry_path_of(project_folder, photo));
-  const bool carries_entries = has_entries_for(project_folder, entry_paths);
-  if (carries_entries) {
-    try {
-      check_project_file_writable(project_folder);
-    } catch (const std::exception& e) {
-      report.failure = std::string(project_file_name) + " に書き込めないため、ファイル名を変更しませんでした: " + e.what();
-      host.status(report.failure);
-      report.end = RenameReport::End::failed;
-      return report;
-    }
+  bool carries_entries = false;
+  try {
+    carries_entries = has_entries_for(project_folder, entry_paths);
+    if (carries_entries) check_project_file_writable(project_folder);
+  } catch (const std::exception& e) {
+    report.failure = std::string(project_file_name) + " に書き込めないため、ファイル名を変更しませんでした: " + e.what();
+    host.status(report.failure);
+    report.end = RenameReport::End::failed;
+    return report;
   }
   std::vector<RenamedPhoto> renamed;
 

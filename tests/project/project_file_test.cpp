@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/fifo_fixtures.h"
@@ -184,6 +184,55 @@ TEST(ProjectFile, UnusableFilesFailWithTheirReason) {
     EXPECT_NE(failure.find(c.reason), std::string::npos) << c.content << " gave: " << failure;
   }
   EXPECT_NE(read_failure(dir.path() / "missing.txt"), "");
+}
+
+// What the reader takes whole and what it refuses, at and past each limit.
+TEST(ProjectFile, FilesPastTheReadersLimitsAreRefusedWithTheirReason) {
+  TempDir dir;
+  const auto nested = [](int levels) {  // the top-level object is the first level
+    return "{\"a\": " + std::string(static_cast<std::size_t>(levels - 1), '[') +
+           std::string(static_cast<std::size_t>(levels - 1), ']') + "}";
+  };
+  const auto sized = [](std::uint64_t bytes) {  // a valid file of exactly that many bytes
+    return "{\"a\": \"" + std::string(static_cast<std::size_t>(bytes - 9), 'x') + "\"}";
+  };
+  const struct {
+    std::string content;
+    const char* reason;  // "" when the file is taken
+  } cases[] = {
+      {"{\n    \"工事番号\": \"1\",\n    \"施工者\": \"山田\xE5\xBB\",\n}", "UTF-8 ではない文字があります（3行目）"},
+      {"{\"a\": \"\xC0\xAF\"}", "UTF-8 ではない文字があります（1行目）"},  // an overlong "/"
+      {"{\"a\": \"\xED\xA0\x80\"}", "UTF-8 ではない文字があります（1行目）"},  // a surrogate
+      {nested(64), ""},
+      {nested(65), "入れ子が深すぎます（64段まで）"},
+      {nested(100000), "入れ子が深すぎます（64段まで）"},
+      {sized(16u << 20), ""},
+      {sized((16u << 20) + 1), "ファイルが大きすぎます（16 MiB まで）"},
+      {sized(17u << 20), "ファイルが大きすぎます（16 MiB まで）"},
+      {"{\n    \"工事番号\": \"1\",\n    \"施工者\": 202404011234567890123\n}", "数値が大きすぎます（3行目 12文字目）"},
+      {"{\"a\": [1, 123456789012345678901234567890]}", "数値が大きすぎます（1行目 11文字目）"},
+      {"{\"a\": 18446744073709551615, \"b\": -9223372036854775808}", ""},
+      {"{\"a\": 18446744073709551616}", "数値が大きすぎます（1行目 7文字目）"},
+      {"{\"a\": -9223372036854775809}", "数値が大きすぎます（1行目 7文字目）"},
+      {"{\"工事番号\": 1E400}", "数値が大きすぎます（1行目 10文字目）"},
+      {"{\"a\": -0.00001e314}", "数値が大きすぎます（1行目 7文字目）"},
+      {"{\"a\": 1.7976931348623157e308, \"b\": 1e-400, \"c\": 0.0e999}", ""},
+      {"{\"a\": \"202404011234567890123 in a text\"}", ""},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = dir.write("p.txt", c.content);
+    EXPECT_EQ(read_failure(path), c.reason) << c.content.substr(0, 80);
+  }
+}
+
+// Numbers that fit come back as values, in their shortest form.
+TEST(ProjectFile, NumbersThatFitAreWrittenBackAsNumbers) {
+  TempDir dir;
+  const fs::path path =
+      dir.write(project_file_name, R"({"利用者のメモ": [1.10, 18446744073709551615, -5, 1e-400, 2.5E3]})");
+  update_project_file(path, [](ordered_json&) { return true; });
+  EXPECT_EQ(read_file(path), file_lines({"{", "    \"利用者のメモ\": [", "        1.1,", "        18446744073709551615,",
+                                         "        -5,", "        0.0,", "        2500.0", "    ]", "}"}));
 }
 
 TEST(ProjectFile, BrokenJsonIsToldByLineAndCharacterInJapanese) {
