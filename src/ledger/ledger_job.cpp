@@ -187,10 +187,16 @@ PhotoRequest ledger_photo_request(const LabelSet& labels, const EntrySnapshot& e
 JobOutcome create_file_list(const JobRequest& request, Host& host) {
   JobOutcome outcome;
 
-  // A project file that cannot be written is told too; one that cannot be read is told in its
-  // own words.
+  // A project file that cannot be written is told too; one that cannot be read or whose lock
+  // stays taken is told in its own words, and the wait for its lock can be stopped.
+  ProjectFileWait wait;
+  wait.waiting = [&host](const std::string& text) { host.waiting(text); };
+  wait.stop = [&host] { return host.stop_requested(); };
   try {
-    write_project_file(request.memory_file_name, request.labels, request.entries, request.shoot_date);
+    write_project_file(request.memory_file_name, request.labels, request.entries, request.shoot_date, wait);
+  } catch (const ProjectFileWaitStopped&) {
+    outcome.end = JobOutcome::End::stopped;
+    return outcome;
   } catch (const ProjectFileRefused& e) {
     outcome.text = e.what();
     outcome.trace = std::string("台帳の作成に失敗しました: ") + e.what();

@@ -62,7 +62,8 @@ void check_project_file_writable(const fs::path& project_folder) {
   }
 }
 
-void carry_photo_entries(const fs::path& project_folder, const std::vector<RenamedPhoto>& renamed) {
+void carry_photo_entries(const fs::path& project_folder, const std::vector<RenamedPhoto>& renamed,
+                         const ProjectFileWait& wait) {
   std::error_code ec;
   if (!fs::is_regular_file(project_file(project_folder), ec)) return;
   std::map<std::string, std::string> new_key;
@@ -79,5 +80,5 @@ void carry_photo_entries(const fs::path& project_folder, const std::vector<Renam
     }
     if (changed) *all = std::move(carried);
     return changed;
-  });
+  }, wait);
 }

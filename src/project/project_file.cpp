@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/folder_lock.h"
@@ -215,13 +216,34 @@ std::string unreadable_project_file_text(const fs::path& path, const std::string
   return utf8_of(path.filename()) + " を読めないため、書き込みませんでした: " + reason;
 }
 
-void update_project_file(const fs::path& path, const std::function<bool(ordered_json&)>& change) {
-  std::unique_ptr<FileLock> lock;
-  try {
-    lock = std::make_unique<FileLock>(project_file_lock(path));
-  } catch (const std::system_error& e) {
-    throw std::runtime_error("ファイルに書き込めません: " + utf8_of(path) + ": " + system_reason(e.code()));
+namespace {
+
+// The project file's lock, waited for as `wait` says.
+FileLock project_file_lock_taken(const fs::path& lock_file, const ProjectFileWait& wait) {
+  using clock = std::chrono::steady_clock;
+  const clock::time_point start = clock::now();
+  // Short pauses first: a writer holds the lock only for a read and a write.
+  std::chrono::milliseconds pause{1};
+  bool told = false;
+  for (;;) {
+    if (std::optional<FileLock> lock = FileLock::try_lock(lock_file)) return std::move(*lock);
+    if (wait.stop && wait.stop()) throw ProjectFileWaitStopped();
+    const clock::duration waited = clock::now() - start;
+    if (waited >= wait.give_up_after) throw ProjectFileRefused(project_file_gave_up_text);
+    if (!told && waited >= wait.tell_after) {
+      told = true;
+      if (wait.waiting) wait.waiting(project_file_waiting_text);
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
+}
+
+}  // namespace
+
+void update_project_file(const fs::path& path, const std::function<bool(ordered_json&)>& change,
+                         const ProjectFileWait& wait) {
+  const FileLock lock = project_file_lock_taken(project_file_lock(path), wait);
   ordered_json object = ordered_json::object();
   std::error_code ec;
   if (fs::exists(path, ec) || ec) {
@@ -236,7 +258,7 @@ void update_project_file(const fs::path& path, const std::function<bool(ordered_
 }
 
 void write_project_file(const fs::path& path, const LabelSet& labels, const EntrySnapshot& entries,
-                        bool shoot_date) {
+                        bool shoot_date, const ProjectFileWait& wait) {
   update_project_file(
       path,
       [&](ordered_json& earlier) {
@@ -246,7 +268,8 @@ void write_project_file(const fs::path& path, const LabelSet& labels, const Entr
           if (!object.contains(key)) object[key] = value;
         earlier = std::move(object);
         return true;
-      });
+      },
+      wait);
 }
 
 namespace {

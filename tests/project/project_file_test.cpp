@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/folder_lock.h"
 #include "support/fifo_fixtures.h"
 #include "support/file_lines.h"
 #include "support/japanese_text.h"
@@ -322,4 +325,53 @@ TEST(ProjectFile, TwoWritersAtOnceBothLandAndNoLockFileStays) {
   EXPECT_EQ(object["工事箇所"], "箇所" + std::to_string(rounds - 1));
   EXPECT_EQ(object["写真情報"].size(), static_cast<std::size_t>(rounds));
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{project_file_name});
+}
+
+// A writer waits its turn on the lock: told once after `tell_after`, then it goes on when the
+// holder lets go, or ends at its stop or at its limit with the file as it was.
+TEST(ProjectFile, AWaitForTheLockIsToldOnceAndEndsAtTheTurnAStopOrTheLimit) {
+  enum class Ending { holder_lets_go, stop, limit };
+  for (const Ending ending : {Ending::holder_lets_go, Ending::stop, Ending::limit}) {
+    TempDir dir;
+    const std::string content = "{\"工事番号\": \"R6-1\"}";
+    const fs::path path = dir.write(project_file_name, content);
+    std::optional<FileLock> held = FileLock::try_lock(project_file_lock(path));
+    ASSERT_TRUE(held);
+    std::vector<std::string> told;
+    ProjectFileWait wait;
+    wait.tell_after = std::chrono::milliseconds(100);
+    wait.give_up_after = std::chrono::milliseconds(400);
+    wait.waiting = [&](const std::string& text) {
+      told.push_back(text);
+      if (ending == Ending::holder_lets_go) held.reset();
+    };
+    wait.stop = [&] { return ending == Ending::stop && !told.empty(); };
+    std::string failure;
+    try {
+      update_project_file(path, [](ordered_json& object) {
+        object["工事番号"] = "R6-2";
+        return true;
+      }, wait);
+    } catch (const ProjectFileWaitStopped&) {
+      failure = "stopped";
+    } catch (const ProjectFileRefused& e) {
+      failure = e.what();
+    }
+    EXPECT_EQ(told, std::vector<std::string>{"工事写真台帳情報.txt を他の処理が使用中です。待っています…"});
+    switch (ending) {
+      case Ending::holder_lets_go:
+        EXPECT_EQ(failure, "");
+        EXPECT_EQ(read_json_object(path)["工事番号"], "R6-2");
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{project_file_name});
+        break;
+      case Ending::stop:
+        EXPECT_EQ(failure, "stopped");
+        EXPECT_EQ(read_file(path), content);
+        break;
+      case Ending::limit:
+        EXPECT_EQ(failure, "工事写真台帳情報.txt を60秒待っても使えませんでした。");
+        EXPECT_EQ(read_file(path), content);
+        break;
+    }
+  }
 }
