@@ -102,8 +102,9 @@ class MainWindow : public QMainWindow {
   // Jobs and folder tools (main_window_jobs.cpp).
   // Runs `job` on a worker thread, its status lines and events queued to this thread; what it
   // returns then runs here, while the window lives. `stop` answers the job's stop requests
-  // on the worker.
-  void start_worker(std::function<bool()> stop, std::function<std::function<void()>(Host&)> job);
+  // on the worker; `waiting`, when given, shows the job's waits here.
+  void start_worker(std::function<bool()> stop, std::function<std::function<void()>(Host&)> job,
+                    std::function<void(const std::string&)> waiting = nullptr);
   // The ledger job's stop request: "中断確認", asked here while the worker waits.
   bool ledger_stop_confirmed();
   // The request of a ledger job, from the controls as they stand.

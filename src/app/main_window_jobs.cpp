@@ -64,6 +64,11 @@ void MainWindow::on_button_click(RunKind calcflag) {
                    outcome.trace = std::string("台帳の作成に失敗しました: ") + e.what();
                  }
                  return [this, kind = request.kind, outcome] { finish_job(kind, outcome); };
+               },
+               // While it waits for the project file, the create button is already the stop button.
+               [this](const std::string& text) {
+                 set_status_message(text);
+                 set_create_button(btn_create->isEnabled(), stop_caption, stop_tomato);
                });
 }
 
@@ -98,8 +103,10 @@ bool MainWindow::ledger_stop_confirmed() {
   return answer_on_thread_of(this, [this] { return platform_.ask_yes_no(this, "中断確認", "集計を中止しますか？"); });
 }
 
-void MainWindow::start_worker(std::function<bool()> stop, std::function<std::function<void()>(Host&)> job) {
+void MainWindow::start_worker(std::function<bool()> stop, std::function<std::function<void()>(Host&)> job,
+                              std::function<void(const std::string&)> waiting) {
   WindowJobHost::Events events;
+  events.waiting = std::move(waiting);
   events.status = [this](const std::string& text) { set_status_message(text); };
   // From here on a press on the create button is a stop request; its enabled state stays.
   events.work_type_chosen = [this](const std::string& kousyu_mei) {
@@ -142,8 +149,13 @@ void MainWindow::finish_job(RunKind kind, const JobOutcome& outcome) {
       platform_.show_info(this, "完了", q(outcome.text));
       break;
     case JobOutcome::End::failed:
-    case JobOutcome::End::preparation_failed:
       std::cerr << outcome.trace << '\n';
+      if (!outcome.text.empty()) platform_.show_error(this, "エラー", q(outcome.text));
+      break;
+    case JobOutcome::End::preparation_failed:
+      // The run never began: the reason stays in the status bar after the box is closed.
+      std::cerr << outcome.trace << '\n';
+      set_status_message(outcome.text);
       if (!outcome.text.empty()) platform_.show_error(this, "エラー", q(outcome.text));
       break;
     case JobOutcome::End::stopped:

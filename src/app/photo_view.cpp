@@ -783,9 +783,17 @@ void PhotoView::save_entry() {
   const PhotoEntry* stored = entries_.find(relative);
   if ((stored ? *stored : PhotoEntry{}) == entry) return;
   const bool was_excluded = stored && stored->excluded;
+  // Another program's turn on the file is waited for here; the wait is told where the edit's
+  // outcome is, painted at once since the window takes no events meanwhile.
+  ProjectFileWait wait;
+  wait.waiting = [this](const std::string& text) {
+    save_message_->setText(q(text));
+    save_message_->repaint();
+  };
   try {
-    update_project_file(project_ / path_of_utf8(project_file_name),
-                        [&](nlohmann::ordered_json& object) { return store_photo_entry(object, relative, entry); });
+    update_project_file(
+        project_ / path_of_utf8(project_file_name),
+        [&](nlohmann::ordered_json& object) { return store_photo_entry(object, relative, entry); }, wait);
     save_message_->clear();
   } catch (const std::exception& e) {
     save_message_->setText(q(e.what()));

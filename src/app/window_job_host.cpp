@@ -16,6 +16,12 @@ void WindowJobHost::work_type_chosen(const std::string& kousyu_mei) {
                               Qt::QueuedConnection);
 }
 
+void WindowJobHost::waiting(const std::string& text) {
+  if (!events_.waiting) return status(text);
+  if (QObject* window = window_)
+    QMetaObject::invokeMethod(window, [show = events_.waiting, text] { show(text); }, Qt::QueuedConnection);
+}
+
 bool WindowJobHost::stop_requested() { return events_.stop && events_.stop(); }
 
 bool answer_on_thread_of(QObject* window, const std::function<bool()>& ask) {

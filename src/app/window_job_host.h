@@ -14,6 +14,7 @@ class WindowJobHost final : public Host {
   struct Events {
     std::function<void(const std::string&)> status;            // on the window's thread
     std::function<void(const std::string&)> work_type_chosen;  // on the window's thread
+    std::function<void(const std::string&)> waiting;           // on the window's thread; else a status line
     std::function<bool()> stop;                                // on the worker
   };
   // The events run while `window` lives.
@@ -21,6 +22,7 @@ class WindowJobHost final : public Host {
 
   void status(const std::string& text) override;
   void work_type_chosen(const std::string& kousyu_mei) override;
+  void waiting(const std::string& text) override;
   bool stop_requested() override;
 
  private:

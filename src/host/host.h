@@ -17,6 +17,9 @@ class Host {
   virtual void progress(std::size_t /*done*/, std::size_t /*total*/) {}
   // A ledger run has taken its work type ("" for all of them); from now on it can be stopped.
   virtual void work_type_chosen(const std::string& /*kousyu_mei*/) {}
+  // The job waits for something another program holds; `text` says so. From now on it can be
+  // stopped. Front ends without more to show take it as a status line.
+  virtual void waiting(const std::string& text) { status(text); }
   // Whether the job is to stop, read between two of its steps. A front end may confirm a
   // request with the user first and take it back on a "no".
   virtual bool stop_requested() = 0;

@@ -172,9 +172,21 @@ JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, H
 JobOutcome create_file_list(const JobRequest& request, Host& host) {
   JobOutcome outcome;
 
-  // A project file that cannot be written is told too.
+  // A project file that cannot be written is told too; one that cannot be read or whose lock
+  // stays taken is told in its own words, and the wait for its lock can be stopped.
+  ProjectFileWait wait;
+  wait.waiting = [&host](const std::string& text) { host.waiting(text); };
+  wait.stop = [&host] { return host.stop_requested(); };
   try {
-    write_project_file(request.memory_file_name, request.labels, request.entries, request.shoot_date);
+    write_project_file(request.memory_file_name, request.labels, request.entries, request.shoot_date, wait);
+  } catch (const ProjectFileWaitStopped&) {
+    outcome.end = JobOutcome::End::stopped;
+    return outcome;
+  } catch (const ProjectFileRefused& e) {
+    outcome.text = e.what();
+    outcome.trace = std::string("台帳の作成に失敗しました: ") + e.what();
+    outcome.end = JobOutcome::End::preparation_failed;
+    return outcome;
   } catch (const std::exception& e) {
     take_failure(outcome, e.what(), "");
     outcome.end = JobOutcome::End::preparation_failed;

@@ -1,15 +1,17 @@
 // The locks through the system's calls. A folder: flock on the folder opened read-only, or on
 // Windows, where a folder cannot be locked, a named mutex of the folder's full path (its hash). A file:
-// flock, or LockFileEx on Windows.
+// flock, or on Windows the file opened without sharing.
 #include "platform/folder_lock.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cwctype>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "platform/path_text.h"
+#include "platform/system_reason.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -69,44 +71,60 @@ FolderLock::~FolderLock() {
 #endif
 }
 
-FileLock::FileLock(const fs::path& lock_file) : path_(lock_file) {
+std::string lock_failure_text(int errno_value, const std::string& place) {
+  return "ファイルをロックできません（" + errno_reason(errno_value) + "）: " + place + "（" +
+         std::generic_category().message(errno_value) + "）";
+}
+
+namespace {
+
+[[noreturn]] void fail_to_create(const fs::path& lock_file, const std::error_code& code) {
+  throw std::runtime_error("ロックファイルを作成できません: " + utf8_of(lock_file) + ": " + system_reason(code));
+}
+
+}  // namespace
+
+std::optional<FileLock> FileLock::try_lock(const fs::path& lock_file) {
 #ifdef _WIN32
   // Opened for this writer alone and gone when it closes: the next writer waits for that.
-  for (;;) {
-    HANDLE file = ::CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      handle_ = reinterpret_cast<std::intptr_t>(file);
-      return;
-    }
-    const DWORD code = ::GetLastError();
-    if (code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED)
-      throw std::system_error(static_cast<int>(code), std::system_category(), "ロックファイルを作成できません");
-    ::Sleep(10);
-  }
+  HANDLE file = ::CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file != INVALID_HANDLE_VALUE) return FileLock(lock_file, reinterpret_cast<std::intptr_t>(file));
+  const DWORD code = ::GetLastError();
+  // Open by another writer, or on its way out after the last one closed it.
+  if (code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED) return std::nullopt;
+  fail_to_create(lock_file, std::error_code(static_cast<int>(code), std::system_category()));
 #else
   for (;;) {
     const int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "ロックファイルを作成できません");
-    while (::flock(fd, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;  // a signal while waiting: wait on
-      const int code = errno;
-      ::close(fd);
-      throw std::system_error(code, std::generic_category(), "ロックできません");
+    if (fd < 0) fail_to_create(lock_file, std::error_code(errno, std::generic_category()));
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     // The holder before us removes the file as it lets go: ours must still be the one named.
     struct stat held{}, named{};
-    if (::fstat(fd, &held) == 0 && ::lstat(lock_file.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-        held.st_ino == named.st_ino) {
-      handle_ = fd;
-      return;
+    const bool still_named = ::fstat(fd, &held) == 0 && ::lstat(lock_file.c_str(), &named) == 0 &&
+                             held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    if (locked != 0) {
+      const int code = errno;
+      // Where no file can be locked nobody holds this one either: it goes, as after a turn.
+      if (code != EWOULDBLOCK && still_named) ::unlink(lock_file.c_str());
+      ::close(fd);
+      if (code == EWOULDBLOCK) return std::nullopt;
+      throw std::runtime_error(lock_failure_text(code, utf8_of(lock_file)));
     }
+    if (still_named) return FileLock(lock_file, fd);
     ::close(fd);
   }
 #endif
 }
 
+FileLock::FileLock(FileLock&& other) noexcept : path_(std::move(other.path_)), handle_(other.handle_) {
+  other.handle_ = -1;
+}
+
 FileLock::~FileLock() {
+  if (handle_ == -1) return;
 #ifdef _WIN32
   ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
 #else

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
 
 class FolderLock {
  public:
@@ -23,18 +25,27 @@ class FolderLock {
   std::intptr_t handle_ = -1;  // a descriptor, or a mutex handle on Windows
 };
 
-// An advisory lock on a file of its own beside what it guards, waited for: writers of one file
-// take turns through it. The lock file lives only while the lock is held, so the folder looks
-// as it did; a writer that locked a file another has just removed tries again.
+// An advisory lock on a file of its own beside what it guards: writers of one file take turns
+// through it. The lock file lives only while the lock is held, so the folder looks as it did; a
+// writer that locked a file another has just removed tries again.
 class FileLock {
  public:
-  // Throws std::system_error when the lock file cannot be created or locked.
-  explicit FileLock(const std::filesystem::path& lock_file);
-  ~FileLock();
+  // Takes the lock without waiting; nothing when another holds it. Throws std::runtime_error
+  // naming the lock file, with the reason, when it cannot be created or locked.
+  static std::optional<FileLock> try_lock(const std::filesystem::path& lock_file);
+
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&&) = delete;
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();  // removes the lock file and releases the lock
 
  private:
+  FileLock(std::filesystem::path path, std::intptr_t handle) : path_(std::move(path)), handle_(handle) {}
   std::filesystem::path path_;
   std::intptr_t handle_ = -1;  // a descriptor, or a file handle on Windows
 };
+
+// "ファイルをロックできません（{reason}）: {place}（{the system's message}）", the text of a lock the
+// system refuses (ENOLCK: "このフォルダではファイルのロックが使えません").
+std::string lock_failure_text(int errno_value, const std::string& place);

@@ -17,6 +17,8 @@ std::string errno_reason(int errno_value) {
       return "読み書きできません";
     case ENAMETOOLONG:
       return "名前が長すぎます";
+    case ENOLCK:
+      return "このフォルダではファイルのロックが使えません";
     default:
       return "ファイルを操作できません";
   }

@@ -6,7 +6,8 @@
 
 // The reason for an errno value: EACCES and EPERM "アクセス権がありません", ENOENT
 // "見つかりません", ENOSPC "空き容量が足りません", EROFS "読み取り専用です", EIO
-// "読み書きできません", ENAMETOOLONG "名前が長すぎます", anything else "ファイルを操作できません".
+// "読み書きできません", ENAMETOOLONG "名前が長すぎます", ENOLCK "このフォルダではファイルのロックが使えません"
+// (as on a network folder without a lock service), anything else "ファイルを操作できません".
 std::string errno_reason(int errno_value);
 
 // The reason for an error code, as errno_reason, followed by the code's own message in

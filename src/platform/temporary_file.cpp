@@ -7,10 +7,12 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "platform/folder_entries.h"
+#include "platform/folder_lock.h"
 #include "platform/path_text.h"
 
 #ifdef _WIN32
@@ -90,7 +92,8 @@ void leave(const fs::path& file) {
 #ifdef _WIN32
 
 // An open handle without sharing is the lock: nobody else can open or delete the file.
-std::intptr_t create_locked(const fs::path& path, int& error) {
+// An open handle cannot fail to lock on its own, so `lock_failed` stays false.
+std::intptr_t create_locked(const fs::path& path, int& error, bool& /*lock_failed*/) {
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -131,19 +134,34 @@ void remove_file(const fs::path& path) { DeleteFileW(path.c_str()); }
 
 #else
 
-std::intptr_t create_locked(const fs::path& path, int& error) {
+bool same_file(int fd, const fs::path& path) {
+  struct stat ours, named;
+  return ::fstat(fd, &ours) == 0 && ::lstat(path.c_str(), &named) == 0 && ours.st_dev == named.st_dev &&
+         ours.st_ino == named.st_ino;
+}
+
+std::intptr_t create_locked(const fs::path& path, int& error, bool& lock_failed) {
   for (;;) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
       error = errno;
       return -1;
     }
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+      // A folder without locks (a network share with no lock service) takes no file of ours:
+      // the one just made goes, and so does every later try.
+      error = errno;
+      lock_failed = true;
+      if (same_file(fd, path)) ::unlink(path.c_str());
+      ::close(fd);
+      return -1;
+    }
     // A sweeping run may have taken the file between open and lock and removed it: then
     // the name must still lead to our file, or we start again under the same name.
-    struct stat ours, named;
-    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &ours) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-        ours.st_dev == named.st_dev && ours.st_ino == named.st_ino)
-      return fd;
+    if (same_file(fd, path)) return fd;
     ::close(fd);
   }
 }
@@ -231,9 +249,11 @@ TemporaryFile::TemporaryFile(const fs::path& folder) {
     path_ = where / unique_name();
     if (enter(where, path_)) remove_abandoned_temporary_files(where);
     int error = 0;
-    lock_ = create_locked(path_, error);
+    bool lock_failed = false;
+    lock_ = create_locked(path_, error, lock_failed);
     if (lock_ != -1) break;
     leave(path_);
+    if (lock_failed) throw std::runtime_error(lock_failure_text(error, utf8_of(where)));
     if (error != EEXIST) throw_errno(error, "一時ファイルを作成できません (" + utf8_of(path_) + ")");
   }
   stream_ = open_stream(lock_);

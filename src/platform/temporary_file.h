@@ -11,7 +11,8 @@
 class TemporaryFile {
  public:
   // Creates a new empty file in `folder`. Leftovers of runs that died there are removed first
-  // (once per folder and program run). Throws std::system_error.
+  // (once per folder and program run). Throws std::system_error, or std::runtime_error with
+  // lock_failure_text's text naming the folder when the folder's files cannot be locked.
   explicit TemporaryFile(const std::filesystem::path& folder);
   ~TemporaryFile();  // removes the file unless it was moved onto its target
   TemporaryFile(const TemporaryFile&) = delete;

@@ -41,8 +41,9 @@ bool has_entries_for(const fs::path& project_folder, const std::vector<std::stri
   std::optional<ordered_json> object;
   try {
     object = stored_object(project_folder);
-  } catch (const std::exception&) {
-    return false;  // a file that cannot be read has no entry to carry
+  } catch (const std::exception& e) {
+    // Its entries, if it has any, could not follow their photos.
+    throw ProjectFileRefused(unreadable_project_file_text(project_file(project_folder), e.what()));
   }
   if (!object) return false;
   const PhotoEntries entries = photo_entries_in(*object);
@@ -61,7 +62,8 @@ void check_project_file_writable(const fs::path& project_folder) {
   }
 }
 
-void carry_photo_entries(const fs::path& project_folder, const std::vector<RenamedPhoto>& renamed) {
+void carry_photo_entries(const fs::path& project_folder, const std::vector<RenamedPhoto>& renamed,
+                         const ProjectFileWait& wait) {
   std::error_code ec;
   if (!fs::is_regular_file(project_file(project_folder), ec)) return;
   std::map<std::string, std::string> new_key;
@@ -78,5 +80,5 @@ void carry_photo_entries(const fs::path& project_folder, const std::vector<Renam
     }
     if (changed) *all = std::move(carried);
     return changed;
-  });
+  }, wait);
 }

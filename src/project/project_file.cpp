@@ -1,10 +1,14 @@
 #include "project/project_file.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/folder_lock.h"
@@ -64,6 +68,69 @@ std::string json_error_place(const std::string& text, std::size_t byte) {
   return "（" + std::to_string(line) + "行目 " + std::to_string(column) + "文字目）";
 }
 
+std::size_t line_of(std::string_view text, std::size_t byte) {
+  const std::string_view before = text.substr(0, byte);
+  return 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+}
+
+// Whether the number literal `token` holds more than the parser keeps: an integer past 64 bits
+// (the parser would round it into a double) or any number past a double's range.
+bool number_unheld(std::string_view token) {
+  const char* first = token.data();
+  const char* last = token.data() + token.size();
+  if (token.find_first_of(".eE") == std::string_view::npos) {
+    std::from_chars_result r;
+    if (token.starts_with('-')) {
+      std::int64_t value = 0;
+      r = std::from_chars(first, last, value);
+    } else {
+      std::uint64_t value = 0;
+      r = std::from_chars(first, last, value);
+    }
+    return r.ec == std::errc::result_out_of_range;
+  }
+  double value = 0;
+  if (std::from_chars(first, last, value).ec != std::errc::result_out_of_range) return false;
+  // Out of range is also a number too small for a double, which reads as 0 and is kept: only
+  // one whose first significant digit stands left of the point (exponent included) is too large.
+  const std::size_t mantissa_end = std::min(token.find_first_of("eE"), token.size());
+  const std::string_view mantissa = token.substr(0, mantissa_end);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t significant = mantissa.find_first_of("123456789");
+  if (significant == std::string_view::npos) return false;
+  long long magnitude = significant < point ? static_cast<long long>(point - significant)
+                                            : -static_cast<long long>(significant - point - 1);
+  if (mantissa_end < token.size()) {
+    std::string_view exponent = token.substr(mantissa_end + 1);
+    const bool negative = exponent.starts_with('-');
+    if (exponent.starts_with('-') || exponent.starts_with('+')) exponent.remove_prefix(1);
+    long long e = 0;
+    for (char c : exponent) e = std::min(e * 10 + (c - '0'), 1000000LL);  // far past any double
+    magnitude += negative ? -e : e;
+  }
+  return magnitude > 0;
+}
+
+// The byte offset of the first number in the JSON `text` that number_unheld refuses; npos
+// when there is none. Strings are passed over, so only literals are looked at.
+std::size_t first_unheld_number(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      ++i;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      const std::size_t end = std::min(text.find_first_not_of("+-.0123456789eE", i), text.size());
+      if (number_unheld(text.substr(i, end - i))) return i;
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 void write_json_file(const fs::path& path, const ordered_json& object) {
@@ -79,21 +146,43 @@ void write_json_file(const fs::path& path, const ordered_json& object) {
 
 ordered_json read_json_object(const fs::path& path) {
   // A FIFO or device under the file's name is refused instead of blocking the program.
-  std::vector<unsigned char> bytes;
+  std::optional<RegularFile> file;
   try {
-    read_regular_file(path, bytes);
+    file.emplace(path);
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(std::string("ファイルを読み込めません: ") + e.what());
   }
-  const std::string text(bytes.begin(), bytes.end());
+  if (file->size() > json_file_max_bytes) throw std::runtime_error("ファイルが大きすぎます（16 MiB まで）");
+  std::string text(static_cast<std::size_t>(file->size()), '\0');
+  try {
+    // A file that shrank meanwhile gives what it still holds.
+    text.resize(file->read_at(0, text.data(), text.size()));
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string("ファイルを読み込めません: ") + e.what());
+  }
+  file.reset();
+  if (const std::size_t bad = first_invalid_utf8(text); bad != std::string::npos)
+    throw std::runtime_error("UTF-8 ではない文字があります（" + std::to_string(line_of(text, bad)) + "行目）");
   // The parser would skip a byte-order mark silently; the file format has none.
   if (text.starts_with("\xEF\xBB\xBF")) throw std::runtime_error("ファイルの先頭にBOM（バイトオーダーマーク）があります");
   ordered_json object;
+  bool out_of_range = false;
   try {
-    object = ordered_json::parse(text);
+    // Stopped at the first container past the limit, so a deep file costs no more than that.
+    object = ordered_json::parse(text, [](int depth, ordered_json::parse_event_t event, ordered_json&) {
+      if ((event == ordered_json::parse_event_t::object_start || event == ordered_json::parse_event_t::array_start) &&
+          depth >= json_max_depth)
+        throw std::runtime_error("入れ子が深すぎます（64段まで）");
+      return true;
+    });
   } catch (const ordered_json::parse_error& e) {
     throw std::runtime_error("ファイルがJSONとして読めません" + json_error_place(text, e.byte));
+  } catch (const ordered_json::out_of_range&) {
+    out_of_range = true;  // a number past what a double holds; the scan below finds where
   }
+  // The parser rounds an integer past 64 bits into a double; the file would come back changed.
+  if (const std::size_t at = first_unheld_number(text); at != std::string::npos || out_of_range)
+    throw std::runtime_error("数値が大きすぎます" + (at != std::string::npos ? json_error_place(text, at + 1) : ""));
   if (!object.is_object()) throw std::runtime_error("ファイルの最上位がJSONのオブジェクトではありません");
   return object;
 }
@@ -123,35 +212,64 @@ fs::path project_file_lock(const fs::path& path) {
   return path.parent_path() / path_of_utf8("." + utf8_of(path.stem()) + ".lock");
 }
 
-void update_project_file(const fs::path& path, const std::function<bool(ordered_json&)>& change) {
-  std::unique_ptr<FileLock> lock;
-  try {
-    lock = std::make_unique<FileLock>(project_file_lock(path));
-  } catch (const std::system_error& e) {
-    throw std::runtime_error("ファイルに書き込めません: " + utf8_of(path) + ": " + system_reason(e.code()));
+std::string unreadable_project_file_text(const fs::path& path, const std::string& reason) {
+  return utf8_of(path.filename()) + " を読めないため、書き込みませんでした: " + reason;
+}
+
+namespace {
+
+// The project file's lock, waited for as `wait` says.
+FileLock project_file_lock_taken(const fs::path& lock_file, const ProjectFileWait& wait) {
+  using clock = std::chrono::steady_clock;
+  const clock::time_point start = clock::now();
+  // Short pauses first: a writer holds the lock only for a read and a write.
+  std::chrono::milliseconds pause{1};
+  bool told = false;
+  for (;;) {
+    if (std::optional<FileLock> lock = FileLock::try_lock(lock_file)) return std::move(*lock);
+    if (wait.stop && wait.stop()) throw ProjectFileWaitStopped();
+    const clock::duration waited = clock::now() - start;
+    if (waited >= wait.give_up_after) throw ProjectFileRefused(project_file_gave_up_text);
+    if (!told && waited >= wait.tell_after) {
+      told = true;
+      if (wait.waiting) wait.waiting(project_file_waiting_text);
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
+}
+
+}  // namespace
+
+void update_project_file(const fs::path& path, const std::function<bool(ordered_json&)>& change,
+                         const ProjectFileWait& wait) {
+  const FileLock lock = project_file_lock_taken(project_file_lock(path), wait);
   ordered_json object = ordered_json::object();
   std::error_code ec;
-  if (fs::is_regular_file(path, ec)) {
+  if (fs::exists(path, ec) || ec) {
     try {
       object = read_json_object(path);
-    } catch (const std::exception&) {
-      // An unreadable file has nothing to keep; it is replaced as before.
+    } catch (const std::exception& e) {
+      // What cannot be read has nothing we could keep: writing would lose it all.
+      throw ProjectFileRefused(unreadable_project_file_text(path, e.what()));
     }
   }
   if (change(object)) write_json_file(path, object);
 }
 
 void write_project_file(const fs::path& path, const LabelSet& labels, const EntrySnapshot& entries,
-                        bool shoot_date) {
-  update_project_file(path, [&](ordered_json& earlier) {
-    ordered_json object = project_file_json(labels, entries, shoot_date);
-    // Keys the user added by hand (such as "写真区分") stay, after ours, in their order.
-    for (const auto& [key, value] : earlier.items())
-      if (!object.contains(key)) object[key] = value;
-    earlier = std::move(object);
-    return true;
-  });
+                        bool shoot_date, const ProjectFileWait& wait) {
+  update_project_file(
+      path,
+      [&](ordered_json& earlier) {
+        ordered_json object = project_file_json(labels, entries, shoot_date);
+        // Keys the user added by hand (such as "写真区分") stay, after ours, in their order.
+        for (const auto& [key, value] : earlier.items())
+          if (!object.contains(key)) object[key] = value;
+        earlier = std::move(object);
+        return true;
+      },
+      wait);
 }
 
 namespace {

@@ -2,8 +2,11 @@
 // The project file "工事写真台帳情報.txt" in the project folder, and the text form it shares
 // with the window's settings file: a JSON object written as UTF-8 without BOM, four-space
 // indent, non-ASCII as is, members in order, no line break after "}".
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,8 +25,13 @@ inline constexpr const char* default_major_class = "工事";
 std::string json_file_text(const nlohmann::ordered_json& object);
 // Writes the text beside the target and renames it into place; throws std::runtime_error.
 void write_json_file(const std::filesystem::path& path, const nlohmann::ordered_json& object);
+// What read_json_object takes: files up to 16 MiB, containers nested up to 64 levels (the
+// top-level object is the first), numbers that a 64-bit integer or a double holds.
+inline constexpr std::uint64_t json_file_max_bytes = 16u << 20;
+inline constexpr int json_max_depth = 64;
 // Reads and parses a JSON object; throws std::runtime_error with the reason (unreadable,
-// BOM, not JSON, not an object).
+// larger than the limit, not UTF-8, BOM, not JSON, nested too deep, a number too large, not an
+// object).
 nlohmann::ordered_json read_json_object(const std::filesystem::path& path);
 
 struct ProjectData {
@@ -42,19 +50,50 @@ struct ProjectData {
 // The fifteen members in their fixed order.
 nlohmann::ordered_json project_file_json(const LabelSet& labels, const EntrySnapshot& entries,
                                          bool shoot_date);
+inline constexpr const char* project_file_waiting_text = "工事写真台帳情報.txt を他の処理が使用中です。待っています…";
+inline constexpr const char* project_file_gave_up_text = "工事写真台帳情報.txt を60秒待っても使えませんでした。";
+
+// How a writer waits while another holds the project file's lock.
+struct ProjectFileWait {
+  // Told project_file_waiting_text once the wait has lasted `tell_after`.
+  std::function<void(const std::string&)> waiting;
+  // Asked while waiting; true ends the wait with ProjectFileWaitStopped.
+  std::function<bool()> stop;
+  std::chrono::milliseconds tell_after{1000};
+  std::chrono::milliseconds give_up_after{60000};  // then ProjectFileRefused(project_file_gave_up_text)
+};
+
+// The project file was left as it was, for the reason the text gives in full: it exists and
+// cannot be read ("工事写真台帳情報.txt を読めないため、書き込みませんでした: {reason}"), or its lock
+// stayed taken.
+class ProjectFileRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// "{file name} を読めないため、書き込みませんでした: {reason}", ProjectFileRefused's text for a project
+// file at `path` that cannot be read.
+std::string unreadable_project_file_text(const std::filesystem::path& path, const std::string& reason);
+// The wait for the lock was ended by `stop`; nothing was written.
+class ProjectFileWaitStopped : public std::runtime_error {
+ public:
+  ProjectFileWaitStopped() : std::runtime_error("stopped while waiting for the project file") {}
+};
+
 // The one way the project file is written, for every writer (the ledger job, the renaming's
 // carried entries, the photo view's edits): under a lock beside the file, it is read again (an
-// empty object when there is none or it cannot be read), `change` changes only its own keys and
-// says whether anything is to be written, and the file is replaced through a temporary file.
-// So no writer undoes another's change. Throws std::runtime_error when it cannot be written.
+// empty object when there is none), `change` changes only its own keys and says whether
+// anything is to be written, and the file is replaced through a temporary file. So no writer
+// undoes another's change, and a file that cannot be read is never replaced: that throws
+// ProjectFileRefused. Throws std::runtime_error when it cannot be written.
 void update_project_file(const std::filesystem::path& path,
-                         const std::function<bool(nlohmann::ordered_json&)>& change);
+                         const std::function<bool(nlohmann::ordered_json&)>& change,
+                         const ProjectFileWait& wait = {});
 // The lock file of the project file at `path`: ".工事写真台帳情報.lock" beside it.
 std::filesystem::path project_file_lock(const std::filesystem::path& path);
 // Writes the fifteen members; keys of the existing file that are not among them follow in
 // their order with their values.
 void write_project_file(const std::filesystem::path& path, const LabelSet& labels,
-                        const EntrySnapshot& entries, bool shoot_date);
+                        const EntrySnapshot& entries, bool shoot_date, const ProjectFileWait& wait = {});
 // Reads a project file; missing captions take their defaults, missing fields stay empty, a
 // missing "撮影日時" gives false. Throws std::runtime_error naming the reason when the file
 // cannot be read or parsed, is no object, or "撮影日時" is not true or false.

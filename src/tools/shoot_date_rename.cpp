@@ -30,10 +30,15 @@ bool name_taken(const fs::path& path) {
 std::string not_found_reason() { return system_reason(ENOENT); }
 
 // The entries of the photos renamed so far move with them; a failure is told with the photos'.
-void carry_entries(const fs::path& project_folder, const std::vector<RenamedPhoto>& renamed, RenameReport& report) {
+// A wait for the project file is told, and not ended by a stop: the photos have their new
+// names already, and their entries are to follow.
+void carry_entries(const fs::path& project_folder, const std::vector<RenamedPhoto>& renamed, RenameReport& report,
+                   Host& host) {
   if (renamed.empty()) return;
+  ProjectFileWait wait;
+  wait.waiting = [&host](const std::string& text) { host.waiting(text); };
   try {
-    carry_photo_entries(project_folder, renamed);
+    carry_photo_entries(project_folder, renamed, wait);
   } catch (const std::exception& e) {
     report.failures.push_back({project_file_name, e.what()});
   }
@@ -93,16 +98,15 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
   // The project file's entries follow their photos; when they could not, no photo is renamed.
   std::vector<std::string> entry_paths;
   for (const fs::path& photo : photos) entry_paths.push_back(entry_path_of(project_folder, photo));
-  const bool carries_entries = has_entries_for(project_folder, entry_paths);
-  if (carries_entries) {
-    try {
-      check_project_file_writable(project_folder);
-    } catch (const std::exception& e) {
-      report.failure = std::string(project_file_name) + " に書き込めないため、ファイル名を変更しませんでした: " + e.what();
-      host.status(report.failure);
-      report.end = RenameReport::End::failed;
-      return report;
-    }
+  bool carries_entries = false;
+  try {
+    carries_entries = has_entries_for(project_folder, entry_paths);
+    if (carries_entries) check_project_file_writable(project_folder);
+  } catch (const std::exception& e) {
+    report.failure = std::string(project_file_name) + " に書き込めないため、ファイル名を変更しませんでした: " + e.what();
+    host.status(report.failure);
+    report.end = RenameReport::End::failed;
+    return report;
   }
   std::vector<RenamedPhoto> renamed;
 
@@ -116,7 +120,7 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
   };
   for (std::size_t i = 1; i <= n; ++i) {
     if (stopped_at(i)) {
-      carry_entries(project_folder, renamed, report);
+      carry_entries(project_folder, renamed, report, host);
       return report;
     }
     const fs::path& photo = photos[i - 1];
@@ -144,7 +148,7 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
         if (!name_taken(target)) break;
       }
       if (stopped_at(i)) {
-        carry_entries(project_folder, renamed, report);
+        carry_entries(project_folder, renamed, report, host);
         return report;
       }
       std::error_code ec;
@@ -162,7 +166,7 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
     host.status(progress + (failure.empty() ? " 変更成功: " : " 変更失敗: ") + name);
   }
 
-  carry_entries(project_folder, renamed, report);
+  carry_entries(project_folder, renamed, report, host);
   host.status("撮影日時を付加しました");
   report.end = RenameReport::End::finished;
   return report;

@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
+#include "platform/folder_lock.h"
 #include "project/project_file.h"
 #include "rendered_pixels.h"
 #include "window_fixture.h"
@@ -144,6 +147,31 @@ TEST_F(WindowTest, StopRequestAnsweredNoGoesOnAndYesEndsTheJob) {
   EXPECT_FALSE(w.state().is_running);
   EXPECT_FALSE(w.state().abort_requested);
   EXPECT_TRUE(ui().btn_create->isEnabled());
+}
+
+// While another program holds the project file, the run says so in the status bar, its button
+// is already 集計を停止, and a press there (answered yes) ends the wait with nothing written.
+TEST_F(WindowTest, AWaitForTheProjectFileIsToldAndTheStopButtonEndsIt) {
+  const fs::path project = dir.mkdir("現場");
+  dir.write("現場/01_基礎/a.jpg", "x");
+  const std::string content = R"({"工事番号": "R6-1"})";
+  const fs::path file = dir.write("現場/工事写真台帳情報.txt", content);
+  MainWindow& w = window();
+  choose(project);
+  const std::optional<FileLock> held = FileLock::try_lock(project_file_lock(file));
+  ASSERT_TRUE(held);
+  pick(ui().dropdown, 0);
+  ASSERT_TRUE(wait_until([&] { return text(ui().status_lbl_label->text()) == project_file_waiting_text; }));
+  EXPECT_EQ(text(ui().btn_create->text()), "集計を停止");
+  EXPECT_TRUE(ui().btn_create->isEnabled());
+
+  platform.answers = {true};
+  ui().btn_create->click();
+  wait_for_jobs(1);
+  EXPECT_EQ(platform.dialogs, (std::vector<ScriptedPlatform::Dialog>{{"question", "中断確認", "集計を中止しますか？"}}));
+  EXPECT_EQ(read_file(file), content);
+  EXPECT_FALSE(w.state().is_running);
+  EXPECT_EQ(text(ui().info_label->text()), "");
 }
 
 TEST_F(WindowTest, FolderChoiceDuringACountRunLeavesTheRunGoing) {

@@ -12,13 +12,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "project/project_file.h"
+#include "platform/folder_lock.h"
 #include "platform/temporary_file.h"
+#include "project/project_file.h"
 #include "support/jpeg_fixtures.h"
 #include "support/pdf_info.h"
 #include "support/run_cli.h"
@@ -350,4 +353,66 @@ TEST_F(FilesCli, SaveThatFailsExitsOneWithoutCompletionText) {
   EXPECT_NE(r.err.find("PDFの作成に失敗しました"), std::string::npos) << r.err;
   EXPECT_TRUE(fs::is_directory(ledger));
   EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
+}
+
+// A folder where no file can be locked (a network share without a lock service: flock fails
+// with ENOLCK): every writer stops at its first try, says so with the folder or the lock file,
+// and leaves nothing behind.
+TEST_F(FilesCli, WhereNoFileCanBeLockedEveryWriterStopsAtOnceAndLeavesNothing) {
+  photos(1);
+  // An entry for the photo, so the renaming has to write the project file too.
+  const std::string content = R"({"写真情報": {"01_基礎/100.jpg": {"代表写真": true}}})";
+  tmp.write("現場A/" + std::string(project_file_name), content);
+  const std::string lock_text = "ファイルをロックできません（このフォルダではファイルのロックが使えません）: ";
+  const std::string lock_file = (project / u8(".工事写真台帳情報.lock")).string();
+  const struct {
+    std::vector<std::string> args;
+    std::string told;
+  } cases[] = {
+      {{"rename", project.string(), "--yes"}, lock_text + project.string() + "（No locks available）"},
+      {{"backup", project.string()}, lock_text + tmp.path().string() + "（No locks available）"},
+      {{"count", project.string()}, lock_text + lock_file + "（No locks available）"},
+      {{"build", project.string()}, lock_text + lock_file + "（No locks available）"},
+  };
+  const fs::path calls = tmp.path().parent_path() / (tmp.path().filename().string() + ".calls");
+  const std::vector<std::string> before = names_in(tmp.path());
+  for (const auto& c : cases) {
+    fs::remove(calls);
+    CliResult r;
+    {
+      setenv("PL_NO_LOCKS_CALLS", calls.c_str(), 1);
+      setenv("LD_PRELOAD", PL_NO_LOCKS_SHIM, 1);
+      r = run_cli(c.args);
+      unsetenv("LD_PRELOAD");
+      unsetenv("PL_NO_LOCKS_CALLS");
+    }
+    EXPECT_EQ(r.exit_code, 1) << c.args[0] << ": " << r.err;
+    EXPECT_NE(r.err.find(c.told), std::string::npos) << c.args[0] << ": " << r.err;
+    EXPECT_EQ(read_file(calls), "x") << c.args[0] << ": one try, no retry";
+    EXPECT_EQ(names_in(tmp.path()), before) << c.args[0];
+    EXPECT_EQ(names_in(project), (std::vector<std::string>{"01_基礎", project_file_name})) << c.args[0];
+    EXPECT_EQ(names_in(project / u8("01_基礎")), std::vector<std::string>{"100.jpg"}) << c.args[0];
+    EXPECT_EQ(read_file(project_file), content) << c.args[0];
+  }
+  fs::remove(calls);
+}
+
+// While another program holds the project file's lock, a build says it waits and Ctrl+C or
+// SIGTERM ends the wait at once; nothing is written.
+TEST_F(FilesCli, AWaitForTheProjectFileIsToldAndEndsAtAnInterrupt) {
+  photos(1);
+  const std::string content = R"({"工事番号": "R6-1"})";
+  tmp.write("現場A/" + std::string(project_file_name), content);
+  const std::optional<FileLock> held = FileLock::try_lock(project_file_lock(project_file));
+  ASSERT_TRUE(held);
+  for (const auto& [signal_number, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    SignalTimes times;
+    EXPECT_EQ(signal_cli_at({"build", project.string()}, project_file_waiting_text, signal_number, &times), status);
+    EXPECT_GE(times.line, 0.9) << "told after a second of waiting";
+    EXPECT_LT(times.line, 2.0);
+    EXPECT_GE(times.exit, 0.0) << "the text never came";
+    EXPECT_LT(times.exit, 1.0);
+    EXPECT_EQ(read_file(project_file), content);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{".工事写真台帳情報.lock"});  // the holder's own
+  }
 }

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/folder_lock.h"
 #include "support/fifo_fixtures.h"
 #include "support/file_lines.h"
 #include "support/japanese_text.h"
@@ -186,6 +189,55 @@ TEST(ProjectFile, UnusableFilesFailWithTheirReason) {
   EXPECT_NE(read_failure(dir.path() / "missing.txt"), "");
 }
 
+// What the reader takes whole and what it refuses, at and past each limit.
+TEST(ProjectFile, FilesPastTheReadersLimitsAreRefusedWithTheirReason) {
+  TempDir dir;
+  const auto nested = [](int levels) {  // the top-level object is the first level
+    return "{\"a\": " + std::string(static_cast<std::size_t>(levels - 1), '[') +
+           std::string(static_cast<std::size_t>(levels - 1), ']') + "}";
+  };
+  const auto sized = [](std::uint64_t bytes) {  // a valid file of exactly that many bytes
+    return "{\"a\": \"" + std::string(static_cast<std::size_t>(bytes - 9), 'x') + "\"}";
+  };
+  const struct {
+    std::string content;
+    const char* reason;  // "" when the file is taken
+  } cases[] = {
+      {"{\n    \"工事番号\": \"1\",\n    \"施工者\": \"山田\xE5\xBB\",\n}", "UTF-8 ではない文字があります（3行目）"},
+      {"{\"a\": \"\xC0\xAF\"}", "UTF-8 ではない文字があります（1行目）"},  // an overlong "/"
+      {"{\"a\": \"\xED\xA0\x80\"}", "UTF-8 ではない文字があります（1行目）"},  // a surrogate
+      {nested(64), ""},
+      {nested(65), "入れ子が深すぎます（64段まで）"},
+      {nested(100000), "入れ子が深すぎます（64段まで）"},
+      {sized(16u << 20), ""},
+      {sized((16u << 20) + 1), "ファイルが大きすぎます（16 MiB まで）"},
+      {sized(17u << 20), "ファイルが大きすぎます（16 MiB まで）"},
+      {"{\n    \"工事番号\": \"1\",\n    \"施工者\": 202404011234567890123\n}", "数値が大きすぎます（3行目 12文字目）"},
+      {"{\"a\": [1, 123456789012345678901234567890]}", "数値が大きすぎます（1行目 11文字目）"},
+      {"{\"a\": 18446744073709551615, \"b\": -9223372036854775808}", ""},
+      {"{\"a\": 18446744073709551616}", "数値が大きすぎます（1行目 7文字目）"},
+      {"{\"a\": -9223372036854775809}", "数値が大きすぎます（1行目 7文字目）"},
+      {"{\"工事番号\": 1E400}", "数値が大きすぎます（1行目 10文字目）"},
+      {"{\"a\": -0.00001e314}", "数値が大きすぎます（1行目 7文字目）"},
+      {"{\"a\": 1.7976931348623157e308, \"b\": 1e-400, \"c\": 0.0e999}", ""},
+      {"{\"a\": \"202404011234567890123 in a text\"}", ""},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = dir.write("p.txt", c.content);
+    EXPECT_EQ(read_failure(path), c.reason) << c.content.substr(0, 80);
+  }
+}
+
+// Numbers that fit come back as values, in their shortest form.
+TEST(ProjectFile, NumbersThatFitAreWrittenBackAsNumbers) {
+  TempDir dir;
+  const fs::path path =
+      dir.write(project_file_name, R"({"利用者のメモ": [1.10, 18446744073709551615, -5, 1e-400, 2.5E3]})");
+  update_project_file(path, [](ordered_json&) { return true; });
+  EXPECT_EQ(read_file(path), file_lines({"{", "    \"利用者のメモ\": [", "        1.1,", "        18446744073709551615,",
+                                         "        -5,", "        0.0,", "        2500.0", "    ]", "}"}));
+}
+
 TEST(ProjectFile, BrokenJsonIsToldByLineAndCharacterInJapanese) {
   TempDir dir;
   const fs::path path = dir.write("p.txt", "{\n    \"工事番号\": \"1\",\n    \"工事箇所\": \"本町\",\n    \"工期\":  x\n}");
@@ -273,4 +325,53 @@ TEST(ProjectFile, TwoWritersAtOnceBothLandAndNoLockFileStays) {
   EXPECT_EQ(object["工事箇所"], "箇所" + std::to_string(rounds - 1));
   EXPECT_EQ(object["写真情報"].size(), static_cast<std::size_t>(rounds));
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{project_file_name});
+}
+
+// A writer waits its turn on the lock: told once after `tell_after`, then it goes on when the
+// holder lets go, or ends at its stop or at its limit with the file as it was.
+TEST(ProjectFile, AWaitForTheLockIsToldOnceAndEndsAtTheTurnAStopOrTheLimit) {
+  enum class Ending { holder_lets_go, stop, limit };
+  for (const Ending ending : {Ending::holder_lets_go, Ending::stop, Ending::limit}) {
+    TempDir dir;
+    const std::string content = "{\"工事番号\": \"R6-1\"}";
+    const fs::path path = dir.write(project_file_name, content);
+    std::optional<FileLock> held = FileLock::try_lock(project_file_lock(path));
+    ASSERT_TRUE(held);
+    std::vector<std::string> told;
+    ProjectFileWait wait;
+    wait.tell_after = std::chrono::milliseconds(100);
+    wait.give_up_after = std::chrono::milliseconds(400);
+    wait.waiting = [&](const std::string& text) {
+      told.push_back(text);
+      if (ending == Ending::holder_lets_go) held.reset();
+    };
+    wait.stop = [&] { return ending == Ending::stop && !told.empty(); };
+    std::string failure;
+    try {
+      update_project_file(path, [](ordered_json& object) {
+        object["工事番号"] = "R6-2";
+        return true;
+      }, wait);
+    } catch (const ProjectFileWaitStopped&) {
+      failure = "stopped";
+    } catch (const ProjectFileRefused& e) {
+      failure = e.what();
+    }
+    EXPECT_EQ(told, std::vector<std::string>{"工事写真台帳情報.txt を他の処理が使用中です。待っています…"});
+    switch (ending) {
+      case Ending::holder_lets_go:
+        EXPECT_EQ(failure, "");
+        EXPECT_EQ(read_json_object(path)["工事番号"], "R6-2");
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{project_file_name});
+        break;
+      case Ending::stop:
+        EXPECT_EQ(failure, "stopped");
+        EXPECT_EQ(read_file(path), content);
+        break;
+      case Ending::limit:
+        EXPECT_EQ(failure, "工事写真台帳情報.txt を60秒待っても使えませんでした。");
+        EXPECT_EQ(read_file(path), content);
+        break;
+    }
+  }
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +35,11 @@ CliResult run_cli(const std::vector<std::string>& args) {
   return r;
 }
 
-int signal_cli_at(const std::vector<std::string>& args, const std::string& line_start, int signal_number) {
+int signal_cli_at(const std::vector<std::string>& args, const std::string& line_start, int signal_number,
+                  SignalTimes* times) {
+  using clock = std::chrono::steady_clock;
+  const clock::time_point start = clock::now();
+  clock::time_point signalled = start;
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) return -1;
   const pid_t child = fork();
@@ -56,6 +61,7 @@ int signal_cli_at(const std::vector<std::string>& args, const std::string& line_
   // The child blocks once the pipe is full, so it cannot finish before the signal arrives.
   while (std::fgets(line, sizeof line, err)) {
     if (!sent && std::string(line).starts_with(line_start)) {
+      signalled = clock::now();
       kill(child, signal_number);
       sent = true;
     }
@@ -63,6 +69,10 @@ int signal_cli_at(const std::vector<std::string>& args, const std::string& line_
   std::fclose(err);
   int status = 0;
   waitpid(child, &status, 0);
+  if (times != nullptr && sent) {
+    times->line = std::chrono::duration<double>(signalled - start).count();
+    times->exit = std::chrono::duration<double>(clock::now() - signalled).count();
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
