@@ -174,7 +174,8 @@ JobOutcome create_file_list(const JobRequest& request, Host& host) {
 
   // A project file that cannot be written is told too.
   try {
-    write_project_file(request.memory_file_name, request.labels, request.entries, request.shoot_date);
+    write_project_file(request.memory_file_name, request.labels, request.entries, request.shoot_date,
+                       request.layout.name);
   } catch (const std::exception& e) {
     take_failure(outcome, e.what(), "");
     outcome.end = JobOutcome::End::preparation_failed;
