@@ -29,6 +29,8 @@ packages=(
   # the sample project (scripts/sample_project.sh, run by a test too): its HEIC photo; its JPEGs
   # come from python3-pil and its pictures' texts from fonts-ipafont-gothic
   libheif-examples
+  # the README's pictures of the ledger's layouts (scripts/layout_pictures.sh)
+  poppler-utils
 )
 
 missing=()

@@ -79,6 +79,8 @@ class MainWindow : public QMainWindow {
   void job_ended();
   // After a project folder was chosen and its entries filled in.
   void project_folder_chosen();
+  // After a layout was chosen from the ツール menu and kept in the project file.
+  void layout_chosen();
 
  protected:
   // A folder tool or the delivery that runs stops at its next step.
@@ -109,6 +111,14 @@ class MainWindow : public QMainWindow {
   bool ledger_stop_confirmed();
   // The request of a ledger job, from the controls as they stand.
   JobRequest ledger_request(RunKind kind);
+  // The six project-data fields as they stand.
+  EntrySnapshot field_entries() const;
+  // The layout submenu (main_window_layout.cpp): a layout chosen there is kept in the project
+  // file at once and the chosen work type counted again.
+  void build_layout_menu();
+  void choose_layout(const LedgerLayout& layout);
+  // Checks the submenu's entry of the layout in force.
+  void show_layout();
   // The end of a ledger job: its outcome shown, the controls back, the program state taken.
   void finish_job(RunKind kind, const JobOutcome& outcome);
   void create_zip_and_open_folder();
@@ -150,6 +160,7 @@ class MainWindow : public QMainWindow {
 
   QMenu* menu_file = nullptr;
   QMenu* menu_tool = nullptr;
+  QMenu* menu_layout = nullptr;
   QPushButton* btn_select = nullptr;
   QLabel* path_label = nullptr;
   QComboBox* dropdown = nullptr;

@@ -62,6 +62,7 @@ void MainWindow::build_menus() {
   menu_tool->addAction(rename_entry, this, &MainWindow::rename_images_with_progress)->setEnabled(false);
   menu_tool->addAction(delivery_entry, this, &MainWindow::deliver_photos)->setEnabled(false);
   menu_tool->addAction(photo_view_entry, this, [this] { show_photo_view(*this); })->setEnabled(false);
+  build_layout_menu();
 }
 
 void MainWindow::build_status_bar(QWidget* central) {

@@ -21,6 +21,7 @@
 #include "app/settings_file.h"
 #include "app/window_look.h"
 #include "app/work_types.h"
+#include "ledger/layout_choice.h"
 #include "ledger/ledger_job.h"
 #include "platform/path_text.h"
 #include "platform/system_reason.h"
@@ -78,10 +79,12 @@ void MainWindow::use_project_folder(const QString& chosen) {
   // Everything that can fail is checked before the choice changes anything, so a broken
   // project file never leaves half-cleared fields that the next job would store.
   std::optional<ProjectData> project;
+  const LedgerLayout* layout = &default_ledger_layout();
   std::error_code ec;
   if (fs::is_regular_file(path_of_utf8(memory_file_name), ec)) {
     try {
       project = read_project_file(path_of_utf8(memory_file_name));
+      layout = &chosen_layout(project->layout_name);
     } catch (const std::exception& e) {
       platform_.show_error(this, "エラー",
                            q("工事写真台帳情報ファイルを読み込めませんでした。\n" + memory_file_name +
@@ -107,7 +110,10 @@ void MainWindow::use_project_folder(const QString& chosen) {
   find_menu_entry(menu_tool, rename_entry)->setEnabled(true);
   find_menu_entry(menu_tool, delivery_entry)->setEnabled(true);
   find_menu_entry(menu_tool, photo_view_entry)->setEnabled(true);
+  find_menu_entry(menu_tool, layout_entry)->setEnabled(true);
   state_.memory_file_name = memory_file_name;
+  state_.layout = layout;
+  show_layout();
 
   if (project) {
     state_.labels = project->labels;

@@ -83,8 +83,7 @@ JobRequest MainWindow::ledger_request(RunKind kind) {
   request.kouji_mei = state_.kouji_mei;
   request.labels = state_.labels;
   request.apptitle = state_.apptitle;
-  request.entries = {s(kouji_number_entry->text()), s(kouji_mei_entry->text()), s(kousyu_mei_entry->text()),
-                     s(kouji_kasyo_entry->text()),  s(kouki_entry->text()),    s(sekousya_entry->text())};
+  request.entries = field_entries();
   request.work_type = dropdown_text();
   request.shoot_date = shoot_date_check->isChecked();
   request.shoot_date_shown = shoot_date_shown_;
@@ -93,9 +92,15 @@ JobRequest MainWindow::ledger_request(RunKind kind) {
   } catch (const std::exception&) {
     // A project file that cannot be read holds no entries; the run replaces it as before.
   }
+  request.layout = *state_.layout;
   state_.app_state["sekousya_entry"] = request.entries.sekousya;
   state_.app_state["shoot_date_check"] = request.shoot_date;
   return request;
+}
+
+EntrySnapshot MainWindow::field_entries() const {
+  return {s(kouji_number_entry->text()), s(kouji_mei_entry->text()), s(kousyu_mei_entry->text()),
+          s(kouji_kasyo_entry->text()),  s(kouki_entry->text()),    s(sekousya_entry->text())};
 }
 
 bool MainWindow::ledger_stop_confirmed() {

@@ -152,12 +152,14 @@ PhotoView::PhotoView(MainWindow& main)
   setWindowTitle(q("写真一覧 - " + main.state().kouji_mei));
   init_blackboard_reading();
   // The folder is walked while the window's widgets are made.
-  std::future<Scan> scanning = std::async(std::launch::async, [this] { return scan(project_, loader_); });
+  std::future<Scan> scanning =
+      std::async(std::launch::async, [this, layout = main.state().layout] { return scan(project_, *layout, loader_); });
   build();
   connect(&loader_, &ThumbnailLoader::ready, this, &PhotoView::thumbnail_ready);
   connect(&findings_, &FindingsRunner::finished, this, &PhotoView::checks_done);
   follow_main_entries();
   connect(&main_, &MainWindow::project_folder_chosen, this, &PhotoView::follow_folder);
+  connect(&main_, &MainWindow::layout_chosen, this, &PhotoView::reload);
   apply(scanning.get());
 }
 
@@ -384,7 +386,7 @@ void PhotoView::resizeEvent(QResizeEvent* event) {
   refit_->start();
 }
 
-PhotoView::Scan PhotoView::scan(const fs::path& project, ThumbnailLoader& loader) {
+PhotoView::Scan PhotoView::scan(const fs::path& project, const LedgerLayout& layout, ThumbnailLoader& loader) {
   Scan scanned;
   try {
     scanned.stored = project_data_of(project);
@@ -392,7 +394,7 @@ PhotoView::Scan PhotoView::scan(const fs::path& project, ThumbnailLoader& loader
   } catch (const std::exception& e) {
     scanned.failure = e.what();
   }
-  scanned.model = view_model(project, scanned.entries);
+  scanned.model = view_model(project, scanned.entries, layout);
   // The view opens on its first node, scrolled to the top: those thumbnails are asked for
   // here, while the window's thread is still making the window.
   loader.new_generation();
@@ -404,7 +406,7 @@ PhotoView::Scan PhotoView::scan(const fs::path& project, ThumbnailLoader& loader
   return scanned;
 }
 
-void PhotoView::reload() { apply(scan(project_, loader_)); }
+void PhotoView::reload() { apply(scan(project_, *main_.state().layout, loader_)); }
 
 void PhotoView::apply(Scan scanned) {
   const std::string keep = selected_photo();

@@ -50,7 +50,8 @@ class PhotoView : public QWidget {
   explicit PhotoView(MainWindow& main);
   ~PhotoView() override;
 
-  // Rescans the project folder and the project file, and runs the checks again.
+  // Rescans the project folder and the project file, pages the photos by the main window's
+  // layout, and runs the checks again.
   void reload();
   // Shows the project folder the main window has chosen now.
   void follow_folder();
@@ -88,7 +89,8 @@ class PhotoView : public QWidget {
     std::string failure;  // why the project file could not be read
   };
   // Safe on any thread; `loader` starts a new generation holding the first node's first screen.
-  static Scan scan(const std::filesystem::path& project, ThumbnailLoader& loader);
+  // The photos are paged by `layout`, the main window's.
+  static Scan scan(const std::filesystem::path& project, const LedgerLayout& layout, ThumbnailLoader& loader);
   void apply(Scan scanned);
   void follow_main_entries();
   void main_entries_changed();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/settings_file.h"
+#include "ledger/ledger_layout.h"
 #include "project/labels.h"
 
 struct ProgramState {
@@ -25,4 +26,6 @@ struct ProgramState {
   std::string create_button_text = "工事写真台帳を作成";
   std::string apptitle;
   LabelSet labels;
+  // The ledger's layout, as the project file names it or the ツール menu chose it.
+  const LedgerLayout* layout = &default_ledger_layout();
 };

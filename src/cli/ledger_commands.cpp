@@ -9,6 +9,7 @@
 #include "cli/options.h"
 #include "cli/project.h"
 #include "cli/terminal_host.h"
+#include "ledger/layout_choice.h"
 #include "ledger/ledger_job.h"
 #include "platform/interrupt_signal.h"
 #include "platform/path_text.h"
@@ -24,9 +25,12 @@ struct FieldOption {
   std::string EntrySnapshot::*field;
 };
 
+constexpr const char* layout_option = "--layout";
+
 struct LedgerOptions {
   std::string project;
   std::optional<std::string> work_type;  // all work types when not given
+  std::optional<std::string> layout;     // the project file's when not given
   std::optional<bool> shoot_date;
   std::vector<std::pair<std::string EntrySnapshot::*, std::string>> fields;  // given on the command line
 };
@@ -35,9 +39,10 @@ constexpr FieldOption field_options[] = {{"--kouji-number", &EntrySnapshot::kouj
                                          {"--kouki", &EntrySnapshot::kouki},
                                          {"--sekousya", &EntrySnapshot::sekousya}};
 
-// A build takes the check box and the four fields as options; a count only the work type.
+// A build takes the check box and the four fields as options; a count only the work type and
+// the layout.
 LedgerOptions parse(const Arguments& args, RunKind kind) {
-  OptionTable table{{work_type_option}, {}};
+  OptionTable table{{work_type_option, layout_option}, {}};
   if (kind == RunKind::create) {
     for (const FieldOption& option : field_options) table.with_value.push_back(option.name);
     table.flags = {"--shoot-date", "--no-shoot-date"};
@@ -46,6 +51,7 @@ LedgerOptions parse(const Arguments& args, RunKind kind) {
   LedgerOptions o;
   o.project = parsed.operand;
   if (const std::string* work_type = parsed.value(work_type_option)) o.work_type = *work_type;
+  if (const std::string* layout = parsed.value(layout_option)) o.layout = *layout;
   if (!parsed.flags.empty()) o.shoot_date = parsed.flags.back() == "--shoot-date";
   for (const FieldOption& option : field_options)
     if (const std::string* text = parsed.value(option.name)) o.fields.emplace_back(option.field, *text);
@@ -78,6 +84,12 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
   const LedgerOptions options = parse(args, kind);
   const Project project = open_project(options.project);
   if (options.work_type) check_work_type(project.folder, *options.work_type);
+  const LedgerLayout* layout = nullptr;
+  try {
+    layout = &chosen_layout(options.layout ? options.layout : project.data.layout_name);
+  } catch (const std::runtime_error& e) {
+    throw CommandError(exit_failed, e.what());
+  }
 
   JobRequest request;
   request.kind = kind;
@@ -91,6 +103,7 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
   request.work_type = options.work_type.value_or(all_work_types);
   request.shoot_date = options.shoot_date.value_or(project.data.shoot_date);
   request.photo_entries = project.data.photo_entries;
+  request.layout = *layout;
   EntrySnapshot& entries = request.entries;
   if (entries.kouji_mei.empty()) entries.kouji_mei = request.kouji_mei;
   entries.kousyu_mei.clear();

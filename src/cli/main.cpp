@@ -10,8 +10,8 @@ namespace {
 
 // The one usage text, for every command.
 constexpr const char* usage_text =
-    "usage: photo-ledger-cli count PROJECT [--work-type NAME]\n"
-    "       photo-ledger-cli build PROJECT [--work-type NAME] [--shoot-date|--no-shoot-date]\n"
+    "usage: photo-ledger-cli count PROJECT [--work-type NAME] [--layout NAME]\n"
+    "       photo-ledger-cli build PROJECT [--work-type NAME] [--layout NAME] [--shoot-date|--no-shoot-date]\n"
     "                        [--kouji-number T] [--kouji-kasyo T] [--kouki T] [--sekousya T]\n"
     "       photo-ledger-cli rename PROJECT [--yes]\n"
     "       photo-ledger-cli backup PROJECT\n"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace {
@@ -121,15 +122,6 @@ bool fits_delivery_length(std::string_view utf8) { return half_width_units(utf8)
 
 std::string full_width_length_text(std::size_t units) {
   return std::to_string(units / 2) + (units % 2 != 0 ? ".5" : "");
-}
-
-std::string with_half_width_alphanumerics(std::string_view utf8) {
-  std::u32string text = utf8_to_u32(utf8);
-  for (char32_t& c : text) {
-    const bool alphanumeric = (c >= U'０' && c <= U'９') || (c >= U'Ａ' && c <= U'Ｚ') || (c >= U'ａ' && c <= U'ｚ');
-    if (alphanumeric) c = c - U'０' + U'0';
-  }
-  return u32_to_utf8(text);
 }
 
 bool fits_delivery_name(std::string_view utf8) {

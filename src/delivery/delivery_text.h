@@ -18,10 +18,6 @@ bool fits_delivery_length(std::string_view utf8);
 // "127.5": half of the units, as the rules and their messages count lengths.
 std::string full_width_length_text(std::size_t half_width_units);
 
-// Full-width digits and Latin letters (U+FF10-FF19, U+FF21-FF3A, U+FF41-FF5A), which the
-// delivery rules do not allow, written as their ASCII forms; nothing else changes.
-std::string with_half_width_alphanumerics(std::string_view utf8);
-
 // JIS and code page 932 map seven pairs of characters differently; both of a pair are written
 // with code page 932's byte pair, so the JIS form reaches the same code (U+301C -> U+FF5E, ...).
 char32_t fold_to_cp932_form(char32_t c);

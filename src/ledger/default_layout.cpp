@@ -1,12 +1,10 @@
 // Today's ledger, the one place its numbers are written.
-#include "ledger/ledger_layout.h"
+#include "ledger/layout_rules.h"
 
 namespace {
 
 constexpr double title_page_margin_x = 21;
 constexpr double title_page_margin_y = 16;
-constexpr double album_page_margin_x = 14;
-constexpr double album_page_margin_y = 16;
 
 constexpr int slots_per_page = 3;
 // Slots are 80 mm tall and 6 mm apart, the first 4 mm below the layout origin.
@@ -17,18 +15,15 @@ constexpr double slot_height = 80;
 SlotGeometry slot(int index) {
   const double top = slot_pitch * index + first_slot_top;
   const double bottom = top + slot_height;
-  SlotGeometry s;
-  s.number_column = {0, top, 10, bottom};
-  s.number_size = 11;
+  SlotGeometry s = slot_geometry({{0, top, 104, bottom}, 10, {108, top, 183, bottom}, 10, 8});
   // The box switches from width to height at 0.84, not at 76 / 90.
-  s.photo = {{10, top, 104, bottom}, 90, 76, 0.84};
-  s.memo = {{108, top, 183, bottom}, {110, top + 2, Align::left, VAlign::top, 10}, 40, 20};
-  s.footer = {180, bottom, Align::right, VAlign::bottom, 8};
+  s.photo.switch_ratio = 0.84;
   return s;
 }
 
 LedgerLayout a4_portrait_three() {
   LedgerLayout layout;
+  layout.name = "A4縦 3枚";
   layout.paper_width_mm = 210;
   layout.paper_height_mm = 297;
   layout.orientation = Orientation::portrait;
@@ -45,12 +40,8 @@ LedgerLayout a4_portrait_three() {
   title.value_columns = 48;
   title.value_rows = 6;
 
-  AlbumPageGeometry& album = layout.album_page;
-  album.margin_x = album_page_margin_x;
-  album.margin_y = album_page_margin_y;
-  album.header = {0, 2, 183, 11};
-  album.page_label = {183, 258, Align::right, VAlign::top, 11};
-  for (int i = 0; i < slots_per_page; ++i) album.page_slots.push_back(slot(i));
+  layout.album_page = album_page_of(183, layout.page_height_mm());
+  for (int i = 0; i < slots_per_page; ++i) layout.album_page.page_slots.push_back(slot(i));
   return layout;
 }
 

@@ -11,8 +11,6 @@ namespace {
 
 // The vertical lift of every text block above its computed baseline, in millimetres.
 constexpr double text_raise_mm = 1.5;
-// Line pitch per point of font size, in millimetres (a little tighter than 1 pt).
-constexpr double line_pitch_per_pt = 0.35;
 
 // Sets the ledger font at `fontsize` points in black. Hinting is off so that measured widths are
 // the font's own advances on every surface.

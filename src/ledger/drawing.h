@@ -9,6 +9,8 @@
 #include "graphics/cairo_support.h"
 
 inline constexpr double mm_to_pt = 72.0 / 25.4;
+// A text block's line pitch per point of font size, in millimetres (a little tighter than 1 pt).
+inline constexpr double line_pitch_per_pt = 0.35;
 
 struct DrawContext {
   CairoPtr cr;

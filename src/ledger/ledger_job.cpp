@@ -178,7 +178,8 @@ JobOutcome create_file_list(const JobRequest& request, Host& host) {
   wait.waiting = [&host](const std::string& text) { host.waiting(text); };
   wait.stop = [&host] { return host.stop_requested(); };
   try {
-    write_project_file(request.memory_file_name, request.labels, request.entries, request.shoot_date, wait);
+    write_project_file(request.memory_file_name, request.labels, request.entries, request.shoot_date,
+                       request.layout.name, wait);
   } catch (const ProjectFileWaitStopped&) {
     outcome.end = JobOutcome::End::stopped;
     return outcome;

@@ -40,7 +40,8 @@ struct JobRequest {
   // The project file's "写真情報": photos marked 除外 are left out, and a photo's own words go
   // into its memo box.
   PhotoEntries photo_entries;
-  LedgerLayout layout = default_ledger_layout();  // how the pages are paged and drawn
+  // How the pages are paged and drawn; its name is kept in the project file.
+  LedgerLayout layout = default_ledger_layout();
 };
 
 // How the job ended, with what it leaves in the program state and what the front end shows.

@@ -4,6 +4,7 @@
 // from a page's layout origin, which its margins set; font sizes are points. The paging plan,
 // the contents of a slot or title page and every drawing of them read it; none holds a number
 // of its own.
+#include <string>
 #include <vector>
 
 #include "graphics/alignment.h"
@@ -84,6 +85,7 @@ struct AlbumPageGeometry {
 };
 
 struct LedgerLayout {
+  std::string name;           // as the user chooses it, "A4縦 3枚"
   double paper_width_mm = 0;  // the paper upright
   double paper_height_mm = 0;
   Orientation orientation = Orientation::portrait;
@@ -95,5 +97,7 @@ struct LedgerLayout {
   int slots_per_page() const { return static_cast<int>(album_page.page_slots.size()); }
 };
 
-// Today's ledger, as default_layout.cpp writes it.
+// Today's ledger, "A4縦 3枚", as default_layout.cpp writes it.
 const LedgerLayout& default_ledger_layout();
+// Every layout a ledger can take, the default first.
+const std::vector<LedgerLayout>& ledger_layouts();

@@ -258,11 +258,13 @@ void update_project_file(const fs::path& path, const std::function<bool(ordered_
 }
 
 void write_project_file(const fs::path& path, const LabelSet& labels, const EntrySnapshot& entries,
-                        bool shoot_date, const ProjectFileWait& wait) {
+                        bool shoot_date, const std::optional<std::string>& layout_name,
+                        const ProjectFileWait& wait) {
   update_project_file(
       path,
       [&](ordered_json& earlier) {
         ordered_json object = project_file_json(labels, entries, shoot_date);
+        if (layout_name) object[layout_key] = *layout_name;
         // Keys the user added by hand (such as "写真区分") stay, after ours, in their order.
         for (const auto& [key, value] : earlier.items())
           if (!object.contains(key)) object[key] = value;
@@ -333,6 +335,7 @@ ProjectData read_project_file(const fs::path& path) {
   data.photo_class = photo_class_in(object);
   data.major_class = major_class_in(object);
   data.photo_entries = photo_entries_in(object);
+  if (object.contains(layout_key)) data.layout_name = text_member(object, layout_key, "");
   return data;
 }
 

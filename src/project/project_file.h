@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +21,8 @@ inline constexpr const char* project_file_name = "工事写真台帳情報.txt";
 inline constexpr const char* default_photo_class = "施工状況写真";
 // The delivery's 写真-大分類 when the project file names none.
 inline constexpr const char* default_major_class = "工事";
+// The key of the ledger's layout.
+inline constexpr const char* layout_key = "台帳の体裁";
 
 // The text form of both files.
 std::string json_file_text(const nlohmann::ordered_json& object);
@@ -45,6 +48,8 @@ struct ProjectData {
   std::string major_class = default_major_class;
   // "写真情報", per-photo information for the delivery.
   PhotoEntries photo_entries;
+  // "台帳の体裁", the ledger's layout by name, as written; none when the file names none.
+  std::optional<std::string> layout_name;
 };
 
 // The fifteen members in their fixed order.
@@ -90,10 +95,13 @@ void update_project_file(const std::filesystem::path& path,
                          const ProjectFileWait& wait = {});
 // The lock file of the project file at `path`: ".工事写真台帳情報.lock" beside it.
 std::filesystem::path project_file_lock(const std::filesystem::path& path);
-// Writes the fifteen members; keys of the existing file that are not among them follow in
-// their order with their values.
+// Writes the fifteen members, then "台帳の体裁" when a layout is named; keys of the existing
+// file that are not among them follow in their order with their values (an earlier "台帳の体裁"
+// among them when none is named).
 void write_project_file(const std::filesystem::path& path, const LabelSet& labels,
-                        const EntrySnapshot& entries, bool shoot_date, const ProjectFileWait& wait = {});
+                        const EntrySnapshot& entries, bool shoot_date,
+                        const std::optional<std::string>& layout_name = std::nullopt,
+                        const ProjectFileWait& wait = {});
 // Reads a project file; missing captions take their defaults, missing fields stay empty, a
 // missing "撮影日時" gives false. Throws std::runtime_error naming the reason when the file
 // cannot be read or parsed, is no object, or "撮影日時" is not true or false.

@@ -22,6 +22,15 @@ double len_w(std::string_view utf8) {
   return units;
 }
 
+std::string with_half_width_alphanumerics(std::string_view utf8) {
+  std::u32string text = utf8_to_u32(utf8);
+  for (char32_t& c : text) {
+    const bool alphanumeric = (c >= U'０' && c <= U'９') || (c >= U'Ａ' && c <= U'Ｚ') || (c >= U'ａ' && c <= U'ｚ');
+    if (alphanumeric) c = c - U'０' + U'0';
+  }
+  return u32_to_utf8(text);
+}
+
 bool is_unicode_white_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
 
 bool is_unicode_decimal_digit(char32_t c) {

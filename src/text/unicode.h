@@ -19,5 +19,9 @@ bool is_unicode_decimal_digit(char32_t c);
 // is not valid UTF-8 is returned as it is.
 std::string nfc(std::string_view utf8);
 
+// Full-width digits and Latin letters (U+FF10-FF19, U+FF21-FF3A, U+FF41-FF5A) written as their
+// ASCII forms; nothing else changes.
+std::string with_half_width_alphanumerics(std::string_view utf8);
+
 // Lower-cases ASCII letters only; enough for extensions and codes.
 std::string ascii_lower(std::string_view text);

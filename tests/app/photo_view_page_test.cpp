@@ -65,8 +65,9 @@ class PhotoViewPageTest : public WindowTest {
     look.photo_entries = project_data_of(project).photo_entries;
   }
 
-  fs::path built_ledger() {
+  fs::path built_ledger(const LedgerLayout& layout = default_ledger_layout()) {
     JobRequest request;
+    request.layout = layout;
     request.kind = RunKind::create;
     request.project_folder = project;
     request.memory_file_name = project / u8(project_file_name);
@@ -87,19 +88,24 @@ class PhotoViewPageTest : public WindowTest {
 }  // namespace
 
 TEST_F(PhotoViewPageTest, EveryPageOfThePreviewIsTheLedgersPage) {
-  const fs::path pdf = built_ledger();
-  ASSERT_FALSE(pdf.empty());
-  const ViewModel model = view_model(project, look.photo_entries);
-  const int pages = pdf_page_count(pdf);
-  ASSERT_EQ(model.page_count, pages);
-  // Title pages, full and partial album pages, a portrait photo, an entry's title.
-  for (int page = 0; page < pages; ++page) {
-    SCOPED_TRACE("page " + std::to_string(page));
-    const QImage preview = ledger_page_image(model, page, look, 100);
-    const PdfPagePixels rendered = pdf_page_pixels(pdf, page, 100);
-    EXPECT_LE(std::abs(preview.width() - rendered.width), 1);
-    EXPECT_LE(std::abs(preview.height() - rendered.height), 1);
-    EXPECT_LT(mean_difference(preview, rendered), 2.0);
+  for (const LedgerLayout& layout : ledger_layouts()) {
+    SCOPED_TRACE(layout.name);
+    const fs::path pdf = built_ledger(layout);
+    ASSERT_FALSE(pdf.empty());
+    const ViewModel model = view_model(project, look.photo_entries, layout);
+    const int pages = pdf_page_count(pdf);
+    ASSERT_EQ(model.page_count, pages);
+    // Title pages, full and partial album pages, a portrait photo, an entry's title; a landscape
+    // page lies landscape in the preview too.
+    for (int page = 0; page < pages; ++page) {
+      SCOPED_TRACE("page " + std::to_string(page));
+      const QImage preview = ledger_page_image(model, page, look, 100);
+      const PdfPagePixels rendered = pdf_page_pixels(pdf, page, 100);
+      EXPECT_LE(std::abs(preview.width() - rendered.width), 1);
+      EXPECT_LE(std::abs(preview.height() - rendered.height), 1);
+      EXPECT_EQ(preview.width() > preview.height(), layout.orientation == Orientation::landscape);
+      EXPECT_LT(mean_difference(preview, rendered), 2.0);
+    }
   }
 }
 

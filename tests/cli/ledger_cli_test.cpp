@@ -61,6 +61,40 @@ TEST_F(LedgerCli, BuildWritesTheLedgerFromTheProjectFileAndOptions) {
   EXPECT_FALSE(read_project_file(project / u8(project_file_name)).shoot_date);
 }
 
+// The layout given is written back and holds for the next runs; one that names no layout, given
+// or in the project file, fails the run before anything is written.
+TEST_F(LedgerCli, LayoutFromTheOptionIsKeptInTheProjectFileAndAnyOtherIsRefused) {
+  worked_example();
+  const fs::path file = project / u8(project_file_name);
+  CliResult r = run_cli({"count", project_arg, "--layout", "Ａ４縦　６枚"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "総ページ数: 4 ページ (表紙ページ数: 2 ページ / 中ページ数: 2 ページ) / 総ファイル数 6 件\n\n");
+  EXPECT_EQ(read_project_file(file).layout_name, "A4縦 6枚");
+
+  ASSERT_EQ(run_cli({"build", project_arg, "--layout", "A4横 2枚"}).exit_code, 0);
+  r = run_cli({"build", project_arg});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const fs::path pdf = project / u8("工事写真台帳(現場A).pdf");
+  EXPECT_EQ(pdf_page_count(pdf), 2 + 3);
+  EXPECT_NEAR(pdf_page_width(pdf, 1), 297 * pt_per_mm, 0.01);
+  EXPECT_EQ(read_project_file(file).layout_name, "A4横 2枚");
+
+  const std::string refusal = "は使えません。A4縦 3枚、A4縦 2枚、A4縦 6枚、A4横 2枚のどれかにしてください。\n";
+  fs::remove(pdf);
+  const std::string stored = read_file(file);
+  r = run_cli({"build", project_arg, "--layout", "A4縦 4枚"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "「台帳の体裁」の値「A4縦 4枚」" + refusal);
+  EXPECT_EQ(read_file(file), stored);
+  tmp.write("現場A/工事写真台帳情報.txt", R"({"台帳の体裁": "B5"})");
+  r = run_cli({"count", project_arg});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "「台帳の体裁」の値「B5」" + refusal);
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_EQ(read_file(file), R"({"台帳の体裁": "B5"})");
+  EXPECT_FALSE(fs::exists(pdf));
+}
+
 TEST_F(LedgerCli, EmptySelectionIsNoFailure) {
   tmp.mkdir("現場A/空");
   CliResult r = run_cli({"build", project_arg, "--work-type", "空"});

@@ -121,6 +121,22 @@ TEST(ProjectFile, KeysAddedByHandFollowTheFifteenInTheirOrder) {
   EXPECT_EQ(read_file(path), text);
 }
 
+// A job names its layout after the fifteen; a writer that names none keeps the file's.
+TEST(ProjectFile, TheLayoutFollowsTheFifteenAndStaysWhenAWriterNamesNone) {
+  TempDir dir;
+  const fs::path path = dir.write(project_file_name, R"({"写真区分": "品質管理", "台帳の体裁": "A4縦 2枚"})");
+  EXPECT_EQ(read_project_file(path).layout_name, "A4縦 2枚");
+  write_project_file(path, {}, sample_entries(), true);
+  EXPECT_EQ(read_project_file(path).layout_name, "A4縦 2枚");
+  write_project_file(path, {}, sample_entries(), true, "A4横 2枚");
+  const std::string text = read_file(path);
+  EXPECT_NE(text.find(file_lines({"    \"撮影日時\": true,", "    \"台帳の体裁\": \"A4横 2枚\",",
+                                  "    \"写真区分\": \"品質管理\""})),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(read_project_file(dir.write("none.txt", "{}")).layout_name, std::nullopt);
+}
+
 TEST(ProjectFile, MissingKeysTakeDefaultsAndNullReadsAsEmptyText) {
   TempDir dir;
   const fs::path path = dir.write("p.txt", R"({"タイトル名工期": "期間", "工事名称": "旧名", "工事番号": 12,

@@ -81,10 +81,11 @@ Matrix multiply(const Matrix& m, const Matrix& n) {  // m then n
           m[4] * n[0] + m[5] * n[2] + n[4], m[4] * n[1] + m[5] * n[3] + n[5]};
 }
 
-class SegmentCollector : public QPDFObjectHandle::ParserCallbacks {
+class ContentCollector : public QPDFObjectHandle::ParserCallbacks {
  public:
-  explicit SegmentCollector(double page_height) : page_height_(page_height) {}
+  explicit ContentCollector(double page_height) : page_height_(page_height) {}
   std::vector<PdfSegment> segments;
+  std::vector<PdfImageBox> images;
 
   void handleObject(QPDFObjectHandle obj) override {
     if (!obj.isOperator()) {
@@ -137,7 +138,23 @@ class SegmentCollector : public QPDFObjectHandle::ParserCallbacks {
     } else if (op == "n" || op == "f" || op == "F" || op == "f*" || op == "B" || op == "B*" ||
                op == "b" || op == "b*") {
       path_.clear();
+    } else if (op == "Do" && operands_.size() == 1 && operands_[0].isName()) {
+      images.push_back(image_box(operands_[0].getName()));
     }
+  }
+
+  PdfImageBox image_box(const std::string& name) const {
+    const Matrix& m = state_.ctm;
+    double xs[4], ys[4];
+    int i = 0;
+    for (double u : {0.0, 1.0})
+      for (double v : {0.0, 1.0}) {
+        xs[i] = m[0] * u + m[2] * v + m[4];
+        ys[i] = page_height_ - (m[1] * u + m[3] * v + m[5]);
+        ++i;
+      }
+    return {name, *std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
+            *std::max_element(ys, ys + 4)};
   }
 
   PdfSegment to_page(const PathSegment& s) const {
@@ -164,6 +181,11 @@ class SegmentCollector : public QPDFObjectHandle::ParserCallbacks {
 }  // namespace
 
 int pdf_page_count(const std::filesystem::path& pdf) { return open_document(pdf)->pages(); }
+
+double pdf_page_width(const std::filesystem::path& pdf, int page_index) {
+  auto doc = open_document(pdf);
+  return open_page(*doc, page_index)->page_rect(poppler::media_box).width();
+}
 
 double pdf_page_height(const std::filesystem::path& pdf, int page_index) {
   auto doc = open_document(pdf);
@@ -193,16 +215,28 @@ std::vector<PdfTextBox> pdf_text_boxes(const std::filesystem::path& pdf, int pag
   return boxes;
 }
 
-std::vector<PdfSegment> pdf_stroked_segments(const std::filesystem::path& pdf, int page_index) {
+namespace {
+
+ContentCollector collected(const std::filesystem::path& pdf, int page_index) {
   const double height = pdf_page_height(pdf, page_index);
   QPDF qpdf;
   qpdf.processFile(pdf.string().c_str());
   std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(qpdf).getAllPages();
   if (page_index < 0 || static_cast<size_t>(page_index) >= pages.size())
     throw std::runtime_error("no page " + std::to_string(page_index));
-  SegmentCollector collector(height);
+  ContentCollector collector(height);
   pages[static_cast<size_t>(page_index)].parseContents(&collector);
-  return collector.segments;
+  return collector;
+}
+
+}  // namespace
+
+std::vector<PdfSegment> pdf_stroked_segments(const std::filesystem::path& pdf, int page_index) {
+  return collected(pdf, page_index).segments;
+}
+
+std::vector<PdfImageBox> pdf_image_boxes(const std::filesystem::path& pdf, int page_index) {
+  return collected(pdf, page_index).images;
 }
 
 std::vector<PdfFont> pdf_fonts(const std::filesystem::path& pdf) {

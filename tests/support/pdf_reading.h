@@ -27,8 +27,18 @@ struct PdfFont {
   bool has_to_unicode = false;
 };
 
+// Where an image is painted: the unit square under the matrix at its Do, in points from the
+// page's top-left corner.
+struct PdfImageBox {
+  std::string name;
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 int pdf_page_count(const std::filesystem::path& pdf);
+double pdf_page_width(const std::filesystem::path& pdf, int page_index);
 double pdf_page_height(const std::filesystem::path& pdf, int page_index);
+// The images painted on the page, in drawing order.
+std::vector<PdfImageBox> pdf_image_boxes(const std::filesystem::path& pdf, int page_index);
 std::vector<PdfTextBox> pdf_text_boxes(const std::filesystem::path& pdf, int page_index);
 // Straight segments of every stroked path, in drawing order (curves and rectangles left out).
 std::vector<PdfSegment> pdf_stroked_segments(const std::filesystem::path& pdf, int page_index);
