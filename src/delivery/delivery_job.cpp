@@ -111,8 +111,8 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
     }
     const DeliveryPhoto& photo = checked.photos[i];
     const std::uint64_t hash = checked.facts[i].hash.value();
-    const std::uint64_t size = copy_checked_photo(checked.sources[i], pic / photo.file_name, hash, photo.source);
-    build.wrote(build_name(pic_folder_name, photo.file_name), size, hash);
+    const CopiedFile copied = copy_checked_photo(checked.sources[i], pic / photo.file_name, hash, photo.source);
+    build.wrote(build_name(pic_folder_name, photo.file_name), copied.size, hash, copied.modified);
     host.progress(n + i + 1, 2 * n);
     host.status(progress_text("写真をコピー中", i + 1, n, photo.source));
   }
@@ -124,8 +124,8 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
       const DeliveryDrawing& drawing = checked.drawings[i];
       const std::string& name = drawing.reference.file_name;
       const std::uint64_t hash = checked.drawing_hashes[i];
-      build.wrote(build_name(drawing_folder_name, name),
-                  copy_checked_photo(drawing.source.path, dra / name, hash, drawing.source.relative), hash);
+      const CopiedFile copied = copy_checked_photo(drawing.source.path, dra / name, hash, drawing.source.relative);
+      build.wrote(build_name(drawing_folder_name, name), copied.size, hash, copied.modified);
     }
   }
   {

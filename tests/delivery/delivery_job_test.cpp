@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -68,6 +69,10 @@ std::string pic(int serial) {
 
 TEST(DeliveryJob, DeliversTheLedgersPhotosInItsOrderAsByteEqualCopies) {
   SmallProject p;
+  // Taken hours before the delivery, each at its own time (to the nanosecond).
+  const fs::file_time_type taken = fs::last_write_time(p.photos_in_order[0]) - std::chrono::hours(30000);
+  for (std::size_t i = 0; i < p.photos_in_order.size(); ++i)
+    fs::last_write_time(p.photos_in_order[i], taken + std::chrono::nanoseconds(1'000'000'123 * (i + 1)));
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(p.request(), host);
   ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
@@ -77,6 +82,8 @@ TEST(DeliveryJob, DeliversTheLedgersPhotosInItsOrderAsByteEqualCopies) {
   ASSERT_EQ(names_in(p.dir / "PHOTO/PIC").size(), 4u);
   for (std::size_t i = 0; i < p.photos_in_order.size(); ++i)
     EXPECT_TRUE(read_file(p.dir / pic(static_cast<int>(i + 1))) == read_file(p.photos_in_order[i])) << i;
+  for (std::size_t i = 0; i < p.photos_in_order.size(); ++i)
+    EXPECT_EQ(fs::last_write_time(p.dir / pic(static_cast<int>(i + 1))), fs::last_write_time(p.photos_in_order[i])) << i;
 
   EXPECT_EQ(dtd_validation_errors(p.dir / "PHOTO/PHOTO.XML"), "");
   const XmlLeaves leaves = read_xml_leaves(p.dir / "PHOTO/PHOTO.XML");
@@ -271,6 +278,10 @@ TEST(DeliveryJob, ABuildThatIsNotWhatTheRunWroteFailsBeforeTheSwapAndTheEarlierD
               write_file_at(photo / "PIC/P0000002.JPG", bytes);
             },
             "納品データを確認できませんでした: PHOTO/PIC/P0000002.JPG の内容が書き込んだものと違います"},
+           {"a copy's time changed", [](const fs::path& photo) {
+              fs::last_write_time(photo / "PIC/P0000004.JPG", fs::file_time_type::clock::now());
+            },
+            "納品データを確認できませんでした: PHOTO/PIC/P0000004.JPG の更新日時が元のファイルと違います"},
            {"PHOTO.XML cut short", [](const fs::path& photo) { fs::resize_file(photo / "PHOTO.XML", 10); },
             "納品データを確認できませんでした: PHOTO/PHOTO.XML の大きさが書き込んだものと違います（"},
            {"the report gone", [](const fs::path& photo) { fs::remove(photo.parent_path() / u8("写真チェック結果.txt")); },
