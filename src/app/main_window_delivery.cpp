@@ -45,6 +45,8 @@ void MainWindow::deliver_photos() {
   try {
     const ProjectData stored = project_data_of(project);
     request.project_data.photo_class = stored.photo_class;
+    request.project_data.photo_class_named = stored.photo_class_named;
+    request.outside_period = stored.outside_period;
     request.project_data.major_class = stored.major_class;
     request.photo_entries = stored.photo_entries;
   } catch (const std::exception& e) {

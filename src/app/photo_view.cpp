@@ -410,6 +410,8 @@ void PhotoView::apply(Scan scanned) {
   const std::string keep = selected_photo();
   entries_ = std::move(scanned.entries);
   project_data_.photo_class = scanned.stored.photo_class;
+  project_data_.photo_class_named = scanned.stored.photo_class_named;
+  outside_period_ = scanned.stored.outside_period;
   project_data_.major_class = scanned.stored.major_class;
   save_message_->setText(q(scanned.failure));
   model_ = std::move(scanned.model);
@@ -557,6 +559,7 @@ void PhotoView::run_checks() {
   request.dir = default_delivery_dir(project_);
   request.project_data = project_data_;
   request.kouki = kouki_;
+  request.outside_period = outside_period_;
   request.photo_entries = entries_;
   findings_.start(std::move(request));
 }

@@ -125,6 +125,7 @@ class PhotoView : public QWidget {
   PhotoEntries entries_;
   DeliveryProjectData project_data_;
   std::string kouki_;
+  std::string outside_period_ = outside_period_warning;  // the project file's "工期外の撮影日"
   Findings findings_found_;
   std::map<std::string, std::size_t> photo_index_;  // by relative path
   std::vector<std::optional<Thumbnail>> thumbnails_;

@@ -48,6 +48,8 @@ DeliveryRequest request_for(const Options& options, const Project& project) {
   request.project_data.place = project.data.entries.kouji_kasyo;
   request.kouki = project.data.entries.kouki;
   request.project_data.photo_class = project.data.photo_class;
+  request.project_data.photo_class_named = project.data.photo_class_named;
+  request.outside_period = project.data.outside_period;
   request.project_data.major_class = project.data.major_class;
   request.photo_entries = project.data.photo_entries;
   return request;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "delivery/delivery_text.h"
+#include "delivery/photo_fields.h"
 #include "text/shown_text.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
@@ -77,6 +78,8 @@ std::string kind_caption(FindingKind kind) {
     case FindingKind::entry_without_photo: return "写真情報の写真がありません";
     case FindingKind::edited_size: return "画像の大きさがEXIFの記録と異なります";
     case FindingKind::invalid_date_time_original: return "撮影日時(DateTimeOriginal)が日時として読めません";
+    case FindingKind::no_work_type: return "工種がありません";
+    case FindingKind::other_picture: return "写真として納品していないファイルがあります";
     case FindingKind::other: break;
   }
   return "";
@@ -84,10 +87,52 @@ std::string kind_caption(FindingKind kind) {
 
 const std::vector<std::string>& editing_programs() {
   static const std::vector<std::string> programs{
-      "Photoshop", "Lightroom", "GIMP",       "Paint.NET", "PhotoScape",
-      "Affinity",  "Snapseed",  "Picasa",     "Pixelmator", "Luminar",
+      "Adobe Photoshop",
+      "Adobe Photoshop Lightroom",
+      "Adobe Lightroom",
+      "GIMP",
+      "Paint.NET",
+      "Picasa",
+      "Microsoft Windows Photo Viewer",  // its rotation rewrites the photo
+      "Windows Photo Editor",
+      "Microsoft Photos",
+      "Windows Live Photo Gallery",
+      "IrfanView",
+      "ACDSee",
+      "XnView",
+      "XnViewMP",
+      "darktable",
+      "RawTherapee",
+      "Capture One",
+      "Affinity Photo",
+      "Luminar",
+      "Snapseed",
+      "PhotoScape",
+      "Pixelmator",
+      "digiKam",
+      "Shotwell",
   };
   return programs;
+}
+
+std::optional<std::string> editing_program_of(std::string_view software) {
+  const std::string tag = ascii_lower(trim_unicode(software));
+  const std::string* found = nullptr;
+  for (const std::string& program : editing_programs()) {
+    const std::string name = ascii_lower(program);
+    if (!tag.starts_with(name)) continue;
+    const char next = tag.size() > name.size() ? tag[name.size()] : ' ';
+    if (next >= 'a' && next <= 'z') continue;  // "XnViewMP" is not "XnView" followed by a version
+    if (found == nullptr || program.size() > found->size()) found = &program;
+  }
+  if (found == nullptr) return std::nullopt;
+  return *found;
+}
+
+void check_work_type_given(const DeliveryPhoto& photo, Findings& out) {
+  if (photo.major_class != construction_major_class || (photo.work_type && !photo.work_type->empty())) return;
+  add(out, Severity::warning, photo, "工種",
+      "工種がありません。工種フォルダの下に置くか、黒板か写真情報で指定してください。", FindingKind::no_work_type);
 }
 
 void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findings& out) {
@@ -142,14 +187,10 @@ void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findi
             date_time_text(*facts.date_time_original) + ")より後です。編集された写真の可能性があります。",
         FindingKind::updated_after_shooting);
 
-  const std::string software = ascii_lower(facts.software);
-  for (const std::string& program : editing_programs()) {
-    if (software.find(ascii_lower(program)) == std::string::npos) continue;
+  if (editing_program_of(facts.software))
     add(out, Severity::warning, photo, "EXIF Software",
         "編集ソフト「" + facts.software + "」で保存されています。編集された写真の可能性があります。",
         FindingKind::editing_software);
-    break;
-  }
 }
 
 void check_text(const std::string& source, const char* field, const std::string& text, Findings& out) {
@@ -196,12 +237,12 @@ void note_japanese_name_left_out(const DeliveryPhoto& photo, std::string_view fi
 }
 
 void check_shoot_date_in_period(const DeliveryPhoto& photo, const PhotoFacts& facts,
-                                const ContractPeriod& period, Findings& out) {
+                                const ContractPeriod& period, Findings& out, Severity severity) {
   const std::optional<ShootDateTime> shot = delivery_shoot_date(facts);
   if (!shot) return;
   const CalendarDate day{shot->year, shot->month, shot->day};
   if (period.contains(day)) return;
-  add(out, Severity::warning, photo, "撮影年月日",
+  add(out, severity, photo, "撮影年月日",
       "撮影日 " + date_text(day) + " が工期(" + date_text(period.first) + "～" + date_text(period.last) +
           ")の外です。",
       FindingKind::outside_period);
@@ -213,6 +254,11 @@ Finding period_not_checked(std::string_view kouki) {
                                : "工期「" + std::string(kouki) +
                                      "」を日付の範囲として読めないため、撮影日と工期の照合はしていません。";
   return {Severity::note, "", "工期", text};
+}
+
+Finding other_picture_finding(const std::string& relative) {
+  return {Severity::warning, relative, "写真ファイル", "写真として納品していません（納品できるのはJPEGの写真です）。",
+          FindingKind::other_picture};
 }
 
 void check_photo_count(std::size_t count, Findings& out) {

@@ -33,6 +33,8 @@ enum class FindingKind {
   entry_without_photo,
   edited_size,
   invalid_date_time_original,
+  other_picture,
+  no_work_type,
 };
 
 struct Finding {
@@ -56,9 +58,13 @@ inline constexpr std::size_t max_delivery_photos = 9'999'999;
 inline constexpr long long min_effective_pixels = 1'000'000;
 inline constexpr long long max_effective_pixels = 3'000'000;
 
-// Programs whose name in the EXIF Software tag shows a photo was edited (matched
-// case-insensitively anywhere in the tag).
+// Programs whose name in the EXIF Software tag shows a photo was edited or saved again: the one
+// table of them.
 const std::vector<std::string>& editing_programs();
+// The program of the table the Software tag names: the tag starts with its name, letter case
+// aside, and what follows is no further letter (a version, a platform); nothing for a camera's
+// or phone's firmware and for blackboard apps.
+std::optional<std::string> editing_program_of(std::string_view software);
 
 // Errors: over a photo limit; not a JPEG; a JPEG that does not decode; no shoot date.
 // Warnings: effective pixels outside the guide, signs of editing. In that order: a photo with
@@ -75,11 +81,17 @@ DeliveryPhoto with_half_width_alphanumerics(DeliveryPhoto photo, Findings& out);
 void make_half_width(const std::string& source, const char* field, std::string& text, Findings& out);
 // A note when the photo's own name cannot be its 写真ファイル日本語名, saying why.
 void note_japanese_name_left_out(const DeliveryPhoto& photo, std::string_view file_name, Findings& out);
-// Warning when the shoot date lies outside the contract period.
+// A finding when the shoot date lies outside the contract period: a warning, or an error where
+// the project file's "工期外の撮影日" says so.
 void check_shoot_date_in_period(const DeliveryPhoto& photo, const PhotoFacts& facts,
-                                const ContractPeriod& period, Findings& out);
+                                const ContractPeriod& period, Findings& out, Severity severity = Severity::warning);
 // One line when the contract period does not read as a date range.
 Finding period_not_checked(std::string_view kouki);
+// Warning for a 工事 photo that has no 工種 from its folders, blackboard or entry.
+void check_work_type_given(const DeliveryPhoto& photo, Findings& out);
+// Warning for a picture of another format in a photo folder (`relative` to the project): it is
+// not handed in, and the contractor is told so.
+Finding other_picture_finding(const std::string& relative);
 // Error when there are more photos than serial numbers.
 void check_photo_count(std::size_t count, Findings& out);
 

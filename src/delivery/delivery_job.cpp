@@ -22,6 +22,7 @@
 #include "delivery/photo_xml.h"
 #include "photo/read_ahead.h"
 #include "platform/path_text.h"
+#include "platform/plain_entry.h"
 #include "platform/system_reason.h"
 #include "project/project_file.h"
 #include "text/shown_text.h"
@@ -128,13 +129,23 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
       build.wrote(build_name(drawing_folder_name, name), copied.size, hash, copied.modified);
     }
   }
+  // A stylesheet the earlier PHOTO holds goes into the new one, as it is.
+  const fs::path stylesheet = request.dir / photo_folder_name / photo_stylesheet_name;
+  const bool has_stylesheet = entry_kind(stylesheet, ec) == EntryKind::file;
+  if (has_stylesheet) {
+    const CopiedFile copied = copy_kept_file(stylesheet, build.photo_dir() / photo_stylesheet_name);
+    build.wrote(build_name(nullptr, photo_stylesheet_name), copied.size, copied.hash, copied.modified);
+  }
   {
     // Written a photo at a time: neither the text nor its Shift_JIS bytes are ever held whole.
     DeliveryFile xml(build.photo_dir() / photo_xml_name);
-    write_photo_xml(checked.photos, [&xml](std::string_view part) {
-      const std::string bytes = encode_cp932(part);
-      xml.write(bytes.data(), bytes.size());
-    });
+    write_photo_xml(
+        checked.photos,
+        [&xml](std::string_view part) {
+          const std::string bytes = encode_cp932(part);
+          xml.write(bytes.data(), bytes.size());
+        },
+        has_stylesheet);
     xml.close();
     build.wrote(build_name(nullptr, photo_xml_name), xml.bytes_written());
   }
@@ -178,8 +189,9 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   }
   std::set<std::string> present;  // every photo found, as entries name them, 除外 ones included
   PhotoList list;
-  for (PhotoRecord& record :
-       collect_photos(request.project, request.work_type.empty() ? fs::path() : path_of_utf8(request.work_type))) {
+  PhotoWalk walk =
+      walk_photo_folders(request.project, request.work_type.empty() ? fs::path() : path_of_utf8(request.work_type));
+  for (PhotoRecord& record : walk.photos) {
     const std::string relative = tree_place(record).relative;
     present.insert(nfc(relative));
     if (!request.photo_entries.excludes(relative)) list.push_back(std::move(record));
@@ -204,6 +216,11 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   check_project_major_class(project_data, findings);
   const std::optional<ContractPeriod> period = parse_contract_period(request.kouki);
   if (!period) findings.push_back(period_not_checked(request.kouki));
+  Severity period_severity = Severity::warning;
+  if (request.outside_period == outside_period_error)
+    period_severity = Severity::error;
+  else if (request.outside_period != outside_period_warning)
+    findings.push_back({Severity::error, project_file_name, outside_period_key, "「警告」か「エラー」にしてください。"});
   check_photo_count(list.size(), findings);
   init_blackboard_reading();
 
@@ -214,6 +231,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   PhotoDrawingLists drawing_lists(checked.drawings);
   result.drawing_count = checked.drawings.size();
   for (const std::string& stray : collection.strays) findings.push_back(stray_drawing_finding(stray));
+  for (const PhotoRecord& picture : walk.other_pictures) findings.push_back(other_picture_finding(tree_place(picture).relative));
   for (const PhotoRecord& record : list) checked.sources.push_back(record.path);
   const std::size_t n = list.size();
   result.photo_count = n;
@@ -248,14 +266,18 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
         check_blackboard(photo, board.blackboard, findings);
         ++result.blackboard_count;
       }
-      photo = with_photo_information(std::move(photo), has_board ? &board.blackboard : nullptr,
-                                     request.photo_entries.find(photo.source));
+      const Blackboard* given_board = has_board ? &board.blackboard : nullptr;
+      const PhotoEntry* entry = request.photo_entries.find(photo.source);
+      DeliveryPhoto given = with_given_fields(std::move(photo), given_board, entry);
+      check_given_classes(given, photo_class_given(place.folders, project_data, given_board, entry), entry, findings);
+      photo = with_settled_major_class(std::move(given));
       if (const std::optional<ShootDateTime> shot = delivery_shoot_date(facts)) photo.shoot_date = xml_date(*shot);
       check_photo_file(photo, facts, findings);
       photo = with_half_width_alphanumerics(std::move(photo), findings);
       note_japanese_name_left_out(photo, place.file_name, findings);
       check_texts(photo, findings);
-      if (period && decodes(facts)) check_shoot_date_in_period(photo, facts, *period, findings);
+      check_work_type_given(photo, findings);
+      if (period && decodes(facts)) check_shoot_date_in_period(photo, facts, *period, findings, period_severity);
       checked.photos.push_back(std::move(photo));
       checked.facts.push_back(facts);
       host.progress(i + 1, total_steps);

@@ -13,6 +13,7 @@
 #include "delivery/photo_readings.h"
 #include "host/host.h"
 #include "project/photo_entries.h"
+#include "project/project_file.h"
 
 struct DeliveryRequest {
   std::filesystem::path project;
@@ -21,6 +22,7 @@ struct DeliveryRequest {
   bool check_only = false;            // run every check, write nothing
   DeliveryProjectData project_data;   // 工事箇所 and the project's 写真区分
   std::string kouki;                  // 工期, for the period check
+  std::string outside_period = outside_period_warning;  // the project file's "工期外の撮影日"
   PhotoEntries photo_entries;         // the project file's "写真情報"
   // What earlier runs read of the photos, to be taken for those unchanged since; none reads
   // every photo.

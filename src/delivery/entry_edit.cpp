@@ -1,6 +1,7 @@
 #include "delivery/entry_edit.h"
 
 #include "delivery/delivery_text.h"
+#include "delivery/photo_fields.h"
 #include "text/utf8.h"
 
 std::optional<std::string> text_refusal(std::string_view text) {
@@ -19,7 +20,12 @@ std::optional<std::string> text_refusal(std::string_view text) {
 PhotoEntry entry_beyond(PhotoEntry entry, const DeliveryPhoto& given) {
   if (entry.representative == given.representative) entry.representative.reset();
   if (entry.submission_frequency == given.submission_frequency) entry.submission_frequency.reset();
+  if (entry.major_class == given.major_class) entry.major_class.clear();
+  if (photo_class_of(entry.photo_class).value_or(entry.photo_class) == given.photo_class.value_or(""))
+    entry.photo_class.clear();
+  if (entry.work_type == given.work_type.value_or("")) entry.work_type.clear();
   if (entry.title == given.title) entry.title.clear();
+  if (entry.place == given.place.value_or("")) entry.place.clear();
   if (entry.contractor_note == given.contractor_note.value_or("")) entry.contractor_note.clear();
   if (entry.management_value == given.management_value.value_or("")) entry.management_value.clear();
   return entry;

@@ -17,6 +17,10 @@ inline constexpr const char* project_file_name = "工事写真台帳情報.txt";
 inline constexpr const char* default_photo_class = "施工状況写真";
 // The delivery's 写真-大分類 when the project file names none.
 inline constexpr const char* default_major_class = "工事";
+// The key that says whether a shoot date outside 工期 blocks the delivery, and its two values.
+inline constexpr const char* outside_period_key = "工期外の撮影日";
+inline constexpr const char* outside_period_warning = "警告";
+inline constexpr const char* outside_period_error = "エラー";
 
 // The text form of both files.
 std::string json_file_text(const nlohmann::ordered_json& object);
@@ -33,8 +37,12 @@ struct ProjectData {
   // "写真区分", a key users add by hand for the delivery: its text as written, the default when
   // it is missing or no text.
   std::string photo_class = default_photo_class;
+  bool photo_class_named = false;  // whether the file holds a "写真区分" text
   // "写真-大分類", added by hand the same way.
   std::string major_class = default_major_class;
+  // "工期外の撮影日", added by hand the same way: its text as written (another value as its JSON
+  // text), "警告" when it is missing.
+  std::string outside_period = outside_period_warning;
   // "写真情報", per-photo information for the delivery.
   PhotoEntries photo_entries;
 };

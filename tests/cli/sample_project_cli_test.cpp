@@ -49,7 +49,8 @@ TEST(SampleProject, CountsAndDeliversAsTheReadmeSays) {
   const CliResult all = run_cli({"deliver", project.string(), "--check"});
   EXPECT_EQ(all.exit_code, 1) << all.err;
   EXPECT_NE(all.out.find("エラー: 04_付帯工/施工状況/IMG_0008.HEIC [写真ファイル]"), std::string::npos) << all.out;
-  EXPECT_NE(all.out.find("エラー 1 件、警告 1 件、写真 9 枚、黒板情報あり 2 枚、参考図 1 枚\n"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("警告: IMG_0009.jpg [工種] 工種がありません。"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("エラー 1 件、警告 2 件、写真 9 枚、黒板情報あり 2 枚、参考図 1 枚\n"), std::string::npos) << all.out;
 }
 
 TEST(SampleProject, SameBytesAndTimesEachRunAndNoRunIntoAFolderThatHoldsSomething) {

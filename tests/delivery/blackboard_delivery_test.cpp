@@ -150,7 +150,13 @@ TEST(BlackboardDelivery, OnlyAConstructionPhotoCarriesAPhotoClassAndTheMajorClas
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(request, host);
   ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
-  EXPECT_TRUE(report.findings.empty());  // a 写真区分 that is not written is not checked
+  // A 写真区分 that is not written is not checked; one a folder or the blackboard gave is named.
+  std::vector<std::string> notes;
+  for (const Finding& f : report.findings) notes.push_back(finding_line(f));
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "注意: 01_測量/施工状況/基準点/a.jpg [写真区分] 写真-大分類が「工事」でないため、写真区分「施工状況写真」は記入しません。",
+                       "注意: 02_舗装工/c.jpg [写真区分] 写真-大分類が「工事」でないため、写真区分「測量写真」は記入しません。",
+                   }));
   const fs::path xml = request.dir / "PHOTO/PHOTO.XML";
   EXPECT_EQ(dtd_validation_errors(xml), "");
   const XmlLeaves leaves = read_xml_leaves(xml);
@@ -171,7 +177,8 @@ TEST(BlackboardDelivery, OnlyAConstructionPhotoCarriesAPhotoClassAndTheMajorClas
   const DeliveryReport refused = deliver_photos(request, host);
   EXPECT_EQ(refused.end, DeliveryReport::End::refused);
   std::vector<std::string> lines;
-  for (const Finding& f : refused.findings) lines.push_back(finding_line(f));
+  for (const Finding& f : refused.findings)
+    if (f.severity == Severity::error) lines.push_back(finding_line(f));
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "エラー: 工事写真台帳情報.txt [写真-大分類] 「測量工」は写真-大分類の値ではありません。",
                        "エラー: 02_舗装工/d.jpg [写真-大分類] 黒板の「工事写真」は写真-大分類の値ではありません。",

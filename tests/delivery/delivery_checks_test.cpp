@@ -191,6 +191,9 @@ TEST(DeliveryChecks, SignsOfEditingAreWarnings) {
       {"", "Pixelmator Pro 3.5", true},
       {"", "Luminar Neo", true},
       {"", "Ver.1.00", false},  // camera firmware
+      {"", "Microsoft Windows Photo Viewer 6.1.7600.16385", true},
+      {"", "HDR+ 1.0", false},
+      {"", "17.4.1", false},
   };
   for (const Case& c : cases) {
     const Findings out = file_findings({1000, 1000, "2024:05:01 09:00:00", c.date_time, c.software, 0});
@@ -408,4 +411,40 @@ TEST(DeliveryChecks, AnEditedSizeAndAnUnreadableDateTimeOriginalAreWarnings) {
     check_photo_file(photo_named("01_基礎/a.jpg"), read_photo_facts(photo), out);
     EXPECT_EQ(lines_of(out), c.expected);
   }
+}
+
+TEST(DeliveryChecks, EditingProgramsAreKnownByTheStartOfTheSoftwareTag) {
+  // Software tags as these programs write them; a version or platform after the name.
+  const std::vector<std::pair<const char*, const char*>> edited = {
+      {"Adobe Photoshop 25.0 (Windows)", "Adobe Photoshop"},
+      {"Adobe Photoshop Lightroom 6.14 (Windows)", "Adobe Photoshop Lightroom"},
+      {"Adobe Lightroom Classic 13.1", "Adobe Lightroom"},
+      {"GIMP 2.10.34", "GIMP"},
+      {"paint.net 5.0.12", "Paint.NET"},
+      {"Picasa", "Picasa"},
+      {"Microsoft Windows Photo Viewer 6.1.7600.16385", "Microsoft Windows Photo Viewer"},
+      {"Windows Photo Editor 10.0.10011.16384", "Windows Photo Editor"},
+      {"Microsoft Photos", "Microsoft Photos"},
+      {"Windows Live Photo Gallery 16.4.3528.331", "Windows Live Photo Gallery"},
+      {"IrfanView", "IrfanView"},
+      {"ACDSee Pro 9", "ACDSee"},
+      {"XnView 2.51.5", "XnView"},
+      {"XnViewMP 1.7.1", "XnViewMP"},
+      {"darktable 4.6.1", "darktable"},
+      {"RawTherapee 5.9", "RawTherapee"},
+      {"Capture One 23 Windows", "Capture One"},
+      {"Affinity Photo 2.4.0", "Affinity Photo"},
+      {"Luminar Neo", "Luminar"},
+      {"Snapseed 2.0", "Snapseed"},
+      {"PhotoScape X", "PhotoScape"},
+      {"Pixelmator Pro 3.5", "Pixelmator"},
+      {"digiKam-8.2.0", "digiKam"},
+      {"Shotwell 0.30.17", "Shotwell"},
+  };
+  for (const auto& [tag, program] : edited) EXPECT_EQ(editing_program_of(tag), std::optional<std::string>(program)) << tag;
+  // Cameras' and phones' firmware, blackboard apps, and names that merely start alike.
+  for (const char* tag : {"17.4.1", "Ver.1.00", "HDR+ 1.0", "G998NKSU3CWL1", "蔵衛門Pad", "SiteBox", "KANNA",
+                          "GIMPY camera", "Picasacam 1.0", "", "Photoshop"})
+    EXPECT_EQ(editing_program_of(tag), std::nullopt) << tag;
+  EXPECT_EQ(editing_programs().size(), edited.size());  // each program of the table is named above
 }

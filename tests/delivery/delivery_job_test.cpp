@@ -92,7 +92,9 @@ TEST(DeliveryJob, DeliversTheLedgersPhotosInItsOrderAsByteEqualCopies) {
   EXPECT_EQ(leaves.photos[2][6], (std::pair<std::string, std::string>{"工種", "躯体"}));
   EXPECT_EQ(leaves.photos[3][5], (std::pair<std::string, std::string>{"写真区分", "施工状況写真"}));
 
-  EXPECT_EQ(read_file(p.dir / u8(check_report_name)), "エラー 0 件、警告 0 件、写真 4 枚、黒板情報あり 0 枚\n");
+  EXPECT_EQ(read_file(p.dir / u8(check_report_name)),
+            "警告: z.jpg [工種] 工種がありません。工種フォルダの下に置くか、黒板か写真情報で指定してください。\n"
+            "エラー 0 件、警告 1 件、写真 4 枚、黒板情報あり 0 枚\n");
   EXPECT_EQ(host.last_done, 8u);
   EXPECT_EQ(host.last_total, 8u);
 }
@@ -143,7 +145,8 @@ TEST(DeliveryJob, AnErrorOrACheckOnlyRunWritesNothing) {
             "エラー: 01_基礎/d①.jpg [撮影年月日] EXIFに撮影日時(DateTimeOriginal/DateTime)がありません。\n"
             "注意: 01_基礎/d①.jpg [写真ファイル日本語名] ファイル名「d①.jpg」には使えない文字「①」(U+2460)が"
             "あるため、写真ファイル日本語名は書き込みません。\n"
-            "エラー 1 件、警告 0 件、写真 5 枚、黒板情報あり 0 枚\n");  // the file name is left out of the XML, not refused
+            "警告: z.jpg [工種] 工種がありません。工種フォルダの下に置くか、黒板か写真情報で指定してください。\n"
+            "エラー 1 件、警告 1 件、写真 5 枚、黒板情報あり 0 枚\n");  // the file name is left out of the XML, not refused
 }
 
 TEST(DeliveryJob, AnInterruptedRunLeavesTheEarlierDeliveryAndNothingElse) {
@@ -225,7 +228,7 @@ TEST(DeliveryJob, AFifoUnderAPhotosNameIsAnErrorAndDoesNotBlock) {
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(p.request(), host);
   EXPECT_EQ(report.end, DeliveryReport::End::refused);
-  ASSERT_EQ(report.findings.size(), 1u);
+  ASSERT_EQ(count_of(report.findings, Severity::error), 1u);
   EXPECT_EQ(finding_line(report.findings[0]), "エラー: 01_基礎/fifo.jpg [写真ファイル] ファイルを読み込めません。");
 }
 

@@ -121,8 +121,8 @@ TEST(ReferenceDrawingDelivery, ADrawingIsCheckedAndOnlyTheDeliveredWorkTypesDraw
   for (const Finding& f : report.findings)
     if (f.severity == Severity::error) errors.push_back(finding_line(f));
   EXPECT_EQ(errors, (std::vector<std::string>{
-                        "エラー: 01_基礎/_参考図/割付図.jpg [参考図] 参考図が壊れています（JPEGのデータが途中で切れています）: "
+                        "エラー: 01_基礎/_参考図/割付図.jpg [参考図ファイル] 参考図が壊れています（JPEGのデータが途中で切れています）: "
                         "01_基礎/_参考図/割付図.jpg",
-                        "エラー: 01_基礎/_参考図/詳細図.tif [参考図] TIFF形式ではありません。",
+                        "エラー: 01_基礎/_参考図/詳細図.tif [参考図ファイル] TIFF形式ではありません。",
                     }));
 }
