@@ -63,7 +63,8 @@ void MainWindow::deliver_photos() {
 
 void MainWindow::show_delivery(const fs::path& dir, const DeliveryReport& report) {
   const std::string summary =
-      summary_line(report.findings, report.photo_count, report.blackboard_count, report.drawing_count);
+      summary_line(report.findings, report.photo_count, report.blackboard_count, report.drawing_count,
+                   report.delivery_bytes);
   const FindingsOverview overview = findings_overview(report.findings);
   const auto report_text = [&overview](const std::string& head, bool error) {
     return ReportText{q(head), q(overview.grouped), overview.has_groups ? q(overview.all) : QString(), error};

@@ -69,7 +69,8 @@ int deliver_command(const Arguments& args) {
     report = deliver_photos(request, host);
   }
   const std::string findings =
-      report_text(report.findings, report.photo_count, report.blackboard_count, report.drawing_count);
+      report_text(report.findings, report.photo_count, report.blackboard_count, report.drawing_count,
+                  report.delivery_bytes);
   switch (report.end) {
     case DeliveryReport::End::delivered:
       std::cout << findings << delivered_text << ": " << escape_controls(utf8_of(request.dir / photo_folder_name))

@@ -6,6 +6,7 @@
 
 #include "delivery/delivery_text.h"
 #include "delivery/photo_fields.h"
+#include "platform/local_time.h"
 #include "text/shown_text.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
@@ -297,16 +298,39 @@ std::string finding_line(const Finding& finding) {
   std::string line = severity_text(finding.severity);
   line += ": ";
   if (!finding.photo.empty()) line += finding.photo + " ";
-  line += "[" + finding.field + "] " + finding.text;
+  if (!finding.field.empty()) line += "[" + finding.field + "] ";
+  line += finding.text;
   return escape_controls(line);
 }
 
+std::string gigabytes_text(std::uint64_t bytes) {
+  constexpr std::uint64_t tenth = 100'000'000;
+  const std::uint64_t tenths = bytes / tenth + (bytes % tenth != 0 ? 1 : 0);
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+std::optional<Finding> media_size_note(std::uint64_t delivery_bytes) {
+  if (delivery_bytes <= dvd_bytes) return std::nullopt;
+  return Finding{Severity::note, "", "",
+                 "納品データは " + gigabytes_text(delivery_bytes) + " GB です。DVD-R（4.7 GB）1枚に入りません。"};
+}
+
 std::string summary_line(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
-                         std::size_t drawing_count) {
+                         std::size_t drawing_count, std::uint64_t delivery_bytes) {
   return "エラー " + std::to_string(count_of(findings, Severity::error)) + " 件、警告 " +
          std::to_string(count_of(findings, Severity::warning)) + " 件、写真 " + std::to_string(photo_count) +
          " 枚、黒板情報あり " + std::to_string(blackboard_count) + " 枚" +
-         (drawing_count > 0 ? "、参考図 " + std::to_string(drawing_count) + " 枚" : "");
+         (drawing_count > 0 ? "、参考図 " + std::to_string(drawing_count) + " 枚" : "") + "、" +
+         gigabytes_text(delivery_bytes) + " GB";
+}
+
+std::string shooting_times_line(const DeliveryPhoto& photo, const PhotoFacts& facts, const FileTime& modified) {
+  const auto exif = [](const std::optional<ShootDateTime>& t) { return t ? date_time_text(*t) : std::string(); };
+  std::string local;
+  if (const std::optional<std::tm> tm = to_local_time(static_cast<std::time_t>(modified.seconds)))
+    local = date_time_text({tm->tm_year + 1900, tm->tm_mon + 1, tm->tm_mday, tm->tm_hour, tm->tm_min, tm->tm_sec});
+  return photo.file_name + "\t" + escape_controls(photo.source) + "\t" + photo.shoot_date + "\t" +
+         exif(facts.date_time_original) + "\t" + exif(facts.date_time) + "\t" + local + "\n";
 }
 
 std::string findings_text(const Findings& findings) {
@@ -316,14 +340,16 @@ std::string findings_text(const Findings& findings) {
 }
 
 void write_report(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
-                  std::size_t drawing_count, const std::function<void(std::string_view)>& write) {
+                  std::size_t drawing_count, std::uint64_t delivery_bytes,
+                  const std::function<void(std::string_view)>& write) {
   for (const Finding& f : findings) write(finding_line(f) + "\n");
-  write(summary_line(findings, photo_count, blackboard_count, drawing_count) + "\n");
+  write(summary_line(findings, photo_count, blackboard_count, drawing_count, delivery_bytes) + "\n");
 }
 
 std::string report_text(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
-                        std::size_t drawing_count) {
+                        std::size_t drawing_count, std::uint64_t delivery_bytes) {
   std::string text;
-  write_report(findings, photo_count, blackboard_count, drawing_count, [&text](std::string_view line) { text += line; });
+  write_report(findings, photo_count, blackboard_count, drawing_count, delivery_bytes,
+               [&text](std::string_view line) { text += line; });
   return text;
 }

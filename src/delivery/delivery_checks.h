@@ -2,6 +2,7 @@
 // The checks an inspector runs on a delivery, as data: each finding names its severity, the
 // photo (path relative to the project folder), the field and what is wrong.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "delivery/contract_period.h"
 #include "delivery/delivery_photo.h"
 #include "delivery/photo_facts.h"
+#include "platform/file_times.h"
 
 enum class Severity {
   error,    // the delivery would fail inspection: nothing is delivered
@@ -106,16 +108,35 @@ bool has_errors(const Findings& findings);
 
 // One line per finding; control characters of names and texts show as "\x1b" escapes.
 std::string finding_line(const Finding& finding);
-// "エラー 0 件、警告 2 件、写真 12 枚、黒板情報あり 3 枚"; `blackboard_count` counts the photos
-// with blackboard information; "、参考図 2 枚" follows when there are reference drawings.
+// A delivery's size as the summary and the media note give it: gigabytes of 10^9 bytes with
+// one decimal, rounded up ("0.1" for a few bytes).
+std::string gigabytes_text(std::uint64_t bytes);
+// What a DVD-R holds; a delivery over it gets a note.
+inline constexpr std::uint64_t dvd_bytes = 4'700'000'000;
+// "注意: 納品データは {x.x} GB です。DVD-R（4.7 GB）1枚に入りません。" when the delivery is over a
+// DVD-R; nothing otherwise.
+std::optional<Finding> media_size_note(std::uint64_t delivery_bytes);
+
+// "エラー 0 件、警告 2 件、写真 12 枚、黒板情報あり 3 枚、0.1 GB"; `blackboard_count` counts the
+// photos with blackboard information; "、参考図 2 枚" follows when there are reference drawings;
+// the delivery's size in gigabytes ends it.
 std::string summary_line(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
-                         std::size_t drawing_count = 0);
+                         std::size_t drawing_count, std::uint64_t delivery_bytes);
 // The findings' lines followed by the summary line, each ending in a line break, handed to
 // `write` a line at a time: the report is never held whole.
 void write_report(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
-                  std::size_t drawing_count, const std::function<void(std::string_view)>& write);
+                  std::size_t drawing_count, std::uint64_t delivery_bytes,
+                  const std::function<void(std::string_view)>& write);
 // The same as one text.
 std::string report_text(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
-                        std::size_t drawing_count = 0);
+                        std::size_t drawing_count, std::uint64_t delivery_bytes);
+
+// The report's list for the inspector who compares a photo's dates, after the summary: its
+// heading (after an empty line), then one tab-separated line per photo in serial order.
+inline constexpr const char* shooting_times_heading = "撮影日時の一覧";
+// The file in PIC, the original's path, 撮影年月日 as written, EXIF DateTimeOriginal and DateTime
+// ("YYYY/MM/DD HH:MM:SS", empty when absent) and the original's modification time in local time
+// in the same form.
+std::string shooting_times_line(const DeliveryPhoto& photo, const PhotoFacts& facts, const FileTime& modified);
 // The findings, a line each, each ending in a line break.
 std::string findings_text(const Findings& findings);

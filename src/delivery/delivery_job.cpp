@@ -89,7 +89,37 @@ struct CheckedPhotos {
   std::vector<DeliveryDrawing> drawings;
   std::vector<std::uint64_t> drawing_hashes;  // what each drawing's copy must hash to
   std::vector<PhotoFacts> facts;  // each with the hash its copy must have
+  std::uintmax_t drawing_bytes = 0;
+  bool stylesheet = false;        // the earlier PHOTO holds a PHOTO05.XSL, which goes into the new one
 };
+
+fs::path stylesheet_path(const DeliveryRequest& request) {
+  return request.dir / photo_folder_name / photo_stylesheet_name;
+}
+
+// What the new PHOTO holds, in bytes: the copies, PHOTO.XML, its DTD and a kept stylesheet.
+// A text that cannot be encoded counts its UTF-8 bytes: such a delivery is refused anyway.
+std::uint64_t delivery_size(const DeliveryRequest& request, const CheckedPhotos& checked) {
+  std::uint64_t bytes = checked.drawing_bytes;
+  for (const PhotoFacts& facts : checked.facts) bytes += facts.byte_count;
+  write_photo_xml(
+      checked.photos,
+      [&bytes](std::string_view part) {
+        try {
+          bytes += encode_cp932(part).size();
+        } catch (const std::invalid_argument&) {
+          bytes += part.size();
+        }
+      },
+      checked.stylesheet);
+  bytes += encode_cp932(photo_dtd_text()).size();
+  if (checked.stylesheet) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(stylesheet_path(request), ec);
+    if (!ec) bytes += size;
+  }
+  return bytes;
+}
 
 // A file of the build as its notes name it: below the work folder, with "/".
 std::string build_name(const char* folder, const std::string& name) {
@@ -98,6 +128,8 @@ std::string build_name(const char* folder, const std::string& name) {
 
 void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked, const DeliveryReport& counts,
                     Host& host, DeliveryReport& result) {
+  std::vector<FileTime> original_times;  // of each photo, for the report's list
+  original_times.reserve(checked.photos.size());
   DeliveryBuild build(request.dir);
   const fs::path pic = build.photo_dir() / pic_folder_name;
   std::error_code ec;
@@ -114,6 +146,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
     const std::uint64_t hash = checked.facts[i].hash.value();
     const CopiedFile copied = copy_checked_photo(checked.sources[i], pic / photo.file_name, hash, photo.source);
     build.wrote(build_name(pic_folder_name, photo.file_name), copied.size, hash, copied.modified);
+    original_times.push_back(copied.original_modified);
     host.progress(n + i + 1, 2 * n);
     host.status(progress_text("写真をコピー中", i + 1, n, photo.source));
   }
@@ -130,10 +163,8 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
     }
   }
   // A stylesheet the earlier PHOTO holds goes into the new one, as it is.
-  const fs::path stylesheet = request.dir / photo_folder_name / photo_stylesheet_name;
-  const bool has_stylesheet = entry_kind(stylesheet, ec) == EntryKind::file;
-  if (has_stylesheet) {
-    const CopiedFile copied = copy_kept_file(stylesheet, build.photo_dir() / photo_stylesheet_name);
+  if (checked.stylesheet) {
+    const CopiedFile copied = copy_kept_file(stylesheet_path(request), build.photo_dir() / photo_stylesheet_name);
     build.wrote(build_name(nullptr, photo_stylesheet_name), copied.size, copied.hash, copied.modified);
   }
   {
@@ -145,7 +176,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
           const std::string bytes = encode_cp932(part);
           xml.write(bytes.data(), bytes.size());
         },
-        has_stylesheet);
+        checked.stylesheet);
     xml.close();
     build.wrote(build_name(nullptr, photo_xml_name), xml.bytes_written());
   }
@@ -157,8 +188,11 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
   }
   {
     DeliveryFile report(build.report_path());
+    const auto write = [&report](std::string_view text) { report.write(text.data(), text.size()); };
     write_report(counts.findings, counts.photo_count, counts.blackboard_count, counts.drawing_count,
-                 [&report](std::string_view line) { report.write(line.data(), line.size()); });
+                 counts.delivery_bytes, write);
+    write("\n" + std::string(shooting_times_heading) + "\n");
+    for (std::size_t i = 0; i < n; ++i) write(shooting_times_line(checked.photos[i], checked.facts[i], original_times[i]));
     report.close();
     build.wrote(check_report_name, report.bytes_written());
   }
@@ -286,6 +320,9 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
     check_entries(request.photo_entries, present, request.work_type, findings);
     for (const DeliveryDrawing& drawing : checked.drawings) {
       checked.drawing_hashes.push_back(check_drawing(drawing, findings));
+      std::error_code size_ec;
+      const std::uintmax_t size = fs::file_size(drawing.source.path, size_ec);
+      if (!size_ec) checked.drawing_bytes += size;
       if (host.stop_requested()) {
         result.end = DeliveryReport::End::interrupted;
         return result;
@@ -295,6 +332,11 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
         checked.photos, checked.facts,
         [&list](std::size_t a, std::size_t b) { return same_file_bytes(list[a].path, list[b].path); },
         findings);
+
+    std::error_code kind_ec;
+    checked.stylesheet = entry_kind(stylesheet_path(request), kind_ec) == EntryKind::file;
+    result.delivery_bytes = delivery_size(request, checked);
+    if (const std::optional<Finding> note = media_size_note(result.delivery_bytes)) findings.push_back(*note);
 
     if (has_errors(findings)) {
       result.end = DeliveryReport::End::refused;

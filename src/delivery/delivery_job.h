@@ -3,6 +3,7 @@
 // when no check found an error, DIR/PHOTO (PHOTO.XML, PHOTO05.DTD, PIC/P0000001.JPG ...) and the
 // check report DIR/写真チェック結果.txt. The project folder is only read.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -49,6 +50,7 @@ struct DeliveryReport {
   std::size_t photo_count = 0;
   std::size_t blackboard_count = 0;  // photos with blackboard information
   std::size_t drawing_count = 0;     // reference drawings delivered
+  std::uint64_t delivery_bytes = 0;  // what the new PHOTO holds (the report aside)
   std::string failure;  // why the run failed or was refused before it began
 };
 

@@ -44,13 +44,13 @@ TEST(SampleProject, CountsAndDeliversAsTheReadmeSays) {
   // 02_基礎工 delivers clean: the entries, the blackboard and the drawing.
   const CliResult one = run_cli({"deliver", project.string(), "--work-type", "02_基礎工", "--check"});
   EXPECT_EQ(one.exit_code, 0) << one.err;
-  EXPECT_EQ(one.out, "エラー 0 件、警告 0 件、写真 3 枚、黒板情報あり 1 枚、参考図 1 枚\n");
+  EXPECT_EQ(one.out, "エラー 0 件、警告 0 件、写真 3 枚、黒板情報あり 1 枚、参考図 1 枚、0.1 GB\n");
   // The whole project stops at the HEIC photo and nothing else.
   const CliResult all = run_cli({"deliver", project.string(), "--check"});
   EXPECT_EQ(all.exit_code, 1) << all.err;
   EXPECT_NE(all.out.find("エラー: 04_付帯工/施工状況/IMG_0008.HEIC [写真ファイル]"), std::string::npos) << all.out;
   EXPECT_NE(all.out.find("警告: IMG_0009.jpg [工種] 工種がありません。"), std::string::npos) << all.out;
-  EXPECT_NE(all.out.find("エラー 1 件、警告 2 件、写真 9 枚、黒板情報あり 2 枚、参考図 1 枚\n"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("エラー 1 件、警告 2 件、写真 9 枚、黒板情報あり 2 枚、参考図 1 枚、0.1 GB\n"), std::string::npos) << all.out;
 }
 
 TEST(SampleProject, SameBytesAndTimesEachRunAndNoRunIntoAFolderThatHoldsSomething) {

@@ -95,10 +95,10 @@ TEST(BlackboardDelivery, FieldsComeFromTheBlackboardWhereGivenAndFromTheFoldersE
                                                              {"代表写真", "0"},
                                                              {"提出頻度写真", "0"}}));
 
-  EXPECT_EQ(read_file(p.dir / u8(check_report_name)),
+  EXPECT_EQ(report_before_list(read_file(p.dir / u8(check_report_name))),
             "警告: 02_区画線工/c.jpg [工種] 黒板の工種と工種フォルダが異なります（黒板「舗装工」、フォルダ「区画線工」）。\n"
             "警告: 02_区画線工/d.jpg [電子小黒板] 黒板情報(XMP)が壊れているため読めません。フォルダの情報で納品します。\n"
-            "エラー 0 件、警告 2 件、写真 4 枚、黒板情報あり 2 枚\n");
+            "エラー 0 件、警告 2 件、写真 4 枚、黒板情報あり 2 枚、0.1 GB\n");
 }
 
 TEST(BlackboardDelivery, TheDeliveredCopyKeepsThePacketByteForByte) {

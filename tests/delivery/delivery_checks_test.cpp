@@ -300,10 +300,35 @@ TEST(DeliveryChecks, ReportEndsWithTheCounts) {
   const Findings findings = {{Severity::warning, "a.jpg", "有効画素数", "x"},
                              {Severity::note, "", "工期", "y"},
                              {Severity::warning, "b.jpg", "撮影年月日", "z"}};
-  EXPECT_EQ(report_text(findings, 12, 3),
+  EXPECT_EQ(report_text(findings, 12, 3, 0, 36'000'000),
             "警告: a.jpg [有効画素数] x\n注意: [工期] y\n警告: b.jpg [撮影年月日] z\n"
-            "エラー 0 件、警告 2 件、写真 12 枚、黒板情報あり 3 枚\n");
+            "エラー 0 件、警告 2 件、写真 12 枚、黒板情報あり 3 枚、0.1 GB\n");
   EXPECT_FALSE(has_errors(findings));
+}
+
+TEST(DeliveryChecks, TheSizeIsInGigabytesRoundedUpAndOverADvdANote) {
+  struct Case {
+    std::uint64_t bytes;
+    const char* size;
+    bool note;
+  } cases[] = {
+      {1, "0.1", false},
+      {100'000'000, "0.1", false},
+      {100'000'001, "0.2", false},
+      {4'700'000'000, "4.7", false},
+      {4'700'000'001, "4.8", true},
+      {11'800'000'000, "11.8", true},  // 2,000 camera photos
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summary_line({}, 2000, 0, 1, c.bytes), "エラー 0 件、警告 0 件、写真 2000 枚、黒板情報あり 0 枚、参考図 1 枚、" +
+                                                         std::string(c.size) + " GB")
+        << c.bytes;
+    const std::optional<Finding> note = media_size_note(c.bytes);
+    ASSERT_EQ(note.has_value(), c.note) << c.bytes;
+    if (note) {
+      EXPECT_EQ(finding_line(*note), "注意: 納品データは " + std::string(c.size) + " GB です。DVD-R（4.7 GB）1枚に入りません。");
+    }
+  }
 }
 
 // A folder or file name may hold control characters; the report shows each as an escape, so
@@ -325,7 +350,7 @@ TEST(DeliveryChecks, ControlCharactersInNamesShowAsEscapesInTheReport) {
     check_texts(p, out);
     ASSERT_FALSE(out.empty()) << c.line;
     EXPECT_EQ(finding_line(out[0]), c.line);
-    const std::string report = report_text(out, 1, 0);
+    const std::string report = report_text(out, 1, 0, 0, 1);
     EXPECT_EQ(report.find_first_of(std::string("\x1b\x07\x7f\xc2", 4)), std::string::npos) << report;
   }
   // The summary and the other texts of a finding are escaped alike.

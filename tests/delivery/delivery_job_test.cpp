@@ -92,9 +92,9 @@ TEST(DeliveryJob, DeliversTheLedgersPhotosInItsOrderAsByteEqualCopies) {
   EXPECT_EQ(leaves.photos[2][6], (std::pair<std::string, std::string>{"工種", "躯体"}));
   EXPECT_EQ(leaves.photos[3][5], (std::pair<std::string, std::string>{"写真区分", "施工状況写真"}));
 
-  EXPECT_EQ(read_file(p.dir / u8(check_report_name)),
+  EXPECT_EQ(report_before_list(read_file(p.dir / u8(check_report_name))),
             "警告: z.jpg [工種] 工種がありません。工種フォルダの下に置くか、黒板か写真情報で指定してください。\n"
-            "エラー 0 件、警告 1 件、写真 4 枚、黒板情報あり 0 枚\n");
+            "エラー 0 件、警告 1 件、写真 4 枚、黒板情報あり 0 枚、0.1 GB\n");
   EXPECT_EQ(host.last_done, 8u);
   EXPECT_EQ(host.last_total, 8u);
 }
@@ -141,12 +141,12 @@ TEST(DeliveryJob, AnErrorOrACheckOnlyRunWritesNothing) {
   const DeliveryReport refused = deliver_photos(p.request(), host);
   EXPECT_EQ(refused.end, DeliveryReport::End::refused);
   EXPECT_FALSE(fs::exists(p.dir));
-  EXPECT_EQ(report_text(refused.findings, refused.photo_count, refused.blackboard_count),
+  EXPECT_EQ(report_text(refused.findings, refused.photo_count, refused.blackboard_count, 0, refused.delivery_bytes),
             "エラー: 01_基礎/d①.jpg [撮影年月日] EXIFに撮影日時(DateTimeOriginal/DateTime)がありません。\n"
             "注意: 01_基礎/d①.jpg [写真ファイル日本語名] ファイル名「d①.jpg」には使えない文字「①」(U+2460)が"
             "あるため、写真ファイル日本語名は書き込みません。\n"
             "警告: z.jpg [工種] 工種がありません。工種フォルダの下に置くか、黒板か写真情報で指定してください。\n"
-            "エラー 1 件、警告 1 件、写真 5 枚、黒板情報あり 0 枚\n");  // the file name is left out of the XML, not refused
+            "エラー 1 件、警告 1 件、写真 5 枚、黒板情報あり 0 枚、0.1 GB\n");  // the file name is left out of the XML, not refused
 }
 
 TEST(DeliveryJob, AnInterruptedRunLeavesTheEarlierDeliveryAndNothingElse) {

@@ -83,11 +83,11 @@ TEST(ReferenceDrawingDelivery, DrawingsAreCopiedOnceAndNamedByEveryPhotoTheyBelo
   EXPECT_EQ(drawing_leaves(leaves.photos[1]), inner);
   EXPECT_TRUE(drawing_leaves(leaves.photos[2]).empty());  // 02_躯体 has none
 
-  const std::string report_text = read_file(p.dir / u8("写真チェック結果.txt"));
+  const std::string report_text = report_before_list(read_file(p.dir / u8("写真チェック結果.txt")));
   EXPECT_NE(report_text.find("警告: 01_基礎/_参考図/メモ.txt [参考図] 参考図にできるのはJPEGとTIFFのファイルだけです。納品しません。"),
             std::string::npos)
       << report_text;
-  EXPECT_TRUE(report_text.ends_with("、参考図 3 枚\n")) << report_text;
+  EXPECT_TRUE(report_text.ends_with("、参考図 3 枚、0.1 GB\n")) << report_text;
 
   // A drawing's own texts are the drawing's: checked once, naming it, not once per photo.
   std::vector<std::string> half_width;
