@@ -17,6 +17,7 @@
 #include "app/photo_view_model.h"
 #include "app/photo_view_thumbnails.h"
 #include "delivery/delivery_checks.h"
+#include "delivery/entry_edit.h"
 #include "delivery/field_sources.h"
 #include "project/photo_entries.h"
 #include "project/project_file.h"
@@ -167,9 +168,14 @@ class PhotoView : public QWidget {
   QCheckBox* excluded_ = nullptr;
   QCheckBox* representative_ = nullptr;
   QCheckBox* submission_ = nullptr;
+  QLineEdit* major_class_ = nullptr;
+  QLineEdit* photo_class_ = nullptr;
+  QLineEdit* work_type_ = nullptr;
   QLineEdit* title_ = nullptr;
+  QLineEdit* place_ = nullptr;
   QLineEdit* note_ = nullptr;
   QLineEdit* management_ = nullptr;
   std::map<QLineEdit*, QLabel*> messages_;
+  std::map<QLineEdit*, TextRefusal> refusals_;
   QLabel* save_message_ = nullptr;
 };

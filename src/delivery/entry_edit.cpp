@@ -17,6 +17,26 @@ std::optional<std::string> text_refusal(std::string_view text) {
   return std::nullopt;
 }
 
+namespace {
+
+std::string joined(const std::vector<std::string>& values) {
+  std::string all;
+  for (const std::string& value : values) all += (all.empty() ? "" : "、") + value;
+  return all;
+}
+
+}  // namespace
+
+std::optional<std::string> major_class_refusal(std::string_view text) {
+  if (text.empty() || is_major_class(text)) return std::nullopt;
+  return "写真-大分類は " + joined(major_class_values()) + " のどれかにしてください。";
+}
+
+std::optional<std::string> photo_class_refusal(std::string_view text) {
+  if (text.empty() || photo_class_of(text)) return std::nullopt;
+  return "写真区分は " + joined(photo_class_values()) + " のどれかにしてください。";
+}
+
 PhotoEntry entry_beyond(PhotoEntry entry, const DeliveryPhoto& given) {
   if (entry.representative == given.representative) entry.representative.reset();
   if (entry.submission_frequency == given.submission_frequency) entry.submission_frequency.reset();
