@@ -6,6 +6,7 @@
 
 #include "delivery/delivery_text.h"
 #include "delivery/photo_fields.h"
+#include "photo/shoot_date_text.h"
 #include "platform/local_time.h"
 #include "text/shown_text.h"
 #include "text/unicode.h"
@@ -326,11 +327,14 @@ std::string summary_line(const Findings& findings, std::size_t photo_count, std:
 
 std::string shooting_times_line(const DeliveryPhoto& photo, const PhotoFacts& facts, const FileTime& modified) {
   const auto exif = [](const std::optional<ShootDateTime>& t) { return t ? date_time_text(*t) : std::string(); };
+  // DateTimeOriginal where the shoot date looks for it: the Exif sub-IFD, else IFD0.
+  const std::optional<ShootDateTime> original =
+      facts.date_time_original ? facts.date_time_original : parse_exif_datetime(facts.date_time_original_text);
   std::string local;
   if (const std::optional<std::tm> tm = to_local_time(static_cast<std::time_t>(modified.seconds)))
     local = date_time_text({tm->tm_year + 1900, tm->tm_mon + 1, tm->tm_mday, tm->tm_hour, tm->tm_min, tm->tm_sec});
   return photo.file_name + "\t" + escape_controls(photo.source) + "\t" + photo.shoot_date + "\t" +
-         exif(facts.date_time_original) + "\t" + exif(facts.date_time) + "\t" + local + "\n";
+         exif(original) + "\t" + exif(facts.date_time) + "\t" + local + "\n";
 }
 
 std::string findings_text(const Findings& findings) {
