@@ -45,6 +45,8 @@ void MainWindow::deliver_photos() {
   try {
     const ProjectData stored = project_data_of(project);
     request.project_data.photo_class = stored.photo_class;
+    request.project_data.photo_class_named = stored.photo_class_named;
+    request.outside_period = stored.outside_period;
     request.project_data.major_class = stored.major_class;
     request.photo_entries = stored.photo_entries;
   } catch (const std::exception& e) {
@@ -61,7 +63,8 @@ void MainWindow::deliver_photos() {
 
 void MainWindow::show_delivery(const fs::path& dir, const DeliveryReport& report) {
   const std::string summary =
-      summary_line(report.findings, report.photo_count, report.blackboard_count, report.drawing_count);
+      summary_line(report.findings, report.photo_count, report.blackboard_count, report.drawing_count,
+                   report.delivery_bytes);
   const FindingsOverview overview = findings_overview(report.findings);
   const auto report_text = [&overview](const std::string& head, bool error) {
     return ReportText{q(head), q(overview.grouped), overview.has_groups ? q(overview.all) : QString(), error};

@@ -298,7 +298,7 @@ void PhotoView::build() {
   excluded_ = check("photo_excluded", "除外");
   representative_ = check("photo_representative", "代表写真");
   submission_ = check("photo_submission", "提出頻度写真");
-  const auto field = [&](const char* name, const char* caption) {
+  const auto field = [&](const char* name, const char* caption, TextRefusal refusal = text_refusal) {
     auto* line = new QLineEdit(editor);
     line->setObjectName(name);
     auto* message = new QLabel(editor);
@@ -306,17 +306,22 @@ void PhotoView::build() {
     set_text_colour(message, "#D32F2F");
     message->hide();
     messages_[line] = message;
-    connect(line, &QLineEdit::textEdited, this, [line, message] {
-      const std::optional<std::string> refusal = text_refusal(s(line->text()));
-      message->setText(refusal ? q(*refusal) : QString());
-      message->setVisible(refusal.has_value());
+    refusals_[line] = refusal;
+    connect(line, &QLineEdit::textEdited, this, [line, message, refusal] {
+      const std::optional<std::string> refused = refusal(s(line->text()));
+      message->setText(refused ? q(*refused) : QString());
+      message->setVisible(refused.has_value());
     });
     connect(line, &QLineEdit::editingFinished, this, [this] { save_entry(); });
     form->addRow(caption, line);
     form->addRow("", message);
     return line;
   };
+  major_class_ = field("photo_major_class", "写真-大分類", major_class_refusal);
+  photo_class_ = field("photo_class", "写真区分", photo_class_refusal);
+  work_type_ = field("photo_work_type", "工種");
   title_ = field("photo_title", "写真タイトル");
+  place_ = field("photo_place", "撮影箇所");
   note_ = field("photo_note", "請負者説明文");
   management_ = field("photo_management", "施工管理値");
   save_message_ = new QLabel(editor);
@@ -412,6 +417,8 @@ void PhotoView::apply(Scan scanned) {
   const std::string keep = selected_photo();
   entries_ = std::move(scanned.entries);
   project_data_.photo_class = scanned.stored.photo_class;
+  project_data_.photo_class_named = scanned.stored.photo_class_named;
+  outside_period_ = scanned.stored.outside_period;
   project_data_.major_class = scanned.stored.major_class;
   save_message_->setText(q(scanned.failure));
   model_ = std::move(scanned.model);
@@ -559,6 +566,7 @@ void PhotoView::run_checks() {
   request.dir = default_delivery_dir(project_);
   request.project_data = project_data_;
   request.kouki = kouki_;
+  request.outside_period = outside_period_;
   request.photo_entries = entries_;
   findings_.start(std::move(request));
 }
@@ -752,7 +760,8 @@ void PhotoView::fill_entry_editor(int photo) {
   filling_editor_ = true;
   for (auto& [line, message] : messages_) message->hide();
   const bool any = photo >= 0;
-  for (QWidget* w : std::initializer_list<QWidget*>{excluded_, representative_, submission_, title_, note_, management_})
+  for (QWidget* w : std::initializer_list<QWidget*>{excluded_, representative_, submission_, major_class_, photo_class_,
+                                                    work_type_, title_, place_, note_, management_})
     w->setEnabled(any);
   if (any) {
     const DeliveryPhoto delivered = delivered_fields(inputs_of(photo));
@@ -760,7 +769,11 @@ void PhotoView::fill_entry_editor(int photo) {
     excluded_->setChecked(entry && entry->excluded);
     representative_->setChecked(delivered.representative);
     submission_->setChecked(delivered.submission_frequency);
+    major_class_->setText(q(delivered.major_class));
+    photo_class_->setText(q(delivered.photo_class.value_or("")));
+    work_type_->setText(q(delivered.work_type.value_or("")));
     title_->setText(q(delivered.title));
+    place_->setText(q(delivered.place.value_or("")));
     note_->setText(q(delivered.contractor_note.value_or("")));
     management_->setText(q(delivered.management_value.value_or("")));
   }
@@ -770,15 +783,19 @@ void PhotoView::fill_entry_editor(int photo) {
 void PhotoView::save_entry() {
   // The entry is what differs from the folders and the blackboard, so it waits for the latter.
   if (filling_editor_ || current_photo_ < 0 || board_photo_ != current_photo_) return;
-  for (auto& [line, message] : messages_)
-    if (text_refusal(s(line->text()))) return;  // nothing is saved while a field is refused
+  for (auto& [line, refusal] : refusals_)
+    if (refusal(s(line->text()))) return;  // nothing is saved while a field is refused
   const int photo = current_photo_;
   const std::string relative = model_.photos[static_cast<std::size_t>(photo)].relative;
   PhotoEntry typed;
   typed.excluded = excluded_->isChecked();
   typed.representative = representative_->isChecked();
   typed.submission_frequency = submission_->isChecked();
+  typed.major_class = s(major_class_->text());
+  typed.photo_class = s(photo_class_->text());
+  typed.work_type = s(work_type_->text());
   typed.title = s(title_->text());
+  typed.place = s(place_->text());
   typed.contractor_note = s(note_->text());
   typed.management_value = s(management_->text());
   const PhotoEntry entry = entry_beyond(typed, fields_without_entry(inputs_of(photo)));

@@ -17,6 +17,7 @@
 #include "app/photo_view_model.h"
 #include "app/photo_view_thumbnails.h"
 #include "delivery/delivery_checks.h"
+#include "delivery/entry_edit.h"
 #include "delivery/field_sources.h"
 #include "project/photo_entries.h"
 #include "project/project_file.h"
@@ -127,6 +128,7 @@ class PhotoView : public QWidget {
   PhotoEntries entries_;
   DeliveryProjectData project_data_;
   std::string kouki_;
+  std::string outside_period_ = outside_period_warning;  // the project file's "工期外の撮影日"
   Findings findings_found_;
   std::map<std::string, std::size_t> photo_index_;  // by relative path
   std::vector<std::optional<Thumbnail>> thumbnails_;
@@ -168,9 +170,14 @@ class PhotoView : public QWidget {
   QCheckBox* excluded_ = nullptr;
   QCheckBox* representative_ = nullptr;
   QCheckBox* submission_ = nullptr;
+  QLineEdit* major_class_ = nullptr;
+  QLineEdit* photo_class_ = nullptr;
+  QLineEdit* work_type_ = nullptr;
   QLineEdit* title_ = nullptr;
+  QLineEdit* place_ = nullptr;
   QLineEdit* note_ = nullptr;
   QLineEdit* management_ = nullptr;
   std::map<QLineEdit*, QLabel*> messages_;
+  std::map<QLineEdit*, TextRefusal> refusals_;
   QLabel* save_message_ = nullptr;
 };

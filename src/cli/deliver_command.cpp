@@ -48,6 +48,8 @@ DeliveryRequest request_for(const Options& options, const Project& project) {
   request.project_data.place = project.data.entries.kouji_kasyo;
   request.kouki = project.data.entries.kouki;
   request.project_data.photo_class = project.data.photo_class;
+  request.project_data.photo_class_named = project.data.photo_class_named;
+  request.outside_period = project.data.outside_period;
   request.project_data.major_class = project.data.major_class;
   request.photo_entries = project.data.photo_entries;
   return request;
@@ -67,7 +69,8 @@ int deliver_command(const Arguments& args) {
     report = deliver_photos(request, host);
   }
   const std::string findings =
-      report_text(report.findings, report.photo_count, report.blackboard_count, report.drawing_count);
+      report_text(report.findings, report.photo_count, report.blackboard_count, report.drawing_count,
+                  report.delivery_bytes);
   switch (report.end) {
     case DeliveryReport::End::delivered:
       std::cout << findings << delivered_text << ": " << escape_controls(utf8_of(request.dir / photo_folder_name))

@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "delivery/delivery_text.h"
+#include "delivery/photo_fields.h"
+#include "photo/shoot_date_text.h"
+#include "platform/local_time.h"
 #include "text/shown_text.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
@@ -77,6 +80,8 @@ std::string kind_caption(FindingKind kind) {
     case FindingKind::entry_without_photo: return "写真情報の写真がありません";
     case FindingKind::edited_size: return "画像の大きさがEXIFの記録と異なります";
     case FindingKind::invalid_date_time_original: return "撮影日時(DateTimeOriginal)が日時として読めません";
+    case FindingKind::no_work_type: return "工種がありません";
+    case FindingKind::other_picture: return "写真として納品していないファイルがあります";
     case FindingKind::other: break;
   }
   return "";
@@ -84,10 +89,52 @@ std::string kind_caption(FindingKind kind) {
 
 const std::vector<std::string>& editing_programs() {
   static const std::vector<std::string> programs{
-      "Photoshop", "Lightroom", "GIMP",       "Paint.NET", "PhotoScape",
-      "Affinity",  "Snapseed",  "Picasa",     "Pixelmator", "Luminar",
+      "Adobe Photoshop",
+      "Adobe Photoshop Lightroom",
+      "Adobe Lightroom",
+      "GIMP",
+      "Paint.NET",
+      "Picasa",
+      "Microsoft Windows Photo Viewer",  // its rotation rewrites the photo
+      "Windows Photo Editor",
+      "Microsoft Photos",
+      "Windows Live Photo Gallery",
+      "IrfanView",
+      "ACDSee",
+      "XnView",
+      "XnViewMP",
+      "darktable",
+      "RawTherapee",
+      "Capture One",
+      "Affinity Photo",
+      "Luminar",
+      "Snapseed",
+      "PhotoScape",
+      "Pixelmator",
+      "digiKam",
+      "Shotwell",
   };
   return programs;
+}
+
+std::optional<std::string> editing_program_of(std::string_view software) {
+  const std::string tag = ascii_lower(trim_unicode(software));
+  const std::string* found = nullptr;
+  for (const std::string& program : editing_programs()) {
+    const std::string name = ascii_lower(program);
+    if (!tag.starts_with(name)) continue;
+    const char next = tag.size() > name.size() ? tag[name.size()] : ' ';
+    if (next >= 'a' && next <= 'z') continue;  // "XnViewMP" is not "XnView" followed by a version
+    if (found == nullptr || program.size() > found->size()) found = &program;
+  }
+  if (found == nullptr) return std::nullopt;
+  return *found;
+}
+
+void check_work_type_given(const DeliveryPhoto& photo, Findings& out) {
+  if (photo.major_class != construction_major_class || (photo.work_type && !photo.work_type->empty())) return;
+  add(out, Severity::warning, photo, "工種",
+      "工種がありません。工種フォルダの下に置くか、黒板か写真情報で指定してください。", FindingKind::no_work_type);
 }
 
 void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findings& out) {
@@ -142,14 +189,10 @@ void check_photo_file(const DeliveryPhoto& photo, const PhotoFacts& facts, Findi
             date_time_text(*facts.date_time_original) + ")より後です。編集された写真の可能性があります。",
         FindingKind::updated_after_shooting);
 
-  const std::string software = ascii_lower(facts.software);
-  for (const std::string& program : editing_programs()) {
-    if (software.find(ascii_lower(program)) == std::string::npos) continue;
+  if (editing_program_of(facts.software))
     add(out, Severity::warning, photo, "EXIF Software",
         "編集ソフト「" + facts.software + "」で保存されています。編集された写真の可能性があります。",
         FindingKind::editing_software);
-    break;
-  }
 }
 
 void check_text(const std::string& source, const char* field, const std::string& text, Findings& out) {
@@ -196,12 +239,12 @@ void note_japanese_name_left_out(const DeliveryPhoto& photo, std::string_view fi
 }
 
 void check_shoot_date_in_period(const DeliveryPhoto& photo, const PhotoFacts& facts,
-                                const ContractPeriod& period, Findings& out) {
+                                const ContractPeriod& period, Findings& out, Severity severity) {
   const std::optional<ShootDateTime> shot = delivery_shoot_date(facts);
   if (!shot) return;
   const CalendarDate day{shot->year, shot->month, shot->day};
   if (period.contains(day)) return;
-  add(out, Severity::warning, photo, "撮影年月日",
+  add(out, severity, photo, "撮影年月日",
       "撮影日 " + date_text(day) + " が工期(" + date_text(period.first) + "～" + date_text(period.last) +
           ")の外です。",
       FindingKind::outside_period);
@@ -213,6 +256,11 @@ Finding period_not_checked(std::string_view kouki) {
                                : "工期「" + std::string(kouki) +
                                      "」を日付の範囲として読めないため、撮影日と工期の照合はしていません。";
   return {Severity::note, "", "工期", text};
+}
+
+Finding other_picture_finding(const std::string& relative) {
+  return {Severity::warning, relative, "写真ファイル", "写真として納品していません（納品できるのはJPEGの写真です）。",
+          FindingKind::other_picture};
 }
 
 void check_photo_count(std::size_t count, Findings& out) {
@@ -251,16 +299,42 @@ std::string finding_line(const Finding& finding) {
   std::string line = severity_text(finding.severity);
   line += ": ";
   if (!finding.photo.empty()) line += finding.photo + " ";
-  line += "[" + finding.field + "] " + finding.text;
+  if (!finding.field.empty()) line += "[" + finding.field + "] ";
+  line += finding.text;
   return escape_controls(line);
 }
 
+std::string gigabytes_text(std::uint64_t bytes) {
+  constexpr std::uint64_t tenth = 100'000'000;
+  const std::uint64_t tenths = bytes / tenth + (bytes % tenth != 0 ? 1 : 0);
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+std::optional<Finding> media_size_note(std::uint64_t delivery_bytes) {
+  if (delivery_bytes <= dvd_bytes) return std::nullopt;
+  return Finding{Severity::note, "", "",
+                 "納品データは " + gigabytes_text(delivery_bytes) + " GB です。DVD-R（4.7 GB）1枚に入りません。"};
+}
+
 std::string summary_line(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
-                         std::size_t drawing_count) {
+                         std::size_t drawing_count, std::uint64_t delivery_bytes) {
   return "エラー " + std::to_string(count_of(findings, Severity::error)) + " 件、警告 " +
          std::to_string(count_of(findings, Severity::warning)) + " 件、写真 " + std::to_string(photo_count) +
          " 枚、黒板情報あり " + std::to_string(blackboard_count) + " 枚" +
-         (drawing_count > 0 ? "、参考図 " + std::to_string(drawing_count) + " 枚" : "");
+         (drawing_count > 0 ? "、参考図 " + std::to_string(drawing_count) + " 枚" : "") + "、" +
+         gigabytes_text(delivery_bytes) + " GB";
+}
+
+std::string shooting_times_line(const DeliveryPhoto& photo, const PhotoFacts& facts, const FileTime& modified) {
+  const auto exif = [](const std::optional<ShootDateTime>& t) { return t ? date_time_text(*t) : std::string(); };
+  // DateTimeOriginal where the shoot date looks for it: the Exif sub-IFD, else IFD0.
+  const std::optional<ShootDateTime> original =
+      facts.date_time_original ? facts.date_time_original : parse_exif_datetime(facts.date_time_original_text);
+  std::string local;
+  if (const std::optional<std::tm> tm = to_local_time(static_cast<std::time_t>(modified.seconds)))
+    local = date_time_text({tm->tm_year + 1900, tm->tm_mon + 1, tm->tm_mday, tm->tm_hour, tm->tm_min, tm->tm_sec});
+  return photo.file_name + "\t" + escape_controls(photo.source) + "\t" + photo.shoot_date + "\t" +
+         exif(original) + "\t" + exif(facts.date_time) + "\t" + local + "\n";
 }
 
 std::string findings_text(const Findings& findings) {
@@ -270,14 +344,16 @@ std::string findings_text(const Findings& findings) {
 }
 
 void write_report(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
-                  std::size_t drawing_count, const std::function<void(std::string_view)>& write) {
+                  std::size_t drawing_count, std::uint64_t delivery_bytes,
+                  const std::function<void(std::string_view)>& write) {
   for (const Finding& f : findings) write(finding_line(f) + "\n");
-  write(summary_line(findings, photo_count, blackboard_count, drawing_count) + "\n");
+  write(summary_line(findings, photo_count, blackboard_count, drawing_count, delivery_bytes) + "\n");
 }
 
 std::string report_text(const Findings& findings, std::size_t photo_count, std::size_t blackboard_count,
-                        std::size_t drawing_count) {
+                        std::size_t drawing_count, std::uint64_t delivery_bytes) {
   std::string text;
-  write_report(findings, photo_count, blackboard_count, drawing_count, [&text](std::string_view line) { text += line; });
+  write_report(findings, photo_count, blackboard_count, drawing_count, delivery_bytes,
+               [&text](std::string_view line) { text += line; });
   return text;
 }

@@ -81,7 +81,7 @@ std::vector<std::string> foreign_photo_entries(const fs::path& dir) {
     const std::string name = utf8_of(entry.path().filename());
     const fs::file_type type = kind(entry);
     const bool file = type == fs::file_type::regular, folder = type == fs::file_type::directory;
-    if (file && (name == photo_xml_name || name == photo_dtd_name)) continue;
+    if (file && (name == photo_xml_name || name == photo_dtd_name || name == photo_stylesheet_name)) continue;
     const bool pic = folder && name == pic_folder_name, dra = folder && name == drawing_folder_name;
     if (!pic && !dra) {
       foreign.push_back(name);

@@ -28,7 +28,7 @@ bool lies_in_project(const std::filesystem::path& dir, const std::filesystem::pa
 bool overlaps_project(const std::filesystem::path& dir, const std::filesystem::path& project);
 
 // What DIR/PHOTO holds that no delivery writes: anything but PHOTO.XML, PHOTO05.DTD,
-// PIC/P#######.JPG and DRA/D#######.JPG|TIF, as paths below PHOTO ("/" separators, a folder once
+// PHOTO05.XSL (kept, and carried into the next PHOTO), PIC/P#######.JPG and DRA/D#######.JPG|TIF, as paths below PHOTO ("/" separators, a folder once
 // with its own name). Empty when PHOTO is missing.
 std::vector<std::string> foreign_photo_entries(const std::filesystem::path& dir);
 // The refusal that names them: "PHOTO に、このプログラムが作成していないファイルがあります: …".

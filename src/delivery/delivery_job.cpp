@@ -22,6 +22,7 @@
 #include "delivery/photo_xml.h"
 #include "photo/read_ahead.h"
 #include "platform/path_text.h"
+#include "platform/plain_entry.h"
 #include "platform/system_reason.h"
 #include "project/project_file.h"
 #include "text/shown_text.h"
@@ -88,7 +89,37 @@ struct CheckedPhotos {
   std::vector<DeliveryDrawing> drawings;
   std::vector<std::uint64_t> drawing_hashes;  // what each drawing's copy must hash to
   std::vector<PhotoFacts> facts;  // each with the hash its copy must have
+  std::uintmax_t drawing_bytes = 0;
+  bool stylesheet = false;        // the earlier PHOTO holds a PHOTO05.XSL, which goes into the new one
 };
+
+fs::path stylesheet_path(const DeliveryRequest& request) {
+  return request.dir / photo_folder_name / photo_stylesheet_name;
+}
+
+// What the new PHOTO holds, in bytes: the copies, PHOTO.XML, its DTD and a kept stylesheet.
+// A text that cannot be encoded counts its UTF-8 bytes: such a delivery is refused anyway.
+std::uint64_t delivery_size(const DeliveryRequest& request, const CheckedPhotos& checked) {
+  std::uint64_t bytes = checked.drawing_bytes;
+  for (const PhotoFacts& facts : checked.facts) bytes += facts.byte_count;
+  write_photo_xml(
+      checked.photos,
+      [&bytes](std::string_view part) {
+        try {
+          bytes += encode_cp932(part).size();
+        } catch (const std::invalid_argument&) {
+          bytes += part.size();
+        }
+      },
+      checked.stylesheet);
+  bytes += encode_cp932(photo_dtd_text()).size();
+  if (checked.stylesheet) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(stylesheet_path(request), ec);
+    if (!ec) bytes += size;
+  }
+  return bytes;
+}
 
 // A file of the build as its notes name it: below the work folder, with "/".
 std::string build_name(const char* folder, const std::string& name) {
@@ -97,6 +128,8 @@ std::string build_name(const char* folder, const std::string& name) {
 
 void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked, const DeliveryReport& counts,
                     Host& host, DeliveryReport& result) {
+  std::vector<FileTime> original_times;  // of each photo, for the report's list
+  original_times.reserve(checked.photos.size());
   DeliveryBuild build(request.dir);
   const fs::path pic = build.photo_dir() / pic_folder_name;
   std::error_code ec;
@@ -111,8 +144,9 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
     }
     const DeliveryPhoto& photo = checked.photos[i];
     const std::uint64_t hash = checked.facts[i].hash.value();
-    const std::uint64_t size = copy_checked_photo(checked.sources[i], pic / photo.file_name, hash, photo.source);
-    build.wrote(build_name(pic_folder_name, photo.file_name), size, hash);
+    const CopiedFile copied = copy_checked_photo(checked.sources[i], pic / photo.file_name, hash, photo.source);
+    build.wrote(build_name(pic_folder_name, photo.file_name), copied.size, hash, copied.modified);
+    original_times.push_back(copied.original_modified);
     host.progress(n + i + 1, 2 * n);
     host.status(progress_text("写真をコピー中", i + 1, n, photo.source));
   }
@@ -124,17 +158,25 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
       const DeliveryDrawing& drawing = checked.drawings[i];
       const std::string& name = drawing.reference.file_name;
       const std::uint64_t hash = checked.drawing_hashes[i];
-      build.wrote(build_name(drawing_folder_name, name),
-                  copy_checked_photo(drawing.source.path, dra / name, hash, drawing.source.relative), hash);
+      const CopiedFile copied = copy_checked_photo(drawing.source.path, dra / name, hash, drawing.source.relative);
+      build.wrote(build_name(drawing_folder_name, name), copied.size, hash, copied.modified);
     }
+  }
+  // A stylesheet the earlier PHOTO holds goes into the new one, as it is.
+  if (checked.stylesheet) {
+    const CopiedFile copied = copy_kept_file(stylesheet_path(request), build.photo_dir() / photo_stylesheet_name);
+    build.wrote(build_name(nullptr, photo_stylesheet_name), copied.size, copied.hash, copied.modified);
   }
   {
     // Written a photo at a time: neither the text nor its Shift_JIS bytes are ever held whole.
     DeliveryFile xml(build.photo_dir() / photo_xml_name);
-    write_photo_xml(checked.photos, [&xml](std::string_view part) {
-      const std::string bytes = encode_cp932(part);
-      xml.write(bytes.data(), bytes.size());
-    });
+    write_photo_xml(
+        checked.photos,
+        [&xml](std::string_view part) {
+          const std::string bytes = encode_cp932(part);
+          xml.write(bytes.data(), bytes.size());
+        },
+        checked.stylesheet);
     xml.close();
     build.wrote(build_name(nullptr, photo_xml_name), xml.bytes_written());
   }
@@ -146,8 +188,11 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
   }
   {
     DeliveryFile report(build.report_path());
+    const auto write = [&report](std::string_view text) { report.write(text.data(), text.size()); };
     write_report(counts.findings, counts.photo_count, counts.blackboard_count, counts.drawing_count,
-                 [&report](std::string_view line) { report.write(line.data(), line.size()); });
+                 counts.delivery_bytes, write);
+    write("\n" + std::string(shooting_times_heading) + "\n");
+    for (std::size_t i = 0; i < n; ++i) write(shooting_times_line(checked.photos[i], checked.facts[i], original_times[i]));
     report.close();
     build.wrote(check_report_name, report.bytes_written());
   }
@@ -178,8 +223,9 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   }
   std::set<std::string> present;  // every photo found, as entries name them, 除外 ones included
   PhotoList list;
-  for (PhotoRecord& record :
-       collect_photos(request.project, request.work_type.empty() ? fs::path() : path_of_utf8(request.work_type))) {
+  PhotoWalk walk =
+      walk_photo_folders(request.project, request.work_type.empty() ? fs::path() : path_of_utf8(request.work_type));
+  for (PhotoRecord& record : walk.photos) {
     const std::string relative = tree_place(record).relative;
     present.insert(nfc(relative));
     if (!request.photo_entries.excludes(relative)) list.push_back(std::move(record));
@@ -204,6 +250,11 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   check_project_major_class(project_data, findings);
   const std::optional<ContractPeriod> period = parse_contract_period(request.kouki);
   if (!period) findings.push_back(period_not_checked(request.kouki));
+  Severity period_severity = Severity::warning;
+  if (request.outside_period == outside_period_error)
+    period_severity = Severity::error;
+  else if (request.outside_period != outside_period_warning)
+    findings.push_back({Severity::error, project_file_name, outside_period_key, "「警告」か「エラー」にしてください。"});
   check_photo_count(list.size(), findings);
   init_blackboard_reading();
 
@@ -214,6 +265,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   PhotoDrawingLists drawing_lists(checked.drawings);
   result.drawing_count = checked.drawings.size();
   for (const std::string& stray : collection.strays) findings.push_back(stray_drawing_finding(stray));
+  for (const PhotoRecord& picture : walk.other_pictures) findings.push_back(other_picture_finding(tree_place(picture).relative));
   for (const PhotoRecord& record : list) checked.sources.push_back(record.path);
   const std::size_t n = list.size();
   result.photo_count = n;
@@ -248,14 +300,18 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
         check_blackboard(photo, board.blackboard, findings);
         ++result.blackboard_count;
       }
-      photo = with_photo_information(std::move(photo), has_board ? &board.blackboard : nullptr,
-                                     request.photo_entries.find(photo.source));
+      const Blackboard* given_board = has_board ? &board.blackboard : nullptr;
+      const PhotoEntry* entry = request.photo_entries.find(photo.source);
+      DeliveryPhoto given = with_given_fields(std::move(photo), given_board, entry);
+      check_given_classes(given, photo_class_given(place.folders, project_data, given_board, entry), entry, findings);
+      photo = with_settled_major_class(std::move(given));
       if (const std::optional<ShootDateTime> shot = delivery_shoot_date(facts)) photo.shoot_date = xml_date(*shot);
       check_photo_file(photo, facts, findings);
       photo = with_half_width_alphanumerics(std::move(photo), findings);
       note_japanese_name_left_out(photo, place.file_name, findings);
       check_texts(photo, findings);
-      if (period && decodes(facts)) check_shoot_date_in_period(photo, facts, *period, findings);
+      check_work_type_given(photo, findings);
+      if (period && decodes(facts)) check_shoot_date_in_period(photo, facts, *period, findings, period_severity);
       checked.photos.push_back(std::move(photo));
       checked.facts.push_back(facts);
       host.progress(i + 1, total_steps);
@@ -264,6 +320,9 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
     check_entries(request.photo_entries, present, request.work_type, findings);
     for (const DeliveryDrawing& drawing : checked.drawings) {
       checked.drawing_hashes.push_back(check_drawing(drawing, findings));
+      std::error_code size_ec;
+      const std::uintmax_t size = fs::file_size(drawing.source.path, size_ec);
+      if (!size_ec) checked.drawing_bytes += size;
       if (host.stop_requested()) {
         result.end = DeliveryReport::End::interrupted;
         return result;
@@ -273,6 +332,11 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
         checked.photos, checked.facts,
         [&list](std::size_t a, std::size_t b) { return same_file_bytes(list[a].path, list[b].path); },
         findings);
+
+    std::error_code kind_ec;
+    checked.stylesheet = entry_kind(stylesheet_path(request), kind_ec) == EntryKind::file;
+    result.delivery_bytes = delivery_size(request, checked);
+    if (const std::optional<Finding> note = media_size_note(result.delivery_bytes)) findings.push_back(*note);
 
     if (has_errors(findings)) {
       result.end = DeliveryReport::End::refused;

@@ -3,6 +3,7 @@
 // when no check found an error, DIR/PHOTO (PHOTO.XML, PHOTO05.DTD, PIC/P0000001.JPG ...) and the
 // check report DIR/写真チェック結果.txt. The project folder is only read.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "delivery/photo_readings.h"
 #include "host/host.h"
 #include "project/photo_entries.h"
+#include "project/project_file.h"
 
 struct DeliveryRequest {
   std::filesystem::path project;
@@ -21,6 +23,7 @@ struct DeliveryRequest {
   bool check_only = false;            // run every check, write nothing
   DeliveryProjectData project_data;   // 工事箇所 and the project's 写真区分
   std::string kouki;                  // 工期, for the period check
+  std::string outside_period = outside_period_warning;  // the project file's "工期外の撮影日"
   PhotoEntries photo_entries;         // the project file's "写真情報"
   // What earlier runs read of the photos, to be taken for those unchanged since; none reads
   // every photo.
@@ -47,6 +50,7 @@ struct DeliveryReport {
   std::size_t photo_count = 0;
   std::size_t blackboard_count = 0;  // photos with blackboard information
   std::size_t drawing_count = 0;     // reference drawings delivered
+  std::uint64_t delivery_bytes = 0;  // what the new PHOTO holds (the report aside)
   std::string failure;  // why the run failed or was refused before it began
 };
 

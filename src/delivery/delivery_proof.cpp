@@ -86,12 +86,19 @@ void prove_build(const fs::path& work, const std::vector<WrittenFile>& written) 
                             " バイトのはずが " + (ec ? system_reason(ec) : std::to_string(size) + " バイト") + "）");
       continue;
     }
-    if (!file.hash) continue;
-    try {
-      if (hash_of(path) != *file.hash) differences.push_back(file.name + " の内容が書き込んだものと違います");
-    } catch (const std::runtime_error& e) {
-      differences.push_back(file.name + " を読み込めません（" + e.what() + "）");
+    if (file.hash) {
+      try {
+        if (hash_of(path) != *file.hash) {
+          differences.push_back(file.name + " の内容が書き込んだものと違います");
+          continue;
+        }
+      } catch (const std::runtime_error& e) {
+        differences.push_back(file.name + " を読み込めません（" + e.what() + "）");
+        continue;
+      }
     }
+    if (file.modified && modification_time(path, ec) != file.modified)
+      differences.push_back(file.name + " の更新日時が元のファイルと違います");
   }
 
   // Anything else in those folders: the next run would take it for a hand-added file.

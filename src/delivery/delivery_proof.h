@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_times.h"
+
 struct WrittenFile {
   std::string name;                    // below the work folder, with "/"
   std::uint64_t size = 0;
   std::optional<std::uint64_t> hash;   // XXH3-64 of a copy's bytes
+  std::optional<FileTime> modified;    // a copy's modification time, as it was given
 };
 
 // Throws std::runtime_error "納品データを確認できませんでした: {what}" unless every written file
-// is a regular file itself (no link) of its size and hash, every folder holding one a plain
+// is a regular file itself (no link) of its size, hash and modification time, every folder holding one a plain
 // folder, and those folders (the work folder among them) hold nothing else. {what} names the
 // first difference, and how many more there are.
 void prove_build(const std::filesystem::path& work, const std::vector<WrittenFile>& written);

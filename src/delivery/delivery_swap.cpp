@@ -304,8 +304,9 @@ fs::path DeliveryBuild::photo_dir() const { return work_ / photo_folder_name; }
 
 fs::path DeliveryBuild::report_path() const { return work_ / path_of_utf8(check_report_name); }
 
-void DeliveryBuild::wrote(std::string name, std::uint64_t size, std::optional<std::uint64_t> hash) {
-  written_.push_back({std::move(name), size, hash});
+void DeliveryBuild::wrote(std::string name, std::uint64_t size, std::optional<std::uint64_t> hash,
+                          std::optional<FileTime> modified) {
+  written_.push_back({std::move(name), size, hash, modified});
 }
 
 void DeliveryBuild::commit() {

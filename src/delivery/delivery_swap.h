@@ -73,8 +73,10 @@ class DeliveryBuild {
   // The new report, beside it.
   std::filesystem::path report_path() const;
   // Notes a file written into the build: its path below the work folder with "/"
-  // ("PHOTO/PIC/P0000001.JPG"), its size, and for a copy the hash its bytes have.
-  void wrote(std::string name, std::uint64_t size, std::optional<std::uint64_t> hash = std::nullopt);
+  // ("PHOTO/PIC/P0000001.JPG"), its size, and for a copy the hash its bytes have and the
+  // modification time it was given.
+  void wrote(std::string name, std::uint64_t size, std::optional<std::uint64_t> hash = std::nullopt,
+             std::optional<FileTime> modified = std::nullopt);
   // Proves the build against the notes, then swaps PHOTO and the report in; the earlier ones
   // are removed last. Throws std::runtime_error: "納品データを確認できませんでした: {what}" when
   // the work folder is not what was written (nothing has been moved then), or the reason a

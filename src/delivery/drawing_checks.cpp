@@ -8,14 +8,18 @@ void check_drawing_texts(DeliveryDrawing& drawing, Findings& out) {
   const std::string& source = drawing.source.relative;
   DrawingReference& reference = drawing.reference;
   make_half_width(source, "参考図タイトル", reference.title, out);
-  if (reference.japanese_name) check_text(source, "参考図ファイル日本語名", *reference.japanese_name, out);
-  check_text(source, "参考図タイトル", reference.title, out);
+  // Both texts come from the file's name, so a fault of either is one fault of the file, to
+  // be renamed: one finding, however many photos the drawing belongs to.
+  Findings faults;
+  if (reference.japanese_name) check_text(source, drawing_file_field, *reference.japanese_name, faults);
+  check_text(source, drawing_file_field, reference.title, faults);
+  if (!faults.empty()) out.push_back(faults.front());
 }
 
 std::uint64_t check_drawing(const DeliveryDrawing& drawing, Findings& out) {
   const ReferenceDrawing& source = drawing.source;
   const auto error = [&](const std::string& text) {
-    out.push_back({Severity::error, source.relative, "参考図", text});
+    out.push_back({Severity::error, source.relative, drawing_file_field, text});
   };
   PhotoFacts facts;
   try {

@@ -8,9 +8,13 @@
 #include "delivery/delivery_checks.h"
 #include "delivery/drawing_fields.h"
 
+// The field the findings on a drawing's own file name.
+inline constexpr const char* drawing_file_field = "参考図ファイル";
+
 // The drawing's own texts, as every photo it belongs to names them: full-width digits and
-// Latin letters of its title made half-width (a warning), then the character and length rules.
-// Each drawing is checked once, naming the drawing, however many photos it belongs to.
+// Latin letters of its title made half-width (a warning), then the character and length rules,
+// whose first fault is one error on the drawing's file. Each drawing is checked once, naming
+// the drawing, however many photos it belongs to.
 void check_drawing_texts(DeliveryDrawing& drawing, Findings& out);
 
 // Adds the drawing's findings; returns the hash its copy must have.

@@ -66,6 +66,12 @@ std::optional<std::string> photo_class_of(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<std::string> folder_photo_class(const std::vector<std::string>& folders) {
+  for (const std::string& name : folder_names(folders))
+    if (std::optional<std::string> photo_class = photo_class_of(name)) return photo_class;
+  return std::nullopt;
+}
+
 DeliveryPhoto map_photo_fields(const std::vector<std::string>& folders, std::string_view file_name,
                                const DeliveryProjectData& project) {
   DeliveryPhoto photo;

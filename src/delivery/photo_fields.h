@@ -25,7 +25,11 @@ struct DeliveryProjectData {
   std::string place;                          // 工事箇所; 撮影箇所 when not empty
   std::string photo_class = default_photo_class;  // the project file's "写真区分"
   std::string major_class = default_major_class;  // the project file's "写真-大分類"
+  bool photo_class_named = false;                 // whether the project file names its 写真区分
 };
+
+// The 写真区分 the first of the folders' display names that is one gives; nothing when none is.
+std::optional<std::string> folder_photo_class(const std::vector<std::string>& folders);
 
 // The fields a photo takes from its folders. `folders` are the names of the folders below the
 // project folder that hold the photo, the work-type folder first; `file_name` is the photo's

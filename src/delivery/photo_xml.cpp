@@ -135,9 +135,12 @@ const std::string& photo_dtd_text() {
   return text;
 }
 
-void write_photo_xml(const std::vector<DeliveryPhoto>& photos, const std::function<void(std::string_view)>& write) {
+void write_photo_xml(const std::vector<DeliveryPhoto>& photos, const std::function<void(std::string_view)>& write,
+                     bool stylesheet) {
   XmlWriter xml;
   xml.raw("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n");
+  if (stylesheet)
+    xml.raw("<?xml-stylesheet type=\"text/xsl\" href=\"" + std::string(photo_stylesheet_name) + "\"?>\r\n");
   xml.raw("<!DOCTYPE photodata SYSTEM \"PHOTO05.DTD\">\r\n");
   xml.raw("<photodata DTD_version=\"05\">\r\n");
   xml.open("基礎情報");
@@ -154,9 +157,9 @@ void write_photo_xml(const std::vector<DeliveryPhoto>& photos, const std::functi
   xml.flush(write);
 }
 
-std::string photo_xml_text(const std::vector<DeliveryPhoto>& photos) {
+std::string photo_xml_text(const std::vector<DeliveryPhoto>& photos, bool stylesheet) {
   std::string text;
-  write_photo_xml(photos, [&text](std::string_view part) { text += part; });
+  write_photo_xml(photos, [&text](std::string_view part) { text += part; }, stylesheet);
   return text;
 }
 

@@ -10,15 +10,19 @@
 
 inline constexpr const char* photo_xml_name = "PHOTO.XML";
 inline constexpr const char* photo_dtd_name = "PHOTO05.DTD";
+// The stylesheet some prefectures' editions put beside PHOTO.XML; a delivery keeps one it finds.
+inline constexpr const char* photo_stylesheet_name = "PHOTO05.XSL";
 
 // The DTD, declaring the elements of the digital photo management information, edition 05.
 const std::string& photo_dtd_text();
 
 // PHOTO.XML for the photos in their order, handed to `write` a photo at a time, so that the
-// whole file is never held however many photos and 付加情報 it has.
-void write_photo_xml(const std::vector<DeliveryPhoto>& photos, const std::function<void(std::string_view)>& write);
+// whole file is never held however many photos and 付加情報 it has. With `stylesheet` the file
+// names PHOTO05.XSL as its stylesheet, after its XML declaration.
+void write_photo_xml(const std::vector<DeliveryPhoto>& photos, const std::function<void(std::string_view)>& write,
+                     bool stylesheet = false);
 // The same as one text.
-std::string photo_xml_text(const std::vector<DeliveryPhoto>& photos);
+std::string photo_xml_text(const std::vector<DeliveryPhoto>& photos, bool stylesheet = false);
 
 // & < > " ' as character references.
 std::string xml_escaped(const std::string& text);

@@ -17,6 +17,7 @@ std::size_t memo_lines(const std::string& memo, int columns) {
 
 PhotoWords photo_words(const PhotoEntry* entry, const PreparedPhoto& photo) {
   PhotoWords words{photo.board_place, photo.board_management_value, photo.board_note};
+  if (entry != nullptr && !entry->place.empty()) words.place = entry->place;
   if (entry != nullptr && !entry->management_value.empty()) words.management_value = entry->management_value;
   if (entry != nullptr && !entry->contractor_note.empty()) words.note = entry->contractor_note;
   return words;

@@ -11,13 +11,13 @@
 
 // A photo's own words for its memo: from its "写真情報" entry, else its blackboard.
 struct PhotoWords {
-  std::string place;             // 撮影箇所 (the blackboard's)
+  std::string place;             // 撮影箇所 (the entry's or the blackboard's, not the project's)
   std::string management_value;  // 施工管理値
   std::string note;              // 請負者説明文
 };
 
-// The photo's own words: its entry's 施工管理値 and 請負者説明文, else its blackboard's; the
-// 撮影箇所 only the blackboard gives. `entry` may be null.
+// The photo's own words: its entry's 撮影箇所, 施工管理値 and 請負者説明文, else its blackboard's.
+// `entry` may be null.
 PhotoWords photo_words(const PhotoEntry* entry, const PreparedPhoto& photo);
 
 // Each entry is a caption line followed by its value on indented lines; the photo's words fill

@@ -25,8 +25,9 @@ std::string first_text(const SchemaTexts& texts, const std::string& path) {
 
 std::optional<bool> flag(const std::string& text) {
   std::string lower = ascii_lower(text);
-  if (lower == "true") return true;
-  if (lower == "false") return false;
+  // Some apps write the marks as the digits PHOTO.XML itself takes.
+  if (lower == "true" || lower == "1") return true;
+  if (lower == "false" || lower == "0") return false;
   return std::nullopt;
 }
 

@@ -11,23 +11,23 @@ std::string where(const std::string& path, const char* key) {
 }
 
 void read_flag(const ordered_json& entry, const std::string& path, const char* key, std::optional<bool>& flag,
-               std::vector<std::string>& problems) {
+               std::vector<PhotoEntries::Problem>& problems) {
   const auto it = entry.find(key);
   if (it == entry.end() || it->is_null()) return;
   if (it->is_boolean())
     flag = it->get<bool>();
   else
-    problems.push_back(where(path, key) + "の値が true でも false でもありません。");
+    problems.push_back({nfc(path), where(path, key) + "の値が true でも false でもありません。"});
 }
 
 void read_text(const ordered_json& entry, const std::string& path, const char* key, std::string& text,
-               std::vector<std::string>& problems) {
+               std::vector<PhotoEntries::Problem>& problems) {
   const auto it = entry.find(key);
   if (it == entry.end() || it->is_null()) return;
   if (it->is_string())
     text = nfc(it->get<std::string>());
   else
-    problems.push_back(where(path, key) + "の値がテキストではありません。");
+    problems.push_back({nfc(path), where(path, key) + "の値がテキストではありません。"});
 }
 
 }  // namespace
@@ -54,13 +54,13 @@ PhotoEntries photo_entries_in(const ordered_json& project_object) {
   const auto all = project_object.find(photo_entries_key);
   if (all == project_object.end() || all->is_null()) return entries;
   if (!all->is_object()) {
-    entries.problems.push_back("「" + std::string(photo_entries_key) + "」の値がオブジェクトではありません。");
+    entries.problems.push_back({"", "「" + std::string(photo_entries_key) + "」の値がオブジェクトではありません。"});
     return entries;
   }
   for (const auto& [path, value] : all->items()) {
     if (!value.is_object()) {
-      entries.problems.push_back("「" + std::string(photo_entries_key) + "」の「" + path +
-                                 "」の値がオブジェクトではありません。");
+      entries.problems.push_back({nfc(path), "「" + std::string(photo_entries_key) + "」の「" + path +
+                                                 "」の値がオブジェクトではありません。"});
       continue;
     }
     PhotoEntry entry;
@@ -69,7 +69,11 @@ PhotoEntries photo_entries_in(const ordered_json& project_object) {
     std::optional<bool> excluded;
     read_flag(value, path, "除外", excluded, entries.problems);
     entry.excluded = excluded.value_or(false);
+    read_text(value, path, "写真-大分類", entry.major_class, entries.problems);
+    read_text(value, path, "写真区分", entry.photo_class, entries.problems);
+    read_text(value, path, "工種", entry.work_type, entries.problems);
     read_text(value, path, "写真タイトル", entry.title, entries.problems);
+    read_text(value, path, "撮影箇所", entry.place, entries.problems);
     read_text(value, path, "請負者説明文", entry.contractor_note, entries.problems);
     read_text(value, path, "施工管理値", entry.management_value, entries.problems);
     entries.by_path[nfc(path)] = entry;

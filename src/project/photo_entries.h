@@ -1,8 +1,9 @@
 #pragma once
 // Per-photo information the folders cannot carry, kept in the project file under "写真情報": an
 // object whose member names are photo paths relative to the project folder ("/" separators),
-// each an object with any of "代表写真", "提出頻度写真" (true/false), "写真タイトル",
-// "請負者説明文" and "施工管理値" (texts; an empty text means not set).
+// each an object with any of "代表写真", "提出頻度写真" (true/false), "写真-大分類", "写真区分",
+// "工種", "写真タイトル", "撮影箇所", "請負者説明文" and "施工管理値" (texts; an empty text means
+// not set).
 #include <map>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ struct PhotoEntry {
   std::string contractor_note;               // 請負者説明文
   std::string management_value;              // 施工管理値
   bool excluded = false;                     // 除外
+  std::string major_class;                   // 写真-大分類
+  std::string photo_class;                   // 写真区分, a short form as written
+  std::string work_type;                     // 工種
+  std::string place;                         // 撮影箇所
   bool operator==(const PhotoEntry&) const = default;
 };
 
@@ -26,9 +31,14 @@ struct PhotoEntries {
   // By the photo's path in Normalization Form C, so a name typed on one system finds the photo
   // that another system wrote decomposed.
   std::map<std::string, PhotoEntry> by_path;
-  // What the entries hold that is not of the form above, as texts for the user; the entries
-  // that could be read are kept.
-  std::vector<std::string> problems;
+  // What the entries hold that is not of the form above, as texts for the user, each with the
+  // path of the entry it is in ("" for the whole "写真情報"); the entries that could be read are
+  // kept.
+  struct Problem {
+    std::string path;  // as written, in Normalization Form C
+    std::string text;
+  };
+  std::vector<Problem> problems;
 
   // The entry of the photo at `relative_path`, if any.
   const PhotoEntry* find(const std::string& relative_path) const;

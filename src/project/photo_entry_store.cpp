@@ -53,7 +53,11 @@ bool store_photo_entry(ordered_json& project_object, const std::string& relative
   put_flag(member, "除外", entry.excluded ? std::optional<bool>(true) : std::nullopt);
   put_flag(member, "代表写真", entry.representative);
   put_flag(member, "提出頻度写真", entry.submission_frequency);
+  put_text(member, "写真-大分類", entry.major_class);
+  put_text(member, "写真区分", entry.photo_class);
+  put_text(member, "工種", entry.work_type);
   put_text(member, "写真タイトル", entry.title);
+  put_text(member, "撮影箇所", entry.place);
   put_text(member, "請負者説明文", entry.contractor_note);
   put_text(member, "施工管理値", entry.management_value);
   if (member.empty()) all->erase(key);

@@ -333,7 +333,11 @@ ProjectData read_project_file(const fs::path& path) {
   entries.kouki = text_member(object, "工期", "");
   entries.sekousya = text_member(object, "施工者", "");
   data.photo_class = photo_class_in(object);
+  const auto named_class = object.find("写真区分");
+  data.photo_class_named = named_class != object.end() && named_class->is_string();
   data.major_class = major_class_in(object);
+  if (const auto it = object.find(outside_period_key); it != object.end())
+    data.outside_period = it->is_string() ? it->get<std::string>() : it->dump();
   data.photo_entries = photo_entries_in(object);
   if (object.contains(layout_key)) data.layout_name = text_member(object, layout_key, "");
   return data;

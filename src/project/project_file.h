@@ -23,6 +23,10 @@ inline constexpr const char* default_photo_class = "施工状況写真";
 inline constexpr const char* default_major_class = "工事";
 // The key of the ledger's layout.
 inline constexpr const char* layout_key = "台帳の体裁";
+// The key that says whether a shoot date outside 工期 blocks the delivery, and its two values.
+inline constexpr const char* outside_period_key = "工期外の撮影日";
+inline constexpr const char* outside_period_warning = "警告";
+inline constexpr const char* outside_period_error = "エラー";
 
 // The text form of both files.
 std::string json_file_text(const nlohmann::ordered_json& object);
@@ -44,8 +48,12 @@ struct ProjectData {
   // "写真区分", a key users add by hand for the delivery: its text as written, the default when
   // it is missing or no text.
   std::string photo_class = default_photo_class;
+  bool photo_class_named = false;  // whether the file holds a "写真区分" text
   // "写真-大分類", added by hand the same way.
   std::string major_class = default_major_class;
+  // "工期外の撮影日", added by hand the same way: its text as written (another value as its JSON
+  // text), "警告" when it is missing.
+  std::string outside_period = outside_period_warning;
   // "写真情報", per-photo information for the delivery.
   PhotoEntries photo_entries;
   // "台帳の体裁", the ledger's layout by name, as written; none when the file names none.

@@ -98,7 +98,7 @@ class FolderQueue {
 // Lists the queue's folders until none is left: their photos into `photos`, their subfolders
 // back into the queue. A folder that cannot be read (no right, removed meanwhile) is passed over
 // alone; the walk goes on with the others.
-void list_folders(FolderQueue& queue, PhotoList& photos) {
+void list_folders(FolderQueue& queue, PhotoWalk& found) {
   bool listed_one = false;
   while (std::optional<Folder> folder = queue.next(listed_one)) {
     listed_one = true;
@@ -114,10 +114,11 @@ void list_folders(FolderQueue& queue, PhotoList& photos) {
         std::vector<std::string> components = folder->components;
         components.push_back(std::move(name));
         queue.add({entry.path(), std::move(components)});
-      } else if (is_photo_file(last)) {
+      } else if (is_photo_file(last) || is_other_picture_file(last)) {
+        PhotoList& into = is_photo_file(last) ? found.photos : found.other_pictures;
         std::vector<std::string> components = folder->components;
         components.push_back(std::move(name));
-        photos.push_back({entry.path(), std::move(components)});
+        into.push_back({entry.path(), std::move(components)});
       }
     }
   }
@@ -130,17 +131,24 @@ constexpr unsigned max_walk_threads = 4;
 }  // namespace
 
 PhotoList collect_photos(const fs::path& project_folder, const fs::path& subfolder) {
+  return walk_photo_folders(project_folder, subfolder).photos;
+}
+
+PhotoWalk walk_photo_folders(const fs::path& project_folder, const fs::path& subfolder) {
   if (!subfolder.empty() && !is_plain_folder_name(utf8_of(subfolder))) return {};
   FolderQueue queue({subfolder.empty() ? project_folder : project_folder / subfolder, components_of(subfolder)});
   const unsigned helpers = std::min(max_walk_threads, std::max(1u, std::thread::hardware_concurrency())) - 1;
-  std::vector<PhotoList> found(helpers + 1);
+  std::vector<PhotoWalk> found(helpers + 1);
   std::vector<std::thread> threads;
   for (unsigned i = 1; i <= helpers; ++i) threads.emplace_back([&queue, &found, i] { list_folders(queue, found[i]); });
   list_folders(queue, found[0]);
   for (std::thread& thread : threads) thread.join();
-  PhotoList photos = std::move(found[0]);
-  for (unsigned i = 1; i <= helpers; ++i)
-    photos.insert(photos.end(), std::make_move_iterator(found[i].begin()), std::make_move_iterator(found[i].end()));
-  sort_as_listed(photos);
-  return photos;
+  PhotoWalk walk = std::move(found[0]);
+  for (unsigned i = 1; i <= helpers; ++i) {
+    for (auto [into, from] : {std::pair{&walk.photos, &found[i].photos}, std::pair{&walk.other_pictures, &found[i].other_pictures}})
+      into->insert(into->end(), std::make_move_iterator(from->begin()), std::make_move_iterator(from->end()));
+  }
+  sort_as_listed(walk.photos);
+  sort_as_listed(walk.other_pictures);
+  return walk;
 }

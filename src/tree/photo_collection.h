@@ -13,3 +13,12 @@ inline constexpr const char* no_photos_text = "指定されたフォルダ配下
 
 PhotoList collect_photos(const std::filesystem::path& project_folder,
                          const std::filesystem::path& subfolder = {});
+
+// The same walk, which also gathers the other pictures of the photo folders
+// (is_other_picture_file), sorted the same way.
+struct PhotoWalk {
+  PhotoList photos;
+  PhotoList other_pictures;
+};
+PhotoWalk walk_photo_folders(const std::filesystem::path& project_folder,
+                             const std::filesystem::path& subfolder = {});

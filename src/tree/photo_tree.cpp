@@ -80,6 +80,13 @@ bool is_photo_file(std::string_view file_name) {
   return name.ends_with(".jpg") || name.ends_with(".jpeg") || name.ends_with(".heic");
 }
 
+bool is_other_picture_file(std::string_view file_name) {
+  const std::string name = ascii_lower(file_name);
+  for (const char* ending : {".tif", ".tiff", ".png", ".svg", ".bmp", ".gif", ".heif", ".webp"})
+    if (name.ends_with(ending)) return true;
+  return false;
+}
+
 bool is_excluded_folder(std::string_view folder_name) { return folder_name.starts_with('_'); }
 
 std::string display_name(std::string_view name) {

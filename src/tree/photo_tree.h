@@ -9,6 +9,9 @@
 
 // Name, lower-cased, ends with ".jpg", ".jpeg" or ".heic".
 bool is_photo_file(std::string_view file_name);
+// Name, lower-cased, ends with ".tif", ".tiff", ".png", ".svg", ".bmp", ".gif", ".heif" or
+// ".webp": a picture the ledger and the delivery do not take, which the delivery names.
+bool is_other_picture_file(std::string_view file_name);
 // Folders whose names begin with "_" are left out of the ledger.
 bool is_excluded_folder(std::string_view folder_name);
 // Text after the first "_"; the whole name when it has none.

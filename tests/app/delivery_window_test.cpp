@@ -68,7 +68,7 @@ TEST_F(DeliveryWindowTest, DeliversEveryWorkTypeWithThePlaceOnScreenAndShowsTheF
   EXPECT_EQ(platform.dialogs[0].kind, "info");
   EXPECT_EQ(platform.dialogs[0].title, "電子納品データ作成");
   EXPECT_EQ(platform.dialogs[0].text, "電子納品データを作成しました。\n" + text(delivery / "PHOTO") +
-                                          "\n\nエラー 0 件、警告 0 件、写真 2 枚、黒板情報あり 0 枚");
+                                          "\n\nエラー 0 件、警告 0 件、写真 2 枚、黒板情報あり 0 枚、0.1 GB");
   EXPECT_EQ(platform.shown, (std::vector<QString>{qs(text(delivery / "PHOTO"))}));
   const XmlLeaves leaves = read_xml_leaves(delivery / "PHOTO/PHOTO.XML");
   ASSERT_EQ(leaves.photos.size(), 2u);
@@ -82,7 +82,7 @@ TEST_F(DeliveryWindowTest, FindingsEndTheRunInTheDialog) {
   ASSERT_EQ(platform.dialogs.size(), 1u);
   EXPECT_EQ(platform.dialogs[0].text,
             "電子納品データを作成しました。\n" + text(delivery / "PHOTO") +
-                "\n\nエラー 0 件、警告 2 件、写真 2 枚、黒板情報あり 0 枚\n\n"
+                "\n\nエラー 0 件、警告 2 件、写真 2 枚、黒板情報あり 0 枚、0.1 GB\n\n"
                 "警告 2 件\n"
                 "警告: 01_基礎/施工状況/a.jpg [撮影年月日] 撮影日 2024/05/01 が工期(2024/06/01～2024/06/30)の外です。\n"
                 "警告: 02_躯体/品質管理/b.jpg [撮影年月日] 撮影日 2024/05/01 が工期(2024/06/01～2024/06/30)の外です。\n");

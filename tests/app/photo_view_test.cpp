@@ -174,6 +174,43 @@ TEST_F(PhotoViewTest, AnEditReachesTheDelivery) {
   EXPECT_EQ(delivered, (std::vector<std::pair<std::string, std::string>>{{"北側の配筋", "1"}, {"配筋", "0"}}));
 }
 
+// 写真区分, 撮影箇所, 写真-大分類 and 工種 are set per photo as the other fields are; a 写真区分 or
+// 写真-大分類 that is none of the values is refused under its field.
+TEST_F(PhotoViewTest, ClassesWorkTypeAndPlaceAreEditedAndReachTheDelivery) {
+  PhotoView& view = opened();
+  ASSERT_TRUE(view.select_photo("01_基礎/01_掘削/a.jpg"));
+  wait_until([&view] { return !view.details_pending(); });
+  type_into(control<QLineEdit>(view, "photo_class"), "品質管理");
+  type_into(control<QLineEdit>(view, "photo_place"), "No.12+5.0");
+  type_into(control<QLineEdit>(view, "photo_work_type"), "基礎工");
+  EXPECT_EQ(project_object()["写真情報"]["01_基礎/01_掘削/a.jpg"].dump(),
+            R"({"写真区分":"品質管理写真","撮影箇所":"No.12+5.0","工種":"基礎工"})");
+
+  const std::string before = read_file(project / u8(project_file_name));
+  type_into(control<QLineEdit>(view, "photo_major_class"), "工事写真");
+  auto* message = control<QLabel>(view, "photo_major_class_message");
+  EXPECT_FALSE(message->isHidden());
+  EXPECT_EQ(text(message->text()), "写真-大分類は 工事、測量、調査、地質、広報、設計、その他 のどれかにしてください。");
+  EXPECT_EQ(read_file(project / u8(project_file_name)), before);
+  type_into(control<QLineEdit>(view, "photo_major_class"), "工事");  // what the project gives: nothing stored
+
+  DeliveryRequest request;
+  request.project = project;
+  request.dir = dir.mkdir("納品");
+  request.photo_entries = project_data_of(project).photo_entries;
+  DeliveryTestHost host;
+  const DeliveryReport report = deliver_photos(request, host);
+  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  std::map<std::string, std::string> first;
+  const XmlLeaves leaves = read_xml_leaves(request.dir / "PHOTO/PHOTO.XML");
+  for (const auto& [name, value] : leaves.photos.at(0)) first[name] = value;
+  EXPECT_EQ(first["写真区分"], "品質管理写真");
+  EXPECT_EQ(first["工種"], "基礎工");
+  EXPECT_EQ(first["撮影箇所"], "No.12+5.0");
+  EXPECT_EQ(project_object()["写真情報"]["01_基礎/01_掘削/a.jpg"].dump(),
+            R"({"写真区分":"品質管理写真","撮影箇所":"No.12+5.0","工種":"基礎工"})");
+}
+
 // The page and the blackboard come from workers; a quick second choice is what the pane shows,
 // whatever the first one's worker still delivers.
 TEST_F(PhotoViewTest, APhotoChosenMeanwhileWinsOverTheOneBefore) {

@@ -37,7 +37,7 @@ TEST(DeliverCli, BlackboardsFillTheFieldsAndTheMisfiledPhotoIsReported) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out,
             "警告: 02_区画線工/施工状況/c.jpg [工種] 黒板の工種と工種フォルダが異なります（黒板「舗装工」、フォルダ「区画線工」）。\n"
-            "エラー 0 件、警告 1 件、写真 3 枚、黒板情報あり 2 枚\n電子納品データを作成しました: " +
+            "エラー 0 件、警告 1 件、写真 3 枚、黒板情報あり 2 枚、0.1 GB\n電子納品データを作成しました: " +
                 (dir / "PHOTO").string() + "\n");
   EXPECT_EQ(dtd_validation_errors(dir / "PHOTO/PHOTO.XML"), "");
 

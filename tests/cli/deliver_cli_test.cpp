@@ -74,12 +74,12 @@ TEST(DeliverCli, SampleProjectOfThreeWorkTypesIsDelivered) {
   const auto project_before = tree_snapshot(p.project);
   const CliResult r = run_cli({"deliver", p.project.string()});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, "エラー 0 件、警告 0 件、写真 5 枚、黒板情報あり 0 枚\n電子納品データを作成しました: " + (p.dir / "PHOTO").string() + "\n");
+  EXPECT_EQ(r.out, "エラー 0 件、警告 0 件、写真 5 枚、黒板情報あり 0 枚、0.1 GB\n電子納品データを作成しました: " + (p.dir / "PHOTO").string() + "\n");
   EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
   EXPECT_EQ(dtd_validation_errors(p.dir / "PHOTO/PHOTO.XML"), "");
   for (std::size_t i = 0; i < p.photos.size(); ++i)
     EXPECT_TRUE(read_file(p.dir / ("PHOTO/PIC/P000000" + std::to_string(i + 1) + ".JPG")) == read_file(p.photos[i])) << i;
-  EXPECT_EQ(read_file(p.dir / u8("写真チェック結果.txt")), "エラー 0 件、警告 0 件、写真 5 枚、黒板情報あり 0 枚\n");
+  EXPECT_EQ(report_before_list(read_file(p.dir / u8("写真チェック結果.txt"))), "エラー 0 件、警告 0 件、写真 5 枚、黒板情報あり 0 枚、0.1 GB\n");
   EXPECT_EQ(tree_snapshot(p.project), project_before);
 
   const XmlLeaves leaves = read_xml_leaves(p.dir / "PHOTO/PHOTO.XML");
@@ -99,7 +99,7 @@ TEST(DeliverCli, OneWorkTypeAndACheckOnlyRun) {
   SampleProject p;
   CliResult r = run_cli({"deliver", p.project.string(), "--check"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, "エラー 0 件、警告 0 件、写真 5 枚、黒板情報あり 0 枚\n");
+  EXPECT_EQ(r.out, "エラー 0 件、警告 0 件、写真 5 枚、黒板情報あり 0 枚、0.1 GB\n");
   EXPECT_FALSE(fs::exists(p.dir));
 
   const fs::path out = p.root.path() / "out";
@@ -139,7 +139,7 @@ TEST(DeliverCli, SeededProblemsAreReportedExactlyAndNothingIsDelivered) {
             "エラー: 04_付帯工①/f.jpg [工種] 使えない文字「①」(U+2460)があります: 付帯工①\n"
             "エラー: 04_付帯工①/f.jpg [写真タイトル] 使えない文字「①」(U+2460)があります: 付帯工①\n"
             "警告: 03_舗装工/k.jpg [写真ファイル] 01_準備工/着手前/a.jpg と同じ内容のファイルです。\n"
-            "エラー 4 件、警告 4 件、写真 12 枚、黒板情報あり 0 枚\n"
+            "エラー 4 件、警告 4 件、写真 12 枚、黒板情報あり 0 枚、0.1 GB\n"
             "エラーがあるため、電子納品データは作成していません。\n");
   EXPECT_FALSE(fs::exists(p.dir));
 }
@@ -213,10 +213,11 @@ TEST(DeliverCli, ControlCharactersInNamesArePrintedAsEscapes) {
   EXPECT_FALSE(raw_control(r.out)) << r.out;
   EXPECT_FALSE(raw_control(r.err)) << r.err;
   const std::string report = read_file(p.dir / u8("写真チェック結果.txt"));
-  EXPECT_EQ(report, warning +
+  EXPECT_NE(report.find("\nP0000005.JPG\t03_舗装工/\\x07b\\x9b.jpg\t2024-05-01\t"), std::string::npos) << report;
+  EXPECT_EQ(report_before_list(report), warning +
                         "注意: 03_舗装工/\\x07b\\x9b.jpg [写真ファイル日本語名] ファイル名「\\x07b\\x9b.jpg」には"
                         "使えない文字U+0007があるため、写真ファイル日本語名は書き込みません。\n"
-                        "エラー 0 件、警告 1 件、写真 6 枚、黒板情報あり 0 枚\n");
+                        "エラー 0 件、警告 1 件、写真 6 枚、黒板情報あり 0 枚、0.1 GB\n");
 
   // A folder that clears the screen is refused, and named with its escape.
   make_delivery_photo(p.project / u8("\x1b[2J基礎/c.jpg"), shaded(21));

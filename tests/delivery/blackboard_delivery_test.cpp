@@ -95,10 +95,10 @@ TEST(BlackboardDelivery, FieldsComeFromTheBlackboardWhereGivenAndFromTheFoldersE
                                                              {"代表写真", "0"},
                                                              {"提出頻度写真", "0"}}));
 
-  EXPECT_EQ(read_file(p.dir / u8(check_report_name)),
+  EXPECT_EQ(report_before_list(read_file(p.dir / u8(check_report_name))),
             "警告: 02_区画線工/c.jpg [工種] 黒板の工種と工種フォルダが異なります（黒板「舗装工」、フォルダ「区画線工」）。\n"
             "警告: 02_区画線工/d.jpg [電子小黒板] 黒板情報(XMP)が壊れているため読めません。フォルダの情報で納品します。\n"
-            "エラー 0 件、警告 2 件、写真 4 枚、黒板情報あり 2 枚\n");
+            "エラー 0 件、警告 2 件、写真 4 枚、黒板情報あり 2 枚、0.1 GB\n");
 }
 
 TEST(BlackboardDelivery, TheDeliveredCopyKeepsThePacketByteForByte) {
@@ -150,7 +150,13 @@ TEST(BlackboardDelivery, OnlyAConstructionPhotoCarriesAPhotoClassAndTheMajorClas
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(request, host);
   ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
-  EXPECT_TRUE(report.findings.empty());  // a 写真区分 that is not written is not checked
+  // A 写真区分 that is not written is not checked; one a folder or the blackboard gave is named.
+  std::vector<std::string> notes;
+  for (const Finding& f : report.findings) notes.push_back(finding_line(f));
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "注意: 01_測量/施工状況/基準点/a.jpg [写真区分] 写真-大分類が「工事」でないため、写真区分「施工状況写真」は記入しません。",
+                       "注意: 02_舗装工/c.jpg [写真区分] 写真-大分類が「工事」でないため、写真区分「測量写真」は記入しません。",
+                   }));
   const fs::path xml = request.dir / "PHOTO/PHOTO.XML";
   EXPECT_EQ(dtd_validation_errors(xml), "");
   const XmlLeaves leaves = read_xml_leaves(xml);
@@ -171,7 +177,8 @@ TEST(BlackboardDelivery, OnlyAConstructionPhotoCarriesAPhotoClassAndTheMajorClas
   const DeliveryReport refused = deliver_photos(request, host);
   EXPECT_EQ(refused.end, DeliveryReport::End::refused);
   std::vector<std::string> lines;
-  for (const Finding& f : refused.findings) lines.push_back(finding_line(f));
+  for (const Finding& f : refused.findings)
+    if (f.severity == Severity::error) lines.push_back(finding_line(f));
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "エラー: 工事写真台帳情報.txt [写真-大分類] 「測量工」は写真-大分類の値ではありません。",
                        "エラー: 02_舗装工/d.jpg [写真-大分類] 黒板の「工事写真」は写真-大分類の値ではありません。",

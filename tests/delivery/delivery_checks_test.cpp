@@ -191,6 +191,9 @@ TEST(DeliveryChecks, SignsOfEditingAreWarnings) {
       {"", "Pixelmator Pro 3.5", true},
       {"", "Luminar Neo", true},
       {"", "Ver.1.00", false},  // camera firmware
+      {"", "Microsoft Windows Photo Viewer 6.1.7600.16385", true},
+      {"", "HDR+ 1.0", false},
+      {"", "17.4.1", false},
   };
   for (const Case& c : cases) {
     const Findings out = file_findings({1000, 1000, "2024:05:01 09:00:00", c.date_time, c.software, 0});
@@ -297,10 +300,35 @@ TEST(DeliveryChecks, ReportEndsWithTheCounts) {
   const Findings findings = {{Severity::warning, "a.jpg", "有効画素数", "x"},
                              {Severity::note, "", "工期", "y"},
                              {Severity::warning, "b.jpg", "撮影年月日", "z"}};
-  EXPECT_EQ(report_text(findings, 12, 3),
+  EXPECT_EQ(report_text(findings, 12, 3, 0, 36'000'000),
             "警告: a.jpg [有効画素数] x\n注意: [工期] y\n警告: b.jpg [撮影年月日] z\n"
-            "エラー 0 件、警告 2 件、写真 12 枚、黒板情報あり 3 枚\n");
+            "エラー 0 件、警告 2 件、写真 12 枚、黒板情報あり 3 枚、0.1 GB\n");
   EXPECT_FALSE(has_errors(findings));
+}
+
+TEST(DeliveryChecks, TheSizeIsInGigabytesRoundedUpAndOverADvdANote) {
+  struct Case {
+    std::uint64_t bytes;
+    const char* size;
+    bool note;
+  } cases[] = {
+      {1, "0.1", false},
+      {100'000'000, "0.1", false},
+      {100'000'001, "0.2", false},
+      {4'700'000'000, "4.7", false},
+      {4'700'000'001, "4.8", true},
+      {11'800'000'000, "11.8", true},  // 2,000 camera photos
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summary_line({}, 2000, 0, 1, c.bytes), "エラー 0 件、警告 0 件、写真 2000 枚、黒板情報あり 0 枚、参考図 1 枚、" +
+                                                         std::string(c.size) + " GB")
+        << c.bytes;
+    const std::optional<Finding> note = media_size_note(c.bytes);
+    ASSERT_EQ(note.has_value(), c.note) << c.bytes;
+    if (note) {
+      EXPECT_EQ(finding_line(*note), "注意: 納品データは " + std::string(c.size) + " GB です。DVD-R（4.7 GB）1枚に入りません。");
+    }
+  }
 }
 
 // A folder or file name may hold control characters; the report shows each as an escape, so
@@ -322,7 +350,7 @@ TEST(DeliveryChecks, ControlCharactersInNamesShowAsEscapesInTheReport) {
     check_texts(p, out);
     ASSERT_FALSE(out.empty()) << c.line;
     EXPECT_EQ(finding_line(out[0]), c.line);
-    const std::string report = report_text(out, 1, 0);
+    const std::string report = report_text(out, 1, 0, 0, 1);
     EXPECT_EQ(report.find_first_of(std::string("\x1b\x07\x7f\xc2", 4)), std::string::npos) << report;
   }
   // The summary and the other texts of a finding are escaped alike.
@@ -408,4 +436,40 @@ TEST(DeliveryChecks, AnEditedSizeAndAnUnreadableDateTimeOriginalAreWarnings) {
     check_photo_file(photo_named("01_基礎/a.jpg"), read_photo_facts(photo), out);
     EXPECT_EQ(lines_of(out), c.expected);
   }
+}
+
+TEST(DeliveryChecks, EditingProgramsAreKnownByTheStartOfTheSoftwareTag) {
+  // Software tags as these programs write them; a version or platform after the name.
+  const std::vector<std::pair<const char*, const char*>> edited = {
+      {"Adobe Photoshop 25.0 (Windows)", "Adobe Photoshop"},
+      {"Adobe Photoshop Lightroom 6.14 (Windows)", "Adobe Photoshop Lightroom"},
+      {"Adobe Lightroom Classic 13.1", "Adobe Lightroom"},
+      {"GIMP 2.10.34", "GIMP"},
+      {"paint.net 5.0.12", "Paint.NET"},
+      {"Picasa", "Picasa"},
+      {"Microsoft Windows Photo Viewer 6.1.7600.16385", "Microsoft Windows Photo Viewer"},
+      {"Windows Photo Editor 10.0.10011.16384", "Windows Photo Editor"},
+      {"Microsoft Photos", "Microsoft Photos"},
+      {"Windows Live Photo Gallery 16.4.3528.331", "Windows Live Photo Gallery"},
+      {"IrfanView", "IrfanView"},
+      {"ACDSee Pro 9", "ACDSee"},
+      {"XnView 2.51.5", "XnView"},
+      {"XnViewMP 1.7.1", "XnViewMP"},
+      {"darktable 4.6.1", "darktable"},
+      {"RawTherapee 5.9", "RawTherapee"},
+      {"Capture One 23 Windows", "Capture One"},
+      {"Affinity Photo 2.4.0", "Affinity Photo"},
+      {"Luminar Neo", "Luminar"},
+      {"Snapseed 2.0", "Snapseed"},
+      {"PhotoScape X", "PhotoScape"},
+      {"Pixelmator Pro 3.5", "Pixelmator"},
+      {"digiKam-8.2.0", "digiKam"},
+      {"Shotwell 0.30.17", "Shotwell"},
+  };
+  for (const auto& [tag, program] : edited) EXPECT_EQ(editing_program_of(tag), std::optional<std::string>(program)) << tag;
+  // Cameras' and phones' firmware, blackboard apps, and names that merely start alike.
+  for (const char* tag : {"17.4.1", "Ver.1.00", "HDR+ 1.0", "G998NKSU3CWL1", "蔵衛門Pad", "SiteBox", "KANNA",
+                          "GIMPY camera", "Picasacam 1.0", "", "Photoshop"})
+    EXPECT_EQ(editing_program_of(tag), std::nullopt) << tag;
+  EXPECT_EQ(editing_programs().size(), edited.size());  // each program of the table is named above
 }

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -68,6 +69,10 @@ std::string pic(int serial) {
 
 TEST(DeliveryJob, DeliversTheLedgersPhotosInItsOrderAsByteEqualCopies) {
   SmallProject p;
+  // Taken hours before the delivery, each at its own time (to the nanosecond).
+  const fs::file_time_type taken = fs::last_write_time(p.photos_in_order[0]) - std::chrono::hours(30000);
+  for (std::size_t i = 0; i < p.photos_in_order.size(); ++i)
+    fs::last_write_time(p.photos_in_order[i], taken + std::chrono::nanoseconds(1'000'000'123 * (i + 1)));
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(p.request(), host);
   ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
@@ -77,6 +82,8 @@ TEST(DeliveryJob, DeliversTheLedgersPhotosInItsOrderAsByteEqualCopies) {
   ASSERT_EQ(names_in(p.dir / "PHOTO/PIC").size(), 4u);
   for (std::size_t i = 0; i < p.photos_in_order.size(); ++i)
     EXPECT_TRUE(read_file(p.dir / pic(static_cast<int>(i + 1))) == read_file(p.photos_in_order[i])) << i;
+  for (std::size_t i = 0; i < p.photos_in_order.size(); ++i)
+    EXPECT_EQ(fs::last_write_time(p.dir / pic(static_cast<int>(i + 1))), fs::last_write_time(p.photos_in_order[i])) << i;
 
   EXPECT_EQ(dtd_validation_errors(p.dir / "PHOTO/PHOTO.XML"), "");
   const XmlLeaves leaves = read_xml_leaves(p.dir / "PHOTO/PHOTO.XML");
@@ -85,7 +92,9 @@ TEST(DeliveryJob, DeliversTheLedgersPhotosInItsOrderAsByteEqualCopies) {
   EXPECT_EQ(leaves.photos[2][6], (std::pair<std::string, std::string>{"工種", "躯体"}));
   EXPECT_EQ(leaves.photos[3][5], (std::pair<std::string, std::string>{"写真区分", "施工状況写真"}));
 
-  EXPECT_EQ(read_file(p.dir / u8(check_report_name)), "エラー 0 件、警告 0 件、写真 4 枚、黒板情報あり 0 枚\n");
+  EXPECT_EQ(report_before_list(read_file(p.dir / u8(check_report_name))),
+            "警告: z.jpg [工種] 工種がありません。工種フォルダの下に置くか、黒板か写真情報で指定してください。\n"
+            "エラー 0 件、警告 1 件、写真 4 枚、黒板情報あり 0 枚、0.1 GB\n");
   EXPECT_EQ(host.last_done, 8u);
   EXPECT_EQ(host.last_total, 8u);
 }
@@ -132,11 +141,12 @@ TEST(DeliveryJob, AnErrorOrACheckOnlyRunWritesNothing) {
   const DeliveryReport refused = deliver_photos(p.request(), host);
   EXPECT_EQ(refused.end, DeliveryReport::End::refused);
   EXPECT_FALSE(fs::exists(p.dir));
-  EXPECT_EQ(report_text(refused.findings, refused.photo_count, refused.blackboard_count),
+  EXPECT_EQ(report_text(refused.findings, refused.photo_count, refused.blackboard_count, 0, refused.delivery_bytes),
             "エラー: 01_基礎/d①.jpg [撮影年月日] EXIFに撮影日時(DateTimeOriginal/DateTime)がありません。\n"
             "注意: 01_基礎/d①.jpg [写真ファイル日本語名] ファイル名「d①.jpg」には使えない文字「①」(U+2460)が"
             "あるため、写真ファイル日本語名は書き込みません。\n"
-            "エラー 1 件、警告 0 件、写真 5 枚、黒板情報あり 0 枚\n");  // the file name is left out of the XML, not refused
+            "警告: z.jpg [工種] 工種がありません。工種フォルダの下に置くか、黒板か写真情報で指定してください。\n"
+            "エラー 1 件、警告 1 件、写真 5 枚、黒板情報あり 0 枚、0.1 GB\n");  // the file name is left out of the XML, not refused
 }
 
 TEST(DeliveryJob, AnInterruptedRunLeavesTheEarlierDeliveryAndNothingElse) {
@@ -218,7 +228,7 @@ TEST(DeliveryJob, AFifoUnderAPhotosNameIsAnErrorAndDoesNotBlock) {
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(p.request(), host);
   EXPECT_EQ(report.end, DeliveryReport::End::refused);
-  ASSERT_EQ(report.findings.size(), 1u);
+  ASSERT_EQ(count_of(report.findings, Severity::error), 1u);
   EXPECT_EQ(finding_line(report.findings[0]), "エラー: 01_基礎/fifo.jpg [写真ファイル] ファイルを読み込めません。");
 }
 
@@ -271,6 +281,10 @@ TEST(DeliveryJob, ABuildThatIsNotWhatTheRunWroteFailsBeforeTheSwapAndTheEarlierD
               write_file_at(photo / "PIC/P0000002.JPG", bytes);
             },
             "納品データを確認できませんでした: PHOTO/PIC/P0000002.JPG の内容が書き込んだものと違います"},
+           {"a copy's time changed", [](const fs::path& photo) {
+              fs::last_write_time(photo / "PIC/P0000004.JPG", fs::file_time_type::clock::now());
+            },
+            "納品データを確認できませんでした: PHOTO/PIC/P0000004.JPG の更新日時が元のファイルと違います"},
            {"PHOTO.XML cut short", [](const fs::path& photo) { fs::resize_file(photo / "PHOTO.XML", 10); },
             "納品データを確認できませんでした: PHOTO/PHOTO.XML の大きさが書き込んだものと違います（"},
            {"the report gone", [](const fs::path& photo) { fs::remove(photo.parent_path() / u8("写真チェック結果.txt")); },

@@ -83,11 +83,11 @@ TEST(ReferenceDrawingDelivery, DrawingsAreCopiedOnceAndNamedByEveryPhotoTheyBelo
   EXPECT_EQ(drawing_leaves(leaves.photos[1]), inner);
   EXPECT_TRUE(drawing_leaves(leaves.photos[2]).empty());  // 02_躯体 has none
 
-  const std::string report_text = read_file(p.dir / u8("写真チェック結果.txt"));
+  const std::string report_text = report_before_list(read_file(p.dir / u8("写真チェック結果.txt")));
   EXPECT_NE(report_text.find("警告: 01_基礎/_参考図/メモ.txt [参考図] 参考図にできるのはJPEGとTIFFのファイルだけです。納品しません。"),
             std::string::npos)
       << report_text;
-  EXPECT_TRUE(report_text.ends_with("、参考図 3 枚\n")) << report_text;
+  EXPECT_TRUE(report_text.ends_with("、参考図 3 枚、0.1 GB\n")) << report_text;
 
   // A drawing's own texts are the drawing's: checked once, naming it, not once per photo.
   std::vector<std::string> half_width;
@@ -121,8 +121,8 @@ TEST(ReferenceDrawingDelivery, ADrawingIsCheckedAndOnlyTheDeliveredWorkTypesDraw
   for (const Finding& f : report.findings)
     if (f.severity == Severity::error) errors.push_back(finding_line(f));
   EXPECT_EQ(errors, (std::vector<std::string>{
-                        "エラー: 01_基礎/_参考図/割付図.jpg [参考図] 参考図が壊れています（JPEGのデータが途中で切れています）: "
+                        "エラー: 01_基礎/_参考図/割付図.jpg [参考図ファイル] 参考図が壊れています（JPEGのデータが途中で切れています）: "
                         "01_基礎/_参考図/割付図.jpg",
-                        "エラー: 01_基礎/_参考図/詳細図.tif [参考図] TIFF形式ではありません。",
+                        "エラー: 01_基礎/_参考図/詳細図.tif [参考図ファイル] TIFF形式ではありません。",
                     }));
 }

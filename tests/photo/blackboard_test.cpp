@@ -167,12 +167,13 @@ TEST_F(BlackboardReadingTest, ReadsTheAttributeFormAndTrimsValues) {
   EXPECT_EQ(reading.blackboard, expected);
 }
 
-TEST_F(BlackboardReadingTest, FlagsAreTrueOrFalseInAnyCaseAndOtherwiseNotGiven) {
+TEST_F(BlackboardReadingTest, FlagsAreTrueOrFalseInAnyCaseOrOneOrZeroAndOtherwiseNotGiven) {
   struct Case {
     const char* text;
     std::optional<bool> expected;
   } cases[] = {{"True", true}, {"true", true}, {"TRUE", true},  {"False", false},
-               {"false", false}, {"FALSE", false}, {"1", std::nullopt}, {"はい", std::nullopt}};
+               {"false", false}, {"FALSE", false}, {"1", true},
+               {"0", false},    {"01", std::nullopt}, {"はい", std::nullopt}};
   for (const Case& c : cases) {
     BlackboardReading reading =
         read_packet(blackboard_packet({{"Title", "t"}, {"IsFrequencyOfSubmission", c.text}}));

@@ -48,3 +48,8 @@ void write_file_at(const fs::path& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary);
   out << content;
 }
+
+std::string report_before_list(const std::string& report) {
+  const std::size_t list = report.find("\n撮影日時の一覧\n");
+  return list == std::string::npos ? report : report.substr(0, list);
+}

@@ -48,3 +48,6 @@ struct TreeEntry {
 std::map<std::string, TreeEntry> tree_snapshot(const std::filesystem::path& root);
 // Writes the file, creating its folders.
 void write_file_at(const std::filesystem::path& path, const std::string& content);
+
+// The check report up to its summary line, without the list of shoot dates after it.
+std::string report_before_list(const std::string& report);
