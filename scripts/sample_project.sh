@@ -65,11 +65,11 @@ def exif_bytes(shot, orientation=None, size=None):
     if orientation:
         exif[0x0112] = orientation   # Orientation
     exif[0x0132] = shot              # DateTime
-    sub = exif.get_ifd(0x8769)
-    sub[0x9003] = shot               # DateTimeOriginal
-    sub[0x9004] = shot               # DateTimeDigitized
+    # The sub-IFD as a value of its own tag: Pillow writes only sub-IFDs IFD0 points to.
+    sub = {0x9003: shot, 0x9004: shot}  # DateTimeOriginal, DateTimeDigitized
     if size:
         sub[0xA002], sub[0xA003] = size
+    exif[0x8769] = sub
     return exif.tobytes()
 
 

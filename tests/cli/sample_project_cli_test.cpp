@@ -97,7 +97,7 @@ TEST(SampleProject, ARoundTripKeepsBytesTimesAndTheStylesheetAndListsEveryPhotos
       << xml.substr(0, 200);
 
   // The list names each copy's original; both hold the same bytes and time. The sample's photos
-  // carry DateTime alone, so DateTimeOriginal stays empty.
+  // were taken and last changed at one time: DateTimeOriginal and DateTime agree.
   const std::string report = read_file(dir / u8("写真チェック結果.txt"));
   const std::size_t list = report.find("\n\n撮影日時の一覧\n");
   ASSERT_NE(list, std::string::npos) << report;
@@ -105,11 +105,11 @@ TEST(SampleProject, ARoundTripKeepsBytesTimesAndTheStylesheetAndListsEveryPhotos
   std::istringstream lines(report.substr(list + std::string("\n\n撮影日時の一覧\n").size()));
   for (std::string line; std::getline(lines, line);) rows.push_back(line);
   EXPECT_EQ(rows, (std::vector<std::string>{
-                      "P0000001.JPG\t02_基礎工/品質管理/配筋/IMG_0004.jpg\t2024-05-01\t\t2024/05/01 15:10:00\t"
+                      "P0000001.JPG\t02_基礎工/品質管理/配筋/IMG_0004.jpg\t2024-05-01\t2024/05/01 15:10:00\t2024/05/01 15:10:00\t"
                       "2024/05/01 15:10:00",
-                      "P0000002.JPG\t02_基礎工/品質管理/配筋/IMG_0005.jpg\t2024-05-01\t\t2024/05/01 15:12:00\t"
+                      "P0000002.JPG\t02_基礎工/品質管理/配筋/IMG_0005.jpg\t2024-05-01\t2024/05/01 15:12:00\t2024/05/01 15:12:00\t"
                       "2024/05/01 15:12:00",
-                      "P0000003.JPG\t02_基礎工/施工状況/01_掘削/北側/A_全景/IMG_0002.jpg\t2024-05-01\t\t"
+                      "P0000003.JPG\t02_基礎工/施工状況/01_掘削/北側/A_全景/IMG_0002.jpg\t2024-05-01\t2024/05/01 10:00:00\t"
                       "2024/05/01 10:00:00\t2024/05/01 10:00:00",
                   }));
   std::vector<std::pair<fs::path, fs::path>> copies = {
