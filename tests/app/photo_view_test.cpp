@@ -42,6 +42,18 @@ class PhotoViewTest : public WindowTest {
                   R"({"工事番号": "R6-1", "写真情報": {"02_躯体/c.jpg": {"除外": true}}, "手書き": [1, 2]})");
   }
 
+  // The project delivered with its entries as they stand now: PHOTO.XML's leaves.
+  XmlLeaves delivered_leaves() {
+    DeliveryRequest request;
+    request.project = project;
+    request.dir = dir.mkdir("納品");
+    request.photo_entries = project_data_of(project).photo_entries;
+    DeliveryTestHost host;
+    const DeliveryReport report = deliver_photos(request, host);
+    EXPECT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+    return read_xml_leaves(request.dir / "PHOTO/PHOTO.XML");
+  }
+
   PhotoView& opened() {
     window();
     choose(project);
@@ -155,15 +167,8 @@ TEST_F(PhotoViewTest, AnEditReachesTheDelivery) {
   wait_until([&view] { return !view.findings_running(); });
   EXPECT_EQ(view.photos_checked_from_files(), 2u);
 
-  DeliveryRequest request;
-  request.project = project;
-  request.dir = dir.mkdir("納品");
-  request.photo_entries = project_data_of(project).photo_entries;
-  DeliveryTestHost host;
-  const DeliveryReport report = deliver_photos(request, host);
-  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
   std::vector<std::pair<std::string, std::string>> delivered;  // 写真タイトル, 代表写真 of each photo
-  for (const auto& photo : read_xml_leaves(request.dir / "PHOTO/PHOTO.XML").photos) {
+  for (const auto& photo : delivered_leaves().photos) {
     std::pair<std::string, std::string> row;
     for (const auto& [name, value] : photo) {
       if (name == "写真タイトル") row.first = value;
@@ -194,15 +199,9 @@ TEST_F(PhotoViewTest, ClassesWorkTypeAndPlaceAreEditedAndReachTheDelivery) {
   EXPECT_EQ(read_file(project / u8(project_file_name)), before);
   type_into(control<QLineEdit>(view, "photo_major_class"), "工事");  // what the project gives: nothing stored
 
-  DeliveryRequest request;
-  request.project = project;
-  request.dir = dir.mkdir("納品");
-  request.photo_entries = project_data_of(project).photo_entries;
-  DeliveryTestHost host;
-  const DeliveryReport report = deliver_photos(request, host);
-  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
   std::map<std::string, std::string> first;
-  const XmlLeaves leaves = read_xml_leaves(request.dir / "PHOTO/PHOTO.XML");
+  const XmlLeaves leaves = delivered_leaves();
+  ASSERT_FALSE(leaves.photos.empty());
   for (const auto& [name, value] : leaves.photos.at(0)) first[name] = value;
   EXPECT_EQ(first["写真区分"], "品質管理写真");
   EXPECT_EQ(first["工種"], "基礎工");
