@@ -25,7 +25,7 @@ std::string shoot_date_name(std::string_view date, std::string_view stem, std::s
 std::string rename_progress_text(std::size_t i, std::size_t n);
 
 struct RenameFailure {
-  std::string name;    // the photo's name, as its status line shows it
+  std::string name;    // the photo's name, as its status line shows it; empty for a note of two photos
   std::string reason;  // why it kept its name
 };
 
