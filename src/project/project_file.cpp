@@ -496,5 +496,6 @@ ProjectData project_data_of(const fs::path& project_folder) {
   const fs::path file = project_folder / path_of_utf8(project_file_name);
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return ProjectData();
+  complete_rename_journal(file);
   return read_project_file(file);
 }

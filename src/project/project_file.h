@@ -158,6 +158,7 @@ ProjectData read_project_file(const std::filesystem::path& path);
 std::string project_photo_class(const std::filesystem::path& project_folder);
 // The "写真-大分類" the same way.
 std::string project_major_class(const std::filesystem::path& project_folder);
-// The whole project file in `project_folder` as read_project_file reads it; the defaults when
-// there is none. Throws like read_project_file.
+// The whole project file in `project_folder` as read_project_file reads it, after completing a
+// renaming's journal beside it; the defaults when there is none. Throws like read_project_file,
+// or like update_project_file while completing.
 ProjectData project_data_of(const std::filesystem::path& project_folder);
