@@ -255,9 +255,12 @@ void MainWindow::rename_images_with_progress() {
       [this](const RenameReport& report) {
         if (report.end == RenameReport::End::failed) platform_.show_error(this, "エラー", q(report.failure));
         if (report.end != RenameReport::End::finished) return;
-        // The title stays; the warning look and the list tell that not every photo was renamed.
-        const QString result = q(rename_result_text(report.failures));
-        if (report.failures.empty())
+        // The title stays; the warning look and the list tell that not every photo was renamed,
+        // the error look that none was.
+        const QString result = q(rename_report_text(report));
+        if (rename_failed_throughout(report))
+          platform_.show_error(this, "エラー", result);
+        else if (report.failures.empty())
           platform_.show_info(this, "完了", result);
         else
           platform_.show_warning(this, "完了", result);

@@ -1,7 +1,9 @@
 #include "tools/shoot_date_rename.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
+#include <utility>
 #include <optional>
 #include <set>
 #include <vector>
@@ -82,14 +84,34 @@ std::string rename_progress_text(std::size_t i, std::size_t n) {
          "%)";
 }
 
-std::string rename_result_text(const std::vector<RenameFailure>& failures) {
-  const std::string done = "撮影日時を付加しました";
-  if (failures.empty()) return done;
-  std::string text = done + "（" + std::to_string(failures.size()) + " 件は変更できませんでした）";
+namespace {
+
+std::string failure_lines(const std::vector<RenameFailure>& failures) {
+  std::string text;
   for (std::size_t i = 0; i < failures.size() && i < named_failures; ++i)
     text += "\n" + (failures[i].name.empty() ? "" : failures[i].name + ": ") + failures[i].reason;
   if (failures.size() > named_failures) text += "\nほか " + std::to_string(failures.size() - named_failures) + " 件";
   return text;
+}
+
+std::string failed_throughout_text(const RenameReport& report) {
+  const std::string n = std::to_string(report.failures.size());
+  return n + " 件中 " + n + " 件を変更できませんでした";
+}
+
+}  // namespace
+
+std::string rename_result_text(const std::vector<RenameFailure>& failures) {
+  const std::string done = "撮影日時を付加しました";
+  if (failures.empty()) return done;
+  return done + "（" + std::to_string(failures.size()) + " 件は変更できませんでした）" + failure_lines(failures);
+}
+
+bool rename_failed_throughout(const RenameReport& report) { return report.renamed == 0 && !report.failures.empty(); }
+
+std::string rename_report_text(const RenameReport& report) {
+  if (!rename_failed_throughout(report)) return rename_result_text(report.failures);
+  return failed_throughout_text(report) + failure_lines(report.failures);
 }
 
 RenameReport rename_images_with_progress(const RenameRequest& request, Host& host) {
@@ -101,6 +123,15 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
       collect_files(project_folder, [](const fs::directory_entry& entry) {
         return is_photo_file(utf8_of(entry.path().filename()));
       });
+  // The ledger's order: the relative path with a backslash between names, compared by bytes.
+  std::vector<std::pair<std::string, fs::path>> listed;
+  for (fs::path& photo : photos) {
+    std::string key = entry_path_of(project_folder, photo);
+    std::replace(key.begin(), key.end(), '/', '\\');
+    listed.emplace_back(std::move(key), std::move(photo));
+  }
+  std::sort(listed.begin(), listed.end());
+  for (std::size_t i = 0; i < listed.size(); ++i) photos[i] = std::move(listed[i].second);
   if (photos.empty()) {
     host.status("対象ファイル（jpg, jpeg, heic）が見つかりませんでした。");
     report.end = RenameReport::End::no_photos;
@@ -245,7 +276,7 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
   }
 
   finish();
-  host.status("撮影日時を付加しました");
+  host.status(rename_failed_throughout(report) ? failed_throughout_text(report) : "撮影日時を付加しました");
   report.end = RenameReport::End::finished;
   return report;
 }

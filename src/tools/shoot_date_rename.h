@@ -47,7 +47,14 @@ struct RenameReport {
 // and the first of them with their reasons, one a line.
 std::string rename_result_text(const std::vector<RenameFailure>& failures);
 
+// Whether no photo was renamed and some failed: a run that changed nothing it meant to.
+bool rename_failed_throughout(const RenameReport& report);
+// "{n} 件中 {n} 件を変更できませんでした" with the failures one a line, as rename_result_text
+// names them, when the run failed throughout; otherwise rename_result_text.
+std::string rename_report_text(const RenameReport& report);
+
 // Renames every photo (.jpg, .jpeg, .heic in any case) under the folder, "_" folders included,
-// reporting each one in a status line; a failed rename does not stop the run. The front end
+// reporting each one in a status line, in the ledger's order; a failed rename does not stop the
+// run. The front end
 // has asked rename_question before.
 RenameReport rename_images_with_progress(const RenameRequest& request, Host& host);
