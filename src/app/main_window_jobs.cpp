@@ -235,7 +235,7 @@ void MainWindow::unzip_with_gui_status() {
         }
         run_tool(
             false, [request](Host& host) { return ::unzip_with_gui_status(request, host); },
-            [](const RestoreReport&) {});
+            [this](const RestoreReport&) { emit files_changed(); });
       });
 }
 
@@ -253,6 +253,8 @@ void MainWindow::rename_images_with_progress() {
   run_tool(
       true, [request](Host& host) { return ::rename_images_with_progress(request, host); },
       [this](const RenameReport& report) {
+        // Whatever was renamed before an end, the photo view's names must follow.
+        if (report.renamed > 0) emit files_changed();
         if (report.end == RenameReport::End::failed) platform_.show_error(this, "エラー", q(report.failure));
         if (report.end != RenameReport::End::finished) return;
         // The title stays; the warning look and the list tell that not every photo was renamed,
