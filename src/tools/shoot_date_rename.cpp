@@ -95,7 +95,8 @@ std::string failure_lines(const std::vector<RenameFailure>& failures) {
 }
 
 std::string failed_throughout_text(const RenameReport& report) {
-  const std::string n = std::to_string(report.failures.size());
+  // Two photos of one name in NFC share one line.
+  const std::string n = std::to_string(std::max(report.unrenamed, report.failures.size()));
   return n + " 件中 " + n + " 件を変更できませんでした";
 }
 
@@ -269,8 +270,9 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
     }
     if (failure.empty())
       ++report.renamed;
-    else if (!step.kept)
-      report.failures.push_back({name, failure});
+    else
+      ++report.unrenamed;
+    if (!failure.empty() && !step.kept) report.failures.push_back({name, failure});
     host.progress(i, n);
     host.status(progress + (failure.empty() ? " 変更成功: " : " 変更失敗: ") + name);
   }

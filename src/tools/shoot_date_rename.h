@@ -39,6 +39,7 @@ struct RenameReport {
   enum class End { declined, no_photos, finished, interrupted, failed } end = End::finished;
   std::size_t renamed = 0;
   std::size_t skipped = 0;
+  std::size_t unrenamed = 0;  // photos that kept their names for a failure
   std::vector<RenameFailure> failures;  // in the order of the run
   std::string failure;                  // why the run failed
 };

@@ -203,6 +203,7 @@ TEST(ShootDateRenameWithDates, PhotosThatAreOneNameInNfcKeepTheirEntriesAndAreRe
   const std::string b = composed_first ? decomposed : composed;
   EXPECT_EQ(report.failures[0].reason, "「" + a + "」と「" + b + "」は同じ名前として扱われるため、項目を移しませんでした");
   EXPECT_NE(rename_result_text(report.failures).find("\n「" + a + "」と"), std::string::npos);
+  EXPECT_EQ(report.unrenamed, 2u);
   std::vector<std::string> expected{composed, decomposed, date + "[]{}_other.jpg", "工事写真台帳情報.txt"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(file_names_in(dir.path() / "P"), expected);
