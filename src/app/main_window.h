@@ -81,6 +81,8 @@ class MainWindow : public QMainWindow {
   void project_folder_chosen();
   // After a layout was chosen from the ツール menu and kept in the project file.
   void layout_chosen();
+  // After a job that renamed or restored files in the project folder has ended.
+  void files_changed();
 
  protected:
   // A folder tool or the delivery that runs stops at its next step.

@@ -235,7 +235,7 @@ void MainWindow::unzip_with_gui_status() {
         }
         run_tool(
             false, [request](Host& host) { return ::unzip_with_gui_status(request, host); },
-            [](const RestoreReport&) {});
+            [this](const RestoreReport&) { emit files_changed(); });
       });
 }
 
@@ -253,11 +253,16 @@ void MainWindow::rename_images_with_progress() {
   run_tool(
       true, [request](Host& host) { return ::rename_images_with_progress(request, host); },
       [this](const RenameReport& report) {
+        // Whatever was renamed before an end, the photo view's names must follow.
+        if (report.renamed > 0) emit files_changed();
         if (report.end == RenameReport::End::failed) platform_.show_error(this, "エラー", q(report.failure));
         if (report.end != RenameReport::End::finished) return;
-        // The title stays; the warning look and the list tell that not every photo was renamed.
-        const QString result = q(rename_result_text(report.failures));
-        if (report.failures.empty())
+        // The title stays; the warning look and the list tell that not every photo was renamed,
+        // the error look that none was.
+        const QString result = q(rename_report_text(report));
+        if (rename_failed_throughout(report))
+          platform_.show_error(this, "エラー", result);
+        else if (report.failures.empty())
           platform_.show_info(this, "完了", result);
         else
           platform_.show_warning(this, "完了", result);

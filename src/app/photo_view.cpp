@@ -160,6 +160,8 @@ PhotoView::PhotoView(MainWindow& main)
   follow_main_entries();
   connect(&main_, &MainWindow::project_folder_chosen, this, &PhotoView::follow_folder);
   connect(&main_, &MainWindow::layout_chosen, this, &PhotoView::reload);
+  // Renamed or restored photos: edits must go to the names the folder has now.
+  connect(&main_, &MainWindow::files_changed, this, &PhotoView::reload);
   apply(scanning.get());
 }
 
@@ -415,6 +417,8 @@ void PhotoView::reload() { apply(scan(project_, *main_.state().layout, loader_))
 
 void PhotoView::apply(Scan scanned) {
   const std::string keep = selected_photo();
+  // The index named a photo of the scan before; it is chosen again below by its name.
+  current_photo_ = -1;
   entries_ = std::move(scanned.entries);
   project_data_.photo_class = scanned.stored.photo_class;
   project_data_.photo_class_named = scanned.stored.photo_class_named;
@@ -452,6 +456,7 @@ void PhotoView::apply(Scan scanned) {
   tree_->blockSignals(false);
   if (!items.empty()) tree_->setCurrentItem(items.front());
   else show_node(-1);
+  if (current_photo_ < 0) show_photo(-1);
   fill_findings_list();
   if (!keep.empty()) select_photo(keep);
   // The checks start once the first screen of thumbnails is made.
@@ -787,6 +792,12 @@ void PhotoView::save_entry() {
     if (refusal(s(line->text()))) return;  // nothing is saved while a field is refused
   const int photo = current_photo_;
   const std::string relative = model_.photos[static_cast<std::size_t>(photo)].relative;
+  std::error_code gone;
+  if (!fs::exists(model_.photos[static_cast<std::size_t>(photo)].record.path, gone)) {
+    // An entry under a name no photo has any more would be lost to the photo.
+    save_message_->setText(q("「" + relative + "」の写真が見つからないため、保存しませんでした。再読み込みしてください。"));
+    return;
+  }
   PhotoEntry typed;
   typed.excluded = excluded_->isChecked();
   typed.representative = representative_->isChecked();

@@ -26,6 +26,8 @@ Project open_project(const std::string& argument) {
   project.file = project.folder / path_of_utf8(project_file_name);
   if (fs::is_regular_file(project.file, ec)) {
     try {
+      // A renaming killed before its entries followed is completed before any command reads them.
+      complete_rename_journal(project.file);
       project.data = read_project_file(project.file);
     } catch (const std::exception& e) {
       throw CommandError(exit_failed, "エラー\n" + utf8_of(project.file) + ": " + e.what());

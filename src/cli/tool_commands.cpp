@@ -47,7 +47,7 @@ int rename_command(const Arguments& args) {
     case RenameReport::End::finished:
       break;
   }
-  host.tell("完了", rename_result_text(report.failures));
+  host.tell(rename_failed_throughout(report) ? "エラー" : "完了", rename_report_text(report));
   return report.failures.empty() ? exit_ok : exit_failed;
 }
 

@@ -5,11 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-void kill_point(std::string_view step) {
-  const char* at = std::getenv("PHOTO_LEDGER_TEST_KILL_AT");
-  if (at != nullptr && step == at) std::_Exit(137);  // 128 + SIGKILL, as a shell reports kill -9
-}
-
 int injected_write_error(std::size_t bytes) {
   static std::atomic<unsigned long long> written{0};
   const char* limit = std::getenv("PHOTO_LEDGER_TEST_WRITE_FAILS_AFTER");

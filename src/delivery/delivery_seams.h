@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
-// Ends the process at once when PHOTO_LEDGER_TEST_KILL_AT names this step.
-void kill_point(std::string_view step);
+#include "platform/kill_point.h"
+
 // The error a write into the delivery folder meets: ENOSPC once the run has written more than
 // PHOTO_LEDGER_TEST_WRITE_FAILS_AFTER bytes there; 0 otherwise. Counts `bytes` as written.
 int injected_write_error(std::size_t bytes);

@@ -1,21 +1,27 @@
 #include "project/project_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "platform/folder_lock.h"
+#include "platform/kill_point.h"
 #include "platform/path_text.h"
 #include "platform/regular_file.h"
 #include "platform/system_reason.h"
 #include "platform/temporary_file.h"
+#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace fs = std::filesystem;
@@ -144,7 +150,10 @@ void write_json_file(const fs::path& path, const ordered_json& object) {
   }
 }
 
-ordered_json read_json_object(const fs::path& path) {
+namespace {
+
+// The file's bytes, as read_json_object takes them.
+std::string json_file_bytes(const fs::path& path) {
   // A FIFO or device under the file's name is refused instead of blocking the program.
   std::optional<RegularFile> file;
   try {
@@ -160,7 +169,13 @@ ordered_json read_json_object(const fs::path& path) {
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(std::string("ファイルを読み込めません: ") + e.what());
   }
-  file.reset();
+  return text;
+}
+
+}  // namespace
+
+ordered_json read_json_object(const fs::path& path) {
+  const std::string text = json_file_bytes(path);
   if (const std::size_t bad = first_invalid_utf8(text); bad != std::string::npos)
     throw std::runtime_error("UTF-8 ではない文字があります（" + std::to_string(line_of(text, bad)) + "行目）");
   // The parser would skip a byte-order mark silently; the file format has none.
@@ -241,20 +256,154 @@ FileLock project_file_lock_taken(const fs::path& lock_file, const ProjectFileWai
 
 }  // namespace
 
+namespace {
+
+constexpr const char* journal_key = "名前の変更";
+
+bool present(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+fs::path renaming_lock(const fs::path& path) {
+  return path.parent_path() / path_of_utf8("." + utf8_of(path.stem()) + ".renaming");
+}
+
+// A path below the project folder as entries name it ("/" separators), as a path.
+fs::path photo_at(const fs::path& project_folder, const std::string& entry_path) {
+  fs::path photo = project_folder;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = entry_path.find('/', start);
+    photo /= path_of_utf8(entry_path.substr(start, slash - start));
+    if (slash == std::string::npos) return photo;
+    start = slash + 1;
+  }
+}
+
+std::vector<RenamedPhoto> journal_renames(const fs::path& journal) {
+  ordered_json object;
+  try {
+    object = read_json_object(journal);
+  } catch (const std::exception& e) {
+    // Its entries could not follow their photos: the journal waits for a person.
+    throw ProjectFileRefused(unreadable_project_file_text(journal, e.what()));
+  }
+  std::vector<RenamedPhoto> renames;
+  const auto list = object.find(journal_key);
+  if (list != object.end() && list->is_array())
+    for (const ordered_json& pair : *list)
+      if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string())
+        renames.push_back({pair[0].get<std::string>(), pair[1].get<std::string>()});
+  return renames;
+}
+
+// The project file's object under its lock; an empty object when there is none.
+ordered_json project_object_locked(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec) && !ec) return ordered_json::object();
+  try {
+    return read_json_object(path);
+  } catch (const std::exception& e) {
+    // What cannot be read has nothing we could keep: writing would lose it all.
+    throw ProjectFileRefused(unreadable_project_file_text(path, e.what()));
+  }
+}
+
+// Writes `bytes` onto `path` through a temporary file; throws std::runtime_error with the reason.
+void replace_with(const fs::path& path, const std::string& bytes) {
+  // Tests run as root, where no folder refuses a file: this stands in for one that does.
+  if (std::getenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE") != nullptr) throw std::runtime_error(system_reason(EACCES));
+  try {
+    TemporaryFile temporary(path.parent_path());
+    temporary.write(bytes);
+    temporary.move_onto(path);
+  } catch (const std::system_error& e) {
+    throw std::runtime_error(system_reason(e.code()));
+  }
+}
+
+}  // namespace
+
+bool move_renamed_entries(const fs::path& project_folder, const std::vector<RenamedPhoto>& renamed,
+                          ordered_json& object, bool only_where_renamed) {
+  const auto all = object.find(photo_entries_key);
+  if (all == object.end() || !all->is_object()) return false;
+  std::set<std::string> keys;
+  for (const auto& [key, value] : all->items()) keys.insert(nfc(key));
+  std::map<std::string, std::string> new_key;
+  for (const RenamedPhoto& photo : renamed) {
+    if (keys.count(nfc(photo.to)) != 0) continue;  // the new name's own entry stays its own
+    if (only_where_renamed &&
+        (!present(photo_at(project_folder, photo.to)) || present(photo_at(project_folder, photo.from))))
+      continue;
+    new_key[nfc(photo.from)] = photo.to;
+  }
+  if (new_key.empty()) return false;
+  ordered_json carried = ordered_json::object();
+  std::set<std::string> taken;
+  bool changed = false;
+  for (const auto& [key, value] : all->items()) {
+    const auto it = new_key.find(nfc(key));
+    // Two keys of one photo in two forms: the second keeps its key rather than overwrite.
+    const bool moves = it != new_key.end() && taken.insert(nfc(it->second)).second;
+    changed = changed || moves;
+    carried[moves ? it->second : key] = value;
+  }
+  if (changed) *all = std::move(carried);
+  return changed;
+}
+
+fs::path rename_journal(const fs::path& path) {
+  return path.parent_path() / path_of_utf8("." + utf8_of(path.stem()) + ".rename");
+}
+
+FileLock take_renaming_lock(const fs::path& path, const ProjectFileWait& wait) {
+  return project_file_lock_taken(renaming_lock(path), wait);
+}
+
+void begin_rename_journal(const fs::path& path, const std::vector<RenamedPhoto>& planned, const ProjectFileWait& wait) {
+  const FileLock lock = project_file_lock_taken(project_file_lock(path), wait);
+  ordered_json object = project_object_locked(path);
+  const fs::path journal = rename_journal(path);
+  // An earlier run's journal: the caller holds the renaming lock, so that run has ended.
+  const bool moved = present(journal) && move_renamed_entries(path.parent_path(), journal_renames(journal), object, true);
+  // The same bytes, unless an earlier journal moved entries: this write is the proof that the
+  // entries' write after the renames can replace the file.
+  std::error_code ec;
+  if (moved || fs::exists(path, ec)) replace_with(path, moved ? json_file_text(object) : json_file_bytes(path));
+  kill_point("rename-before-journal");
+  ordered_json list = ordered_json::array();
+  for (const RenamedPhoto& photo : planned) list.push_back(ordered_json::array({photo.from, photo.to}));
+  ordered_json journal_object = ordered_json::object();
+  journal_object[journal_key] = std::move(list);
+  replace_with(journal, json_file_text(journal_object));
+  kill_point("rename-after-journal");
+}
+
 void update_project_file(const fs::path& path, const std::function<bool(ordered_json&)>& change,
                          const ProjectFileWait& wait) {
   const FileLock lock = project_file_lock_taken(project_file_lock(path), wait);
-  ordered_json object = ordered_json::object();
-  std::error_code ec;
-  if (fs::exists(path, ec) || ec) {
-    try {
-      object = read_json_object(path);
-    } catch (const std::exception& e) {
-      // What cannot be read has nothing we could keep: writing would lose it all.
-      throw ProjectFileRefused(unreadable_project_file_text(path, e.what()));
-    }
+  ordered_json object = project_object_locked(path);
+  const fs::path journal = rename_journal(path);
+  bool moved = false;
+  bool finished = false;
+  if (present(journal)) {
+    // While the renaming still runs, its later photos are still to be renamed: their entries
+    // move now as far as they can, and the journal stays for the rest.
+    const std::optional<FileLock> renaming = FileLock::try_lock(renaming_lock(path));
+    finished = renaming.has_value();
+    moved = move_renamed_entries(path.parent_path(), journal_renames(journal), object, true);
   }
-  if (change(object)) write_json_file(path, object);
+  if (change(object) || moved) write_json_file(path, object);
+  if (!finished) return;
+  kill_point("rename-before-journal-removal");
+  std::error_code ec;
+  fs::remove(journal, ec);  // one left behind moves nothing more the next time
+}
+
+void complete_rename_journal(const fs::path& path, const ProjectFileWait& wait) {
+  if (present(rename_journal(path))) update_project_file(path, [](ordered_json&) { return false; }, wait);
 }
 
 void write_project_file(const fs::path& path, const LabelSet& labels, const EntrySnapshot& entries,
@@ -347,5 +496,6 @@ ProjectData project_data_of(const fs::path& project_folder) {
   const fs::path file = project_folder / path_of_utf8(project_file_name);
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return ProjectData();
+  complete_rename_journal(file);
   return read_project_file(file);
 }

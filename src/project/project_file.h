@@ -10,8 +10,11 @@
 #include <stdexcept>
 #include <string>
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
+#include "platform/folder_lock.h"
 #include "project/photo_entries.h"
 
 #include "project/labels.h"
@@ -103,6 +106,40 @@ void update_project_file(const std::filesystem::path& path,
                          const ProjectFileWait& wait = {});
 // The lock file of the project file at `path`: ".工事写真台帳情報.lock" beside it.
 std::filesystem::path project_file_lock(const std::filesystem::path& path);
+
+// A photo renamed by the shoot-date renaming, by the paths its entry takes.
+struct RenamedPhoto {
+  std::string from;  // paths below the project folder, "/" separators
+  std::string to;
+};
+
+// The renaming's journal ".工事写真台帳情報.rename" beside the project file at `path`: the renames
+// a run plans, written before its first photo is renamed and removed once their entries have
+// moved. update_project_file completes one it finds: the entry of every planned photo that
+// carries its new name (and no longer its old one) moves there, unless the new name has an entry
+// of its own; the journal is removed once no renaming runs any more. So a killed run leaves no
+// entry behind once the next writer has run.
+std::filesystem::path rename_journal(const std::filesystem::path& path);
+// Held by a renaming from before its journal is written until its photos have been renamed, so
+// that other writers leave its journal in place: ".工事写真台帳情報.renaming" beside the file.
+// Waited for as `wait` says (another renaming may hold it).
+FileLock take_renaming_lock(const std::filesystem::path& path, const ProjectFileWait& wait = {});
+// Under the project file's lock, with the renaming lock held: completes an earlier journal,
+// proves the file can be replaced by writing it again with the same bytes through a temporary
+// file, and writes the journal of `planned` through a temporary file. Throws ProjectFileRefused
+// (unreadable, lock not taken), ProjectFileWaitStopped, or std::runtime_error with the reason;
+// then no journal was written.
+void begin_rename_journal(const std::filesystem::path& path, const std::vector<RenamedPhoto>& planned,
+                          const ProjectFileWait& wait = {});
+// Completes a journal beside the project file at `path`, if there is one, for a reader that is
+// about to take the entries. Throws like update_project_file.
+void complete_rename_journal(const std::filesystem::path& path, const ProjectFileWait& wait = {});
+// Moves the entries of `renamed` in `object` to their new names (names compared in
+// Normalization Form C), keeping their place; with `only_where_renamed`, only of the photos in
+// `project_folder` that carry their new name and no longer the old one. An entry already at a new
+// name keeps it. Whether anything moved.
+bool move_renamed_entries(const std::filesystem::path& project_folder, const std::vector<RenamedPhoto>& renamed,
+                          nlohmann::ordered_json& object, bool only_where_renamed);
 // Writes the fifteen members, then "台帳の体裁" when a layout is named; keys of the existing
 // file that are not among them follow in their order with their values (an earlier "台帳の体裁"
 // among them when none is named).
@@ -121,6 +158,7 @@ ProjectData read_project_file(const std::filesystem::path& path);
 std::string project_photo_class(const std::filesystem::path& project_folder);
 // The "写真-大分類" the same way.
 std::string project_major_class(const std::filesystem::path& project_folder);
-// The whole project file in `project_folder` as read_project_file reads it; the defaults when
-// there is none. Throws like read_project_file.
+// The whole project file in `project_folder` as read_project_file reads it, after completing a
+// renaming's journal beside it; the defaults when there is none. Throws like read_project_file,
+// or like update_project_file while completing.
 ProjectData project_data_of(const std::filesystem::path& project_folder);

@@ -25,7 +25,7 @@ std::string shoot_date_name(std::string_view date, std::string_view stem, std::s
 std::string rename_progress_text(std::size_t i, std::size_t n);
 
 struct RenameFailure {
-  std::string name;    // the photo's name, as its status line shows it
+  std::string name;    // the photo's name, as its status line shows it; empty for a note of two photos
   std::string reason;  // why it kept its name
 };
 
@@ -39,6 +39,7 @@ struct RenameReport {
   enum class End { declined, no_photos, finished, interrupted, failed } end = End::finished;
   std::size_t renamed = 0;
   std::size_t skipped = 0;
+  std::size_t unrenamed = 0;  // photos that kept their names for a failure
   std::vector<RenameFailure> failures;  // in the order of the run
   std::string failure;                  // why the run failed
 };
@@ -47,7 +48,14 @@ struct RenameReport {
 // and the first of them with their reasons, one a line.
 std::string rename_result_text(const std::vector<RenameFailure>& failures);
 
+// Whether no photo was renamed and some failed: a run that changed nothing it meant to.
+bool rename_failed_throughout(const RenameReport& report);
+// "{n} 件中 {n} 件を変更できませんでした" with the failures one a line, as rename_result_text
+// names them, when the run failed throughout; otherwise rename_result_text.
+std::string rename_report_text(const RenameReport& report);
+
 // Renames every photo (.jpg, .jpeg, .heic in any case) under the folder, "_" folders included,
-// reporting each one in a status line; a failed rename does not stop the run. The front end
+// reporting each one in a status line, in the ledger's order; a failed rename does not stop the
+// run. The front end
 // has asked rename_question before.
 RenameReport rename_images_with_progress(const RenameRequest& request, Host& host);

@@ -97,6 +97,19 @@ TEST_F(FolderToolsTest, RenamingThatLeavesPhotosUnrenamedSaysWhichAndWhyUnderAWa
   EXPECT_TRUE(fs::exists(photo.parent_path() / u8(dated_name)));
 }
 
+// None renamed: the dialog and the status bar say so, under the error icon.
+TEST_F(FolderToolsTest, RenamingThatRenamedNothingSaysSoUnderAnError) {
+  fs::remove(photo);
+  const std::string long_name = std::string(236, 'n') + ".jpg";
+  make_dated_photo(project / u8("01_基礎") / long_name);
+  chosen_window();
+  rename();
+  ASSERT_EQ(platform.dialogs.size(), 2u);
+  EXPECT_EQ(platform.dialogs[1], (Dialog{"error", "エラー", "1 件中 1 件を変更できませんでした\n" + long_name +
+                                                            ": 名前が長すぎます（File name too long）"}));
+  EXPECT_EQ(status(), "1 件中 1 件を変更できませんでした");
+}
+
 TEST_F(FolderToolsTest, AToolChosenWhileAnotherRunsIsIgnored) {
   chosen_window();
   // The question is open, the window handles input: the user picks the menu entries again.

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "delivery/delivery_job.h"
@@ -324,4 +325,47 @@ TEST_F(PhotoViewTest, ItsSizesAreKeptInTheSettingsRecord) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->size(), QSize(1000, 650));
   wait_until([again] { return !again->findings_running(); });
+}
+
+// After the window's own renaming the view shows the new names and its edits go to them; an
+// edit of a photo gone meanwhile is refused; a reload that leaves no photo shows the empty view.
+TEST_F(PhotoViewTest, TheViewFollowsTheFolderThroughARenameAndAnEmptyReload) {
+  PhotoView& view = opened();
+  ASSERT_TRUE(view.select_photo("01_基礎/01_掘削/a.jpg"));
+  wait_until([&view] { return !view.details_pending(); });
+  run_entry(ui().menu_tool, "ファイル名に撮影日時を付加");
+  ASSERT_TRUE(wait_until([&view] { return !view.findings_running(); }));
+  EXPECT_FALSE(view.select_photo("01_基礎/01_掘削/a.jpg"));
+  const std::vector<std::string> renamed = names_in(project / u8("01_基礎/01_掘削"));
+  ASSERT_EQ(renamed.size(), 1u);
+  ASSERT_NE(renamed[0], "a.jpg");
+  const std::string relative = "01_基礎/01_掘削/" + renamed[0];
+  ASSERT_TRUE(view.select_photo(relative));
+  wait_until([&view] { return !view.details_pending(); });
+  control<QCheckBox>(view, "photo_representative")->click();
+  const ordered_json entries = project_object()["写真情報"];
+  EXPECT_EQ(entries[relative].dump(), R"({"代表写真":true})") << entries.dump();
+  EXPECT_FALSE(entries.contains("01_基礎/01_掘削/a.jpg")) << entries.dump();
+
+  // Gone before the edit: refused with the reason, nothing written.
+  fs::remove(project / u8(relative));
+  const std::string before = read_file(project / u8(project_file_name));
+  control<QCheckBox>(view, "photo_submission")->click();
+  EXPECT_EQ(text(control<QLabel>(view, "photo_save_message")->text()),
+            "「" + relative + "」の写真が見つからないため、保存しませんでした。再読み込みしてください。");
+  EXPECT_EQ(read_file(project / u8(project_file_name)), before);
+
+  // No photo left: the view empties, and an edit or the main window's entries touch nothing.
+  fs::remove_all(project / u8("01_基礎"));
+  fs::remove_all(project / u8("02_躯体"));
+  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+  QApplication::sendEvent(&view, &f5);
+  ASSERT_TRUE(wait_until([&view] { return !view.findings_running(); }));
+  EXPECT_EQ(control<QTreeWidget>(view, "photo_tree")->topLevelItemCount(), 0);
+  control<QCheckBox>(view, "photo_representative")->click();
+  ui().kouji_kasyo_entry->setText(qs("北区"));
+  bool settled = false;  // past the view's wait for typing to settle
+  QTimer::singleShot(600, [&settled] { settled = true; });
+  wait_until([&settled] { return settled; });
+  EXPECT_EQ(read_file(project / u8(project_file_name)), before);
 }

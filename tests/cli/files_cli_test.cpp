@@ -369,7 +369,8 @@ TEST_F(FilesCli, WhereNoFileCanBeLockedEveryWriterStopsAtOnceAndLeavesNothing) {
     std::vector<std::string> args;
     std::string told;
   } cases[] = {
-      {{"rename", project.string(), "--yes"}, lock_text + project.string() + "（No locks available）"},
+      {{"rename", project.string(), "--yes"},
+       lock_text + (project / u8(".工事写真台帳情報.renaming")).string() + "（No locks available）"},
       {{"backup", project.string()}, lock_text + tmp.path().string() + "（No locks available）"},
       {{"count", project.string()}, lock_text + lock_file + "（No locks available）"},
       {{"build", project.string()}, lock_text + lock_file + "（No locks available）"},

@@ -155,3 +155,60 @@ TEST(ShootDateRenameWithDates, EntriesThatCannotBeCarriedStopTheRenameBeforeAnyP
   unsetenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE");
   EXPECT_EQ(plain.renamed, 1u);
 }
+
+// A left-over entry at the photo's new name takes the name as a file would: the photo gets
+// "_1" and each entry stays with what it names.
+TEST(ShootDateRenameWithDates, ANewNameWithAnEntryIsTakenAndBothEntriesStay) {
+  TempDir dir;
+  make_dated_jpeg(dir.path() / u8("P/01_土工/a.jpg"), exif_date);
+  dir.write("P/工事写真台帳情報.txt",
+            "{\"写真情報\": {\"01_土工/a.jpg\": {\"写真タイトル\": \"本物の写真の題\", \"代表写真\": true}, "
+            "\"01_土工/" + date + "[]{}_a.jpg\": {\"写真タイトル\": \"古い項目\"}}}");
+  RecordingToolHost host;
+  const RenameReport report = host.rename(dir.path() / "P");
+  EXPECT_EQ(report.renamed, 1u);
+  EXPECT_EQ(file_names_in(dir.path() / u8("P/01_土工")), std::vector<std::string>{date + "[]{}_a_1.jpg"});
+  EXPECT_EQ(read_file(dir.path() / "P/工事写真台帳情報.txt"),
+            "{\n"
+            "    \"写真情報\": {\n"
+            "        \"01_土工/" + date + "[]{}_a_1.jpg\": {\n"
+            "            \"写真タイトル\": \"本物の写真の題\",\n"
+            "            \"代表写真\": true\n"
+            "        },\n"
+            "        \"01_土工/" + date + "[]{}_a.jpg\": {\n"
+            "            \"写真タイトル\": \"古い項目\"\n"
+            "        }\n"
+            "    }\n"
+            "}");
+}
+
+// Two photos that are one name in NFC, each with an entry in its own form: neither entry could
+// be told apart from the other, so both photos keep their names and entries, and it is told.
+TEST(ShootDateRenameWithDates, PhotosThatAreOneNameInNfcKeepTheirEntriesAndAreReported) {
+  TempDir dir;
+  const std::string composed = "\xE3\x81\x8C.jpg";          // が
+  const std::string decomposed = "\xE3\x81\x8B\xE3\x82\x99.jpg";  // か + combining voiced mark
+  make_dated_jpeg(dir.path() / u8("P/" + composed), exif_date);
+  make_dated_jpeg(dir.path() / u8("P/" + decomposed), exif_date);
+  make_dated_jpeg(dir.path() / "P/other.jpg", exif_date);
+  const std::string project_file = "{\"写真情報\": {\"" + composed + "\": {\"写真タイトル\": \"合成\"}, \"" + decomposed +
+                                   "\": {\"写真タイトル\": \"分解\"}, \"other.jpg\": {\"代表写真\": true}}}";
+  dir.write("P/工事写真台帳情報.txt", project_file);
+  RecordingToolHost host;
+  const RenameReport report = host.rename(dir.path() / "P");
+  EXPECT_EQ(report.renamed, 1u);
+  ASSERT_EQ(report.failures.size(), 1u);
+  const bool composed_first = report.failures[0].reason.starts_with("「" + composed);
+  const std::string a = composed_first ? composed : decomposed;
+  const std::string b = composed_first ? decomposed : composed;
+  EXPECT_EQ(report.failures[0].reason, "「" + a + "」と「" + b + "」は同じ名前として扱われるため、項目を移しませんでした");
+  EXPECT_NE(rename_result_text(report.failures).find("\n「" + a + "」と"), std::string::npos);
+  EXPECT_EQ(report.unrenamed, 2u);
+  std::vector<std::string> expected{composed, decomposed, date + "[]{}_other.jpg", "工事写真台帳情報.txt"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(file_names_in(dir.path() / "P"), expected);
+  const std::string stored = read_file(dir.path() / "P/工事写真台帳情報.txt");
+  EXPECT_NE(stored.find("\"" + composed + "\": {\n            \"写真タイトル\": \"合成\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("\"" + decomposed + "\": {\n            \"写真タイトル\": \"分解\""), std::string::npos) << stored;
+  EXPECT_NE(stored.find("\"" + date + "[]{}_other.jpg\""), std::string::npos) << stored;
+}

@@ -174,13 +174,13 @@ TEST(ShootDateRename, PhotoThatVanishedAfterTheListFailsAndTheRunGoesOn) {
   EXPECT_EQ(report.end, RenameReport::End::finished);
   ASSERT_EQ(host.statuses.size(), 5u);
   EXPECT_EQ(host.statuses[3], "[4/4] (100.0%) 変更失敗: IMG_9.jpg");
-  EXPECT_EQ(host.statuses[4], done_text);
-  // The dialog still comes, as a warning that names the photo and why.
+  // The three others carried their dates already: none was renamed, and the dialog says so
+  // under an error, naming the photo and why.
+  EXPECT_EQ(host.statuses[4], "1 件中 1 件を変更できませんでした");
   EXPECT_TRUE(host.infos.empty());
   ASSERT_EQ(report.failures.size(), 1u);
-  EXPECT_EQ(host.warnings, (std::vector<std::pair<std::string, std::string>>{
-                               {"完了", "撮影日時を付加しました（1 件は変更できませんでした）\nIMG_9.jpg: " +
-                                            report.failures[0].reason}}));
+  EXPECT_EQ(host.errors, (std::vector<std::pair<std::string, std::string>>{
+                             {"エラー", "1 件中 1 件を変更できませんでした\nIMG_9.jpg: " + report.failures[0].reason}}));
   EXPECT_EQ(report.failures[0].reason, "見つかりません（No such file or directory）");
 }
 
@@ -194,11 +194,32 @@ TEST(ShootDateRename, NameTooLongOncePrefixedFailsWithAJapaneseReason) {
   ASSERT_EQ(report.failures.size(), 1u);
   EXPECT_EQ(report.failures[0].name, name);
   EXPECT_EQ(report.failures[0].reason, "名前が長すぎます（File name too long）");
-  ASSERT_EQ(host.warnings.size(), 1u);
-  std::string text = host.warnings[0].second;
+  ASSERT_EQ(host.errors.size(), 1u);
+  std::string text = host.errors[0].second;
   text.erase(text.find(name), name.size());
   EXPECT_EQ(english_outside_parentheses(text), "") << text;
   EXPECT_TRUE(fs::exists(photo));
+}
+
+// A run where every photo failed says so, in the error dialog and the status line alike, and
+// lists the photos in the ledger's order (a subfolder's "a" before the top folder's "z", though
+// the walk meets the top folder's files first).
+TEST(ShootDateRename, WhenEveryPhotoFailsTheDialogAndStatusSaySoInTheLedgersOrder) {
+  TempDir dir;
+  const std::string z = "z" + std::string(235, 'n') + ".jpg";
+  const std::string a = "a" + std::string(235, 'n') + ".jpg";
+  dir.write("P/" + z, "no exif");
+  dir.write("P/a/" + a, "no exif");
+  RecordingToolHost host;
+  const RenameReport report = host.rename(dir.path() / "P");
+  EXPECT_EQ(report.end, RenameReport::End::finished);
+  EXPECT_EQ(host.statuses.back(), "2 件中 2 件を変更できませんでした");
+  EXPECT_TRUE(host.warnings.empty());
+  EXPECT_TRUE(host.infos.empty());
+  const std::string reason = "名前が長すぎます（File name too long）";
+  EXPECT_EQ(host.errors, (std::vector<std::pair<std::string, std::string>>{
+                             {"エラー", "2 件中 2 件を変更できませんでした\n" + a + ": " + reason + "\n" + z + ": " + reason}}));
+  EXPECT_TRUE(host.statuses[0].ends_with(" 変更失敗: " + a)) << host.statuses[0];
 }
 
 TEST(ShootDateRename, FifoNamedLikeAPhotoFailsAndTheRunGoesOn) {

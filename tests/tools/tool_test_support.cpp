@@ -38,8 +38,12 @@ RenameReport RecordingToolHost::rename(const fs::path& project_folder) {
   }
   const RenameReport report = rename_images_with_progress({project_folder}, *this);
   if (report.end == RenameReport::End::failed) errors.emplace_back("エラー", report.failure);
-  if (report.end == RenameReport::End::finished)
-    (report.failures.empty() ? infos : warnings).emplace_back("完了", rename_result_text(report.failures));
+  if (report.end == RenameReport::End::finished) {
+    if (rename_failed_throughout(report))
+      errors.emplace_back("エラー", rename_report_text(report));
+    else
+      (report.failures.empty() ? infos : warnings).emplace_back("完了", rename_report_text(report));
+  }
   return report;
 }
 
