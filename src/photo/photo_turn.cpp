@@ -1,0 +1,110 @@
+#include "photo/photo_turn.h"
+
+#include <turbojpeg.h>
+
+#include <cstddef>
+#include <utility>
+
+#include "photo/exif_block.h"
+
+namespace {
+
+struct Point {
+  std::ptrdiff_t x;
+  std::ptrdiff_t y;
+};
+
+// The stored pixel under output pixel `out` of a `width` x `height` stored picture: the
+// inverse of the mirror and the turns.
+Point source_of(Point out, int width, int height, PhotoTurn turn) {
+  // Output sides after the turns.
+  std::ptrdiff_t w = turn.swaps_sides() ? height : width;
+  std::ptrdiff_t h = turn.swaps_sides() ? width : height;
+  Point p = out;
+  for (int i = 0; i < turn.quarter_turns; ++i) {
+    // Undo one clockwise quarter: (x, y) of a w x h picture came from (y, w - 1 - x) of h x w.
+    p = {p.y, w - 1 - p.x};
+    std::swap(w, h);
+  }
+  if (turn.mirrored) p.x = width - 1 - p.x;
+  return p;
+}
+
+// One plane of `channels` bytes a pixel, rows `width * channels` apart, turned into `out`.
+void turn_plane(const unsigned char* in, int width, int height, int channels, PhotoTurn turn, unsigned char* out) {
+  const int out_width = turn.swaps_sides() ? height : width;
+  const int out_height = turn.swaps_sides() ? width : height;
+  // The mapping is affine: the source walks with fixed steps along an output row and down it.
+  auto offset = [&](Point p) { return (p.y * width + p.x) * channels; };
+  const std::ptrdiff_t origin = offset(source_of({0, 0}, width, height, turn));
+  const std::ptrdiff_t step_x = offset(source_of({1, 0}, width, height, turn)) - origin;
+  const std::ptrdiff_t step_y = offset(source_of({0, 1}, width, height, turn)) - origin;
+  for (int y = 0; y < out_height; ++y) {
+    const unsigned char* from = in + origin + step_y * y;
+    unsigned char* to = out + static_cast<std::ptrdiff_t>(y) * out_width * channels;
+    if (channels == 1) {
+      for (int x = 0; x < out_width; ++x) to[x] = from[step_x * x];
+    } else {
+      for (int x = 0; x < out_width; ++x)
+        for (int c = 0; c < channels; ++c) to[x * channels + c] = from[step_x * x + c];
+    }
+  }
+}
+
+}  // namespace
+
+PhotoTurn turn_of_orientation(int orientation) {
+  switch (orientation) {
+    case 2: return {true, 0};
+    case 3: return {false, 2};
+    case 4: return {true, 2};
+    case 5: return {true, 3};
+    case 6: return {false, 1};
+    case 7: return {true, 1};
+    case 8: return {false, 3};
+    default: return {};
+  }
+}
+
+PhotoTurn turned_further(PhotoTurn turn, int degrees) {
+  const int quarters = ((degrees / 90) % 4 + 4) % 4;
+  turn.quarter_turns = (turn.quarter_turns + quarters) % 4;
+  return turn;
+}
+
+int exif_orientation(std::string_view exif_block) {
+  if (exif_block.empty()) return 1;
+  try {
+    const ExifDataPtr data = load_exif_entries(exif_block);
+    if (!data) return 1;
+    ExifEntry* entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
+    if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || !entry->data) return 1;
+    const int value = exif_get_short(entry->data, exif_data_get_byte_order(data.get()));
+    return value >= 1 && value <= 8 ? value : 1;
+  } catch (const std::exception&) {
+    return 1;
+  }
+}
+
+void turn_rgb(RgbImage& image, PhotoTurn turn, RgbImage& scratch) {
+  if (turn.is_identity()) return;
+  scratch.width = turn.swaps_sides() ? image.height : image.width;
+  scratch.height = turn.swaps_sides() ? image.width : image.height;
+  scratch.rgb.resize(image.rgb.size());
+  turn_plane(image.rgb.data(), image.width, image.height, 3, turn, scratch.rgb.data());
+  std::swap(image, scratch);
+}
+
+void turn_planes(YuvImage& image, PhotoTurn turn, YuvImage& scratch) {
+  if (turn.is_identity()) return;
+  scratch.width = turn.swaps_sides() ? image.height : image.width;
+  scratch.height = turn.swaps_sides() ? image.width : image.height;
+  scratch.subsamp = image.subsamp;
+  for (int i = 0; i < 3; ++i) {
+    const int width = tjPlaneWidth(i, image.width, image.subsamp);
+    const int height = tjPlaneHeight(i, image.height, image.subsamp);
+    scratch.planes[i].resize(image.planes[i].size());
+    turn_plane(image.planes[i].data(), width, height, 1, turn, scratch.planes[i].data());
+  }
+  std::swap(image, scratch);
+}
