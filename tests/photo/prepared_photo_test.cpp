@@ -185,10 +185,16 @@ TEST(PreparePhoto, DeepHeicIsBroughtToEightBits) {
   EXPECT_NEAR(out.at(720, 540)[2], 64, 16);  // blue a quarter of full scale
 }
 
-TEST(PreparePhoto, RefusesHeicWithAlphaAsItsJpegCopyCouldNotHoldIt) {
+TEST(PreparePhoto, HeicWithTransparencyIsLaidOntoWhite) {
   TempDir dir;
-  fs::path p = write_heic(dir.path() / "alpha.heic", 64, 64, {"", 1, 8, true});
-  EXPECT_THROW(prepare(p), std::runtime_error);
+  // The left half opaque, the right half transparent (an iPhone's portrait cut-out).
+  const PreparedPhoto photo = prepare(write_heic(dir.path() / "alpha.heic", 128, 96, {"", 1, 8, true}));
+  EXPECT_EQ(photo.width, 1440);
+  EXPECT_EQ(photo.height, 1080);
+  const DecodedRgb out = decode_rgb(photo.jpeg);
+  EXPECT_NEAR(out.at(100, 540)[0], 255 * 100 / 1440, 24);  // the gradient where it is opaque
+  EXPECT_NEAR(out.at(100, 540)[2], 64, 16);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(out.at(1300, 540)[c], 255, 12) << c;  // white behind the cut-out
 }
 
 TEST(PreparePhoto, DamagedOrMissingPhotosFailWithTheirOwnText) {
@@ -334,7 +340,6 @@ TEST(PreparePhoto, FailuresSayWhatWentWrongInJapaneseBeforeTheLibrarysDetail) {
       {dir.write("text.jpg", "not a photo"), "JPEGでもHEICでもありません", true},
       {dir.write("broken.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24)),
        "HEIFファイルを読み込めません（", false},
-      {write_heic(dir.path() / "alpha.heic", 64, 64, {"", 1, 8, true}), "透明部分のあるHEIF画像はJPEGにできません", true},
   };
   for (const Case& c : cases) {
     const std::string failure = prepare_failure(c.photo);
