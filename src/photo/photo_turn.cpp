@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -39,14 +40,23 @@ void turn_plane(const unsigned char* in, int width, int height, int channels, Ph
   const std::ptrdiff_t origin = offset(source_of({0, 0}, width, height, turn));
   const std::ptrdiff_t step_x = offset(source_of({1, 0}, width, height, turn)) - origin;
   const std::ptrdiff_t step_y = offset(source_of({0, 1}, width, height, turn)) - origin;
-  for (int y = 0; y < out_height; ++y) {
-    const unsigned char* from = in + origin + step_y * y;
-    unsigned char* to = out + static_cast<std::ptrdiff_t>(y) * out_width * channels;
-    if (channels == 1) {
-      for (int x = 0; x < out_width; ++x) to[x] = from[step_x * x];
-    } else {
-      for (int x = 0; x < out_width; ++x)
-        for (int c = 0; c < channels; ++c) to[x * channels + c] = from[step_x * x + c];
+  // In tiles: a quarter turn reads the source down its columns, and a tile's source rows stay
+  // in the cache while it is written.
+  constexpr int tile = 64;
+  for (int y0 = 0; y0 < out_height; y0 += tile) {
+    const int y1 = std::min(out_height, y0 + tile);
+    for (int x0 = 0; x0 < out_width; x0 += tile) {
+      const int x1 = std::min(out_width, x0 + tile);
+      for (int y = y0; y < y1; ++y) {
+        const unsigned char* from = in + origin + step_y * y;
+        unsigned char* to = out + static_cast<std::ptrdiff_t>(y) * out_width * channels;
+        if (channels == 1) {
+          for (int x = x0; x < x1; ++x) to[x] = from[step_x * x];
+        } else {
+          for (int x = x0; x < x1; ++x)
+            for (int c = 0; c < channels; ++c) to[x * channels + c] = from[step_x * x + c];
+        }
+      }
     }
   }
 }
