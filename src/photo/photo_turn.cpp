@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "photo/exif_block.h"
 
@@ -31,12 +32,14 @@ Point source_of(Point out, int width, int height, PhotoTurn turn) {
   return p;
 }
 
-// One plane of `channels` bytes a pixel, rows `width * channels` apart, turned into `out`.
-void turn_plane(const unsigned char* in, int width, int height, int channels, PhotoTurn turn, unsigned char* out) {
+// One plane of `channels` bytes a pixel, `width` x `height` of them in rows `in_stride` bytes
+// apart, turned into `out`, rows `out_stride` bytes apart.
+void turn_plane(const unsigned char* in, std::ptrdiff_t in_stride, int width, int height, int channels,
+                PhotoTurn turn, unsigned char* out, std::ptrdiff_t out_stride) {
   const int out_width = turn.swaps_sides() ? height : width;
   const int out_height = turn.swaps_sides() ? width : height;
   // The mapping is affine: the source walks with fixed steps along an output row and down it.
-  auto offset = [&](Point p) { return (p.y * width + p.x) * channels; };
+  auto offset = [&](Point p) { return p.y * in_stride + p.x * channels; };
   const std::ptrdiff_t origin = offset(source_of({0, 0}, width, height, turn));
   const std::ptrdiff_t step_x = offset(source_of({1, 0}, width, height, turn)) - origin;
   const std::ptrdiff_t step_y = offset(source_of({0, 1}, width, height, turn)) - origin;
@@ -49,7 +52,7 @@ void turn_plane(const unsigned char* in, int width, int height, int channels, Ph
       const int x1 = std::min(out_width, x0 + tile);
       for (int y = y0; y < y1; ++y) {
         const unsigned char* from = in + origin + step_y * y;
-        unsigned char* to = out + static_cast<std::ptrdiff_t>(y) * out_width * channels;
+        unsigned char* to = out + y * out_stride;
         if (channels == 1) {
           for (int x = x0; x < x1; ++x) to[x] = from[step_x * x];
         } else {
@@ -101,7 +104,8 @@ void turn_rgb(RgbImage& image, PhotoTurn turn, RgbImage& scratch) {
   scratch.width = turn.swaps_sides() ? image.height : image.width;
   scratch.height = turn.swaps_sides() ? image.width : image.height;
   scratch.rgb.resize(image.rgb.size());
-  turn_plane(image.rgb.data(), image.width, image.height, 3, turn, scratch.rgb.data());
+  turn_plane(image.rgb.data(), std::ptrdiff_t{image.width} * 3, image.width, image.height, 3, turn,
+             scratch.rgb.data(), std::ptrdiff_t{scratch.width} * 3);
   std::swap(image, scratch);
 }
 
@@ -111,10 +115,26 @@ void turn_planes(YuvImage& image, PhotoTurn turn, YuvImage& scratch) {
   scratch.height = turn.swaps_sides() ? image.width : image.height;
   scratch.subsamp = image.subsamp;
   for (int i = 0; i < 3; ++i) {
-    const int width = tjPlaneWidth(i, image.width, image.subsamp);
-    const int height = tjPlaneHeight(i, image.height, image.subsamp);
-    scratch.planes[i].resize(image.planes[i].size());
-    turn_plane(image.planes[i].data(), width, height, 1, turn, scratch.planes[i].data());
+    const int in_width = tjPlaneWidth(i, image.width, image.subsamp);
+    const int out_width = tjPlaneWidth(i, scratch.width, scratch.subsamp);
+    const int out_height = tjPlaneHeight(i, scratch.height, scratch.subsamp);
+    // A luma plane is padded to whole chroma samples: only the picture's own pixels are turned,
+    // or an odd side's padding would come to lie inside the picture.
+    const int width = i == 0 ? image.width : in_width;
+    const int height = i == 0 ? image.height : tjPlaneHeight(i, image.height, image.subsamp);
+    std::vector<unsigned char>& out = scratch.planes[i];
+    out.resize(static_cast<std::size_t>(out_width) * static_cast<std::size_t>(out_height));
+    turn_plane(image.planes[i].data(), in_width, width, height, 1, turn, out.data(), out_width);
+    // The padding repeats the last column and row, as the scaler leaves it.
+    const int turned_width = turn.swaps_sides() ? height : width;
+    const int turned_height = turn.swaps_sides() ? width : height;
+    for (int y = 0; y < turned_height; ++y) {
+      unsigned char* row = out.data() + static_cast<std::ptrdiff_t>(y) * out_width;
+      for (int x = turned_width; x < out_width; ++x) row[x] = row[turned_width - 1];
+    }
+    for (int y = turned_height; y < out_height; ++y)
+      std::copy_n(out.data() + static_cast<std::ptrdiff_t>(turned_height - 1) * out_width, out_width,
+                  out.data() + static_cast<std::ptrdiff_t>(y) * out_width);
   }
   std::swap(image, scratch);
 }
