@@ -16,8 +16,8 @@ unsigned sample(const uint8_t* at, bool deep, uint32_t max) {
   return static_cast<unsigned>((v * 255 + max / 2) / max);
 }
 
-// Interleaved RGB or RGBA samples to 8-bit RGB. A transparent part (an iPhone's portrait
-// cut-out) is laid onto white, as a page shows it: a JPEG holds no transparency.
+// Interleaved RGB or RGBA samples to 8-bit RGB. Transparent pixels (an iPhone's portrait
+// cut-out) are laid onto white, as a page shows them: a JPEG holds no transparency.
 void copy_rgb(const heif_image* image, int width, int height, bool deep, bool alpha, RgbImage& out) {
   int stride = 0;
   const uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
