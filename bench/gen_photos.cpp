@@ -2,6 +2,7 @@
 // (rebar meshes alias when scaled carelessly) and sensor noise, as JPEG at quality 92 or HEIC.
 //   bench_gen_photos jpeg OUT.jpg WIDTH HEIGHT SEED [--date-time-original "YYYY:MM:DD HH:MM:SS"]
 //                    [--exif-thumbnail LONGER_SIDE]   (a camera's JPEG thumbnail in EXIF's IFD1)
+//                    [--orientation N]   (IFD0 Orientation, as a phone held upright writes 6)
 //   bench_gen_photos heic OUT.heic WIDTH HEIGHT SEED
 //   bench_gen_photos zoneplate OUT.jpg WIDTH HEIGHT
 #include <libheif/heif.h>
@@ -91,18 +92,21 @@ std::string encoded(const std::vector<unsigned char>& rgb, int w, int h, int qua
 }
 
 // An EXIF APP1 segment as a camera writes one: DateTimeOriginal in the Exif sub-IFD, and a
-// JPEG thumbnail in IFD1 (JPEGInterchangeFormat and its length), each when given.
-std::string exif_app1(const std::string& date_time_original, const std::string& thumbnail = "") {
+// JPEG thumbnail in IFD1 (JPEGInterchangeFormat and its length), and IFD0's Orientation, each
+// when given.
+std::string exif_app1(const std::string& date_time_original, const std::string& thumbnail = "", int orientation = 0) {
   std::string tiff("II\x2a\0\x08\0\0\0", 8);
   auto u16 = [&tiff](unsigned v) { tiff += static_cast<char>(v & 0xFF), tiff += static_cast<char>(v >> 8); };
   auto u32 = [&](unsigned v) { u16(v & 0xFFFF), u16(v >> 16); };
   auto entry = [&](unsigned tag, unsigned type, unsigned count, unsigned value) { u16(tag), u16(type), u32(count), u32(value); };
-  const bool dated = !date_time_original.empty(), thumbed = !thumbnail.empty();
+  const bool dated = !date_time_original.empty(), thumbed = !thumbnail.empty(), oriented = orientation > 0;
   // IFD0 at 8, then the sub-IFD (18 bytes) and its 20 bytes of text, then IFD1 (42 bytes) and
   // the thumbnail; offsets count from the TIFF header.
-  const unsigned ifd0_size = 2 + (dated ? 12 : 0) + 4;
+  const unsigned ifd0_entries = (dated ? 1u : 0u) + (oriented ? 1u : 0u);
+  const unsigned ifd0_size = 2 + 12 * ifd0_entries + 4;
   const unsigned sub = 8 + ifd0_size, ifd1 = sub + (dated ? 18 + 20 : 0);
-  u16(dated ? 1 : 0);
+  u16(ifd0_entries);
+  if (oriented) entry(0x0112, 3, 1, static_cast<unsigned>(orientation));  // a SHORT in the value's first half
   if (dated) entry(0x8769, 4, 1, sub);
   u32(thumbed ? ifd1 : 0);
   if (dated) {
@@ -121,7 +125,7 @@ std::string exif_app1(const std::string& date_time_original, const std::string& 
 }
 
 void write_jpeg(const std::string& path, const std::vector<unsigned char>& rgb, int w, int h, int quality,
-                const std::string& date_time_original = "", int thumbnail_side = 0) {
+                const std::string& date_time_original = "", int thumbnail_side = 0, int orientation = 0) {
   const std::string jpeg = encoded(rgb, w, h, quality);
   std::string thumbnail;
   if (thumbnail_side > 0) {
@@ -131,7 +135,9 @@ void write_jpeg(const std::string& path, const std::vector<unsigned char>& rgb, 
   }
   std::ofstream file(path, std::ios::binary);
   const std::string app1 =
-      date_time_original.empty() && thumbnail.empty() ? "" : exif_app1(date_time_original, thumbnail);
+      date_time_original.empty() && thumbnail.empty() && orientation == 0
+          ? ""
+          : exif_app1(date_time_original, thumbnail, orientation);
   file.write(jpeg.data(), 2);  // SOI, then the EXIF block as cameras place it
   file.write(app1.data(), static_cast<std::streamsize>(app1.size()));
   file.write(jpeg.data() + 2, static_cast<std::streamsize>(jpeg.size() - 2));
@@ -170,12 +176,13 @@ int main(int argc, char** argv) {
   int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
   unsigned seed = argc > 5 ? static_cast<unsigned>(std::atoi(argv[5])) : 1;
   std::string date_time_original;
-  int thumbnail_side = 0;
+  int thumbnail_side = 0, orientation = 0;
   for (int i = 6; i + 1 < argc; i += 2) {
     if (std::string(argv[i]) == "--date-time-original") date_time_original = argv[i + 1];
     if (std::string(argv[i]) == "--exif-thumbnail") thumbnail_side = std::atoi(argv[i + 1]);
+    if (std::string(argv[i]) == "--orientation") orientation = std::atoi(argv[i + 1]);
   }
-  if (kind == "jpeg") write_jpeg(out, scene(w, h, seed), w, h, 92, date_time_original, thumbnail_side);
+  if (kind == "jpeg") write_jpeg(out, scene(w, h, seed), w, h, 92, date_time_original, thumbnail_side, orientation);
   else if (kind == "heic") write_heic(out, scene(w, h, seed), w, h);
   else if (kind == "zoneplate") write_jpeg(out, zone_plate(w, h), w, h, 98);
   else return 2;

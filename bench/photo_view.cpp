@@ -96,7 +96,7 @@ int time_page(const std::filesystem::path& project, int page, int runs) {
                   model.layout);
     PhotoPipeline pipeline(
         on_page.size(),
-        [&](std::size_t i) { return ledger_photo_request(look.labels, look.entries, on_page[i]->record); }, font_file);
+        [&](std::size_t i) { return ledger_photo_request(look.labels, look.entries, look.photo_entries, on_page[i]->record); }, font_file);
     for (std::size_t i = 0; i < on_page.size(); ++i) {
       const ViewPhoto* photo = on_page[i];
       const PreparedPhoto ready = pipeline.take(i);

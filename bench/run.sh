@@ -74,6 +74,12 @@ measure_ledger() {
     f="$cache/photos/h$i.heic"
     [ -s "$f" ] || "$gen" heic "$f" "$w" "$h" "$((100 + i))"
   done
+  # Phone photos held upright: landscape pixels with Orientation 6, and the same scenes stored
+  # upright, to show what the turn costs.
+  for i in $(seq 1 "$n_jpeg"); do
+    [ -s "$cache/photos/o$i.jpg" ] || echo "jpeg $cache/photos/o$i.jpg $w $h $i --orientation 6"
+    [ -s "$cache/photos/u$i.jpg" ] || echo "jpeg $cache/photos/u$i.jpg $h $w $i"
+  done | xargs -r -P "$(nproc)" -L 1 "$gen"
   [ -s "$cache/photos/zoneplate.jpg" ] || "$gen" zoneplate "$cache/photos/zoneplate.jpg" "$w" "$h"
   [ "$tiny" = 1 ] || [ -s "$cache/photos/zoneplate_8k.jpg" ] || "$gen" zoneplate "$cache/photos/zoneplate_8k.jpg" 8064 6048
 
@@ -84,6 +90,8 @@ measure_ledger() {
     rm -rf "$dir" && mkdir -p "$dir/01_基礎" "$dir/02_躯体/1F" "$dir/03_仕上"
     local sources=("$cache"/photos/p*.jpg) types=("01_基礎" "02_躯体/1F" "03_仕上")
     [ "$kind" = heic ] && sources=("$cache"/photos/h*.heic)
+    [ "$kind" = turned ] && sources=("$cache"/photos/o*.jpg)
+    [ "$kind" = upright ] && sources=("$cache"/photos/u*.jpg)
     for i in $(seq 1 "$count"); do
       local src="${sources[$(((i - 1) % ${#sources[@]}))]}" code=""
       [ $((i % 8)) = 0 ] && code="[rb]"
@@ -100,6 +108,10 @@ measure_ledger() {
   # 2. Speed.
   create_ms=$(time_per_photo "$n_set" "$cli" build "$work/ベンチ工事")
   heic_create_ms=$(time_per_photo "$n_heic_set" "$cli" build "$work/HEIC工事")
+  make_project "$work/縦撮り工事" "$n_set" turned
+  make_project "$work/正立工事" "$n_set" upright
+  turned_ms=$(time_per_photo "$n_set" "$cli" build "$work/縦撮り工事")
+  upright_ms=$(time_per_photo "$n_set" "$cli" build "$work/正立工事")
   mkdir -p "$work/vips" "$work/pil"
   vips_ms=$(time_per_photo "$n_set" vipsthumbnail --size 1440 -o "$work/vips/%s.jpg[Q=85]" "${jpegs[@]}")
   pil_ms=$(for _ in $(seq 1 "$runs"); do /usr/bin/python3 "$here/pillow_loop.py" "$work/pil" "${jpegs[@]}"; done | median)
@@ -293,6 +305,8 @@ $(row "create run, JPEG photos" "$create_ms ms/photo" "" "")
 $(row "vipsthumbnail to 1440, Q85" "$vips_ms ms/photo" "$(ratio "$create_ms" "$vips_ms")" "<= 0.33")
 $(row "Pillow open/resize BICUBIC/save Q85" "$pil_ms ms/photo" "$(ratio "$create_ms" "$pil_ms")" "<= 0.25")
 $(row "floor: TurboJPEG decode at our DCT scale, all cores" "$floor_ms ms/photo" "$(ratio "$create_ms" "$floor_ms")" "<= 1.3")
+$(row "create run, JPEG photos of Orientation 6" "$turned_ms ms/photo" "$(ratio "$turned_ms" "$upright_ms")" "<= 1.03 (of upright)")
+$(row "create run, the same scenes stored upright" "$upright_ms ms/photo" "" "")
 $(row "create run, HEIC photos" "$heic_create_ms ms/photo" "" "")
 $(row "floor: libheif decode alone, all cores" "$heic_floor_ms ms/photo" "$(ratio "$heic_create_ms" "$heic_floor_ms")" "<= 1.1")
 $(row "count run, $n_count photo files" "$count_ms ms" "" "")

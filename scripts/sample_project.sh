@@ -187,8 +187,8 @@ for y in range(460, 960, 90):
     draw.rectangle([636, y, 644, y + 45], fill=(240, 240, 240))
 write_jpeg("01_準備工/着手前/IMG_0001.jpg", image, "2024:04:08 08:30:00")
 
-# Held upright, stored turned: Orientation 6 asks a viewer to turn it a quarter clockwise. The
-# ledger places a JPEG as stored, so there it lies on its side.
+# Held upright, stored turned: Orientation 6 asks a viewer to turn it a quarter clockwise, as the
+# ledger does.
 upright, draw = scene((SIZE[1], SIZE[0]), (120, 170, 230), (120, 150, 90), 0.6, "IMG_0010", "縦撮り(Orientation 6)")
 draw.rectangle([450, 300, 510, 1280], fill=(180, 180, 180))
 draw.rectangle([300, 320, 660, 560], fill=(250, 250, 250), outline=(0, 90, 160), width=10)

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTransform>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +36,7 @@
 #include "delivery/delivery_folder.h"
 #include "delivery/entry_edit.h"
 #include "ledger/drawing.h"
+#include "ledger/memo_text.h"
 #include "photo/blackboard.h"
 #include "project/photo_entry_store.h"
 #include "project/project_file.h"
@@ -230,6 +233,22 @@ void PhotoView::build() {
   connect(thumbs_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { show_photo(list_->photo_at(current.isValid() ? current.row() : -1)); });
   connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { request_visible_thumbnails(); });
+  // 台帳の回転: a turn by hand for a photo whose EXIF Orientation is wrong; the file stays as it is.
+  thumbs_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(thumbs_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
+    const QModelIndex index = thumbs_->indexAt(at);
+    if (!index.isValid() || project_.empty()) return;
+    const int photo = list_->photos()[static_cast<std::size_t>(index.row())];
+    QMenu menu(thumbs_);
+    QAction* right = menu.addAction("右に回転");
+    right->setObjectName("photo_turn_right");
+    QAction* left = menu.addAction("左に回転");
+    left->setObjectName("photo_turn_left");
+    const QAction* chosen = menu.exec(thumbs_->viewport()->mapToGlobal(at));
+    if (!chosen) return;
+    thumbs_->setCurrentIndex(index);
+    turn_photo(photo, chosen == right ? 90 : 270);
+  });
 
   auto* findings_pane = new QWidget(middle);
   auto* findings_column = new QVBoxLayout(findings_pane);
@@ -326,6 +345,8 @@ void PhotoView::build() {
   place_ = field("photo_place", "撮影箇所");
   note_ = field("photo_note", "請負者説明文");
   management_ = field("photo_management", "施工管理値");
+  // The ledger's own: checked only for what the memo box cannot draw, never delivered.
+  ledger_note_ = field("photo_ledger_note", "台帳記事", ledger_note_refusal);
   save_message_ = new QLabel(editor);
   save_message_->setObjectName("photo_save_message");
   set_text_colour(save_message_, "#D32F2F");
@@ -502,7 +523,11 @@ ThumbnailLook PhotoView::look_of(int index) const {
   look.caption = q((photo.page < 0 ? std::string("除外") : ledger_number_text(photo.number)) + "\n" + photo.name);
   look.tool_tip = q(photo.relative);
   look.colour = excluded ? QColor("#A0A0A0") : QColor("#000000");
-  look.icon = thumbnail ? QIcon(marked(thumbnail->image, error, warning, thumbnail->blackboard, representative, excluded))
+  // The view shows the photo turned as the ledger places it.
+  const int turn = entry ? entry->ledger_turn : 0;
+  const QImage image =
+      thumbnail && turn != 0 ? thumbnail->image.transformed(QTransform().rotate(turn)) : thumbnail ? thumbnail->image : QImage();
+  look.icon = thumbnail ? QIcon(marked(image, error, warning, thumbnail->blackboard, representative, excluded))
                         : placeholder_icon(error, warning, representative, excluded);
   return look;
 }
@@ -766,7 +791,7 @@ void PhotoView::fill_entry_editor(int photo) {
   for (auto& [line, message] : messages_) message->hide();
   const bool any = photo >= 0;
   for (QWidget* w : std::initializer_list<QWidget*>{excluded_, representative_, submission_, major_class_, photo_class_,
-                                                    work_type_, title_, place_, note_, management_})
+                                                    work_type_, title_, place_, note_, management_, ledger_note_})
     w->setEnabled(any);
   if (any) {
     const DeliveryPhoto delivered = delivered_fields(inputs_of(photo));
@@ -781,6 +806,7 @@ void PhotoView::fill_entry_editor(int photo) {
     place_->setText(q(delivered.place.value_or("")));
     note_->setText(q(delivered.contractor_note.value_or("")));
     management_->setText(q(delivered.management_value.value_or("")));
+    ledger_note_->setText(q(entry ? entry->ledger_note : std::string()));
   }
   filling_editor_ = false;
 }
@@ -809,9 +835,33 @@ void PhotoView::save_entry() {
   typed.place = s(place_->text());
   typed.contractor_note = s(note_->text());
   typed.management_value = s(management_->text());
-  const PhotoEntry entry = entry_beyond(typed, fields_without_entry(inputs_of(photo)));
   const PhotoEntry* stored = entries_.find(relative);
+  typed.ledger_note = s(ledger_note_->text());
+  typed.ledger_turn = stored ? stored->ledger_turn : 0;  // set from the thumbnail's menu
+  const PhotoEntry entry = entry_beyond(typed, fields_without_entry(inputs_of(photo)));
   if ((stored ? *stored : PhotoEntry{}) == entry) return;
+  write_entry(photo, entry);
+}
+
+void PhotoView::turn_photo(int photo, int degrees) {
+  const PhotoEntry* stored = entries_.find(model_.photos[static_cast<std::size_t>(photo)].relative);
+  PhotoEntry entry = stored ? *stored : PhotoEntry{};
+  entry.ledger_turn = ((entry.ledger_turn + degrees) % 360 + 360) % 360;
+  write_entry(photo, entry);
+}
+
+bool PhotoView::turn_photo(const std::string& relative, int degrees) {
+  for (std::size_t i = 0; i < model_.photos.size(); ++i)
+    if (model_.photos[i].relative == relative) {
+      turn_photo(static_cast<int>(i), degrees);
+      return true;
+    }
+  return false;
+}
+
+void PhotoView::write_entry(int photo, const PhotoEntry& entry) {
+  const std::string relative = model_.photos[static_cast<std::size_t>(photo)].relative;
+  const PhotoEntry* stored = entries_.find(relative);
   const bool was_excluded = stored && stored->excluded;
   // Another program's turn on the file is waited for here; the wait is told where the edit's
   // outcome is, painted at once since the window takes no events meanwhile.

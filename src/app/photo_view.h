@@ -61,6 +61,9 @@ class PhotoView : public QWidget {
   bool select_photo(const std::string& relative);
   // The photo whose details the right pane shows, or "".
   std::string selected_photo() const;
+  // Turns the photo at `relative` by `degrees` clockwise (90 or 270) after its 台帳の回転 so
+  // far, as the thumbnail's menu does; false when the view does not show it.
+  bool turn_photo(const std::string& relative, int degrees);
   // Thumbnails made and held in memory just now.
   std::size_t thumbnails_in_memory() const { return cached_order_.size(); }
   // Whether thumbnails asked for are still being made.
@@ -119,6 +122,9 @@ class PhotoView : public QWidget {
   void show_fields(int photo);
   void fill_entry_editor(int photo);
   void save_entry();
+  // Writes `entry` for `photo` through the project file's one writer and shows the outcome.
+  void write_entry(int photo, const PhotoEntry& entry);
+  void turn_photo(int photo, int degrees);
   void keep_geometry();
   FieldInputs inputs_of(int photo) const;
 
@@ -176,6 +182,7 @@ class PhotoView : public QWidget {
   QLineEdit* title_ = nullptr;
   QLineEdit* place_ = nullptr;
   QLineEdit* note_ = nullptr;
+  QLineEdit* ledger_note_ = nullptr;
   QLineEdit* management_ = nullptr;
   std::map<QLineEdit*, QLabel*> messages_;
   std::map<QLineEdit*, TextRefusal> refusals_;

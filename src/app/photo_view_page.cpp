@@ -51,7 +51,7 @@ ReadySlot ready_slot(const ViewModel& model, const ViewPhoto& photo, const PageL
   try {
     const LedgerFont font(font_file);  // one per thread
     PhotoWorkspace workspace;          // the thread makes this one photo
-    ready.prepared = prepare_photo(ledger_photo_request(look.labels, look.entries, photo.record), font, workspace);
+    ready.prepared = prepare_photo(ledger_photo_request(look.labels, look.entries, look.photo_entries, photo.record), font, workspace);
   } catch (const std::exception&) {
     // A photo that cannot be prepared still shows its slot's frames and texts.
   }

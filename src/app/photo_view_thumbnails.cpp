@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <QTransform>
+
 #include "photo/blackboard.h"
 #include "photo/exif_block.h"
 #include "photo/heic_decode.h"
@@ -10,6 +12,7 @@
 #include "photo/jpeg_decoder.h"
 #include "photo/jpeg_segments.h"
 #include "photo/photo_limits.h"
+#include "photo/photo_turn.h"
 #include "photo/rgb_image.h"
 #include "platform/regular_file.h"
 
@@ -56,6 +59,14 @@ QImage exif_thumbnail(const std::string& exif_block) {
   }
 }
 
+// The picture as the ledger places it: a JPEG's EXIF Orientation applied, its EXIF thumbnail
+// turned the same way (a HEIC comes upright from libheif, its thumbnail is left as it is).
+QImage turned(const QImage& image, PhotoTurn turn) {
+  if (image.isNull() || turn.is_identity()) return image;
+  const QImage mirrored = turn.mirrored ? image.mirrored(true, false) : image;
+  return turn.quarter_turns == 0 ? mirrored : mirrored.transformed(QTransform().rotate(90.0 * turn.quarter_turns));
+}
+
 }  // namespace
 
 Thumbnail make_thumbnail(const std::filesystem::path& photo) {
@@ -65,10 +76,12 @@ Thumbnail make_thumbnail(const std::filesystem::path& photo) {
     const RegularFile file(photo);
     std::vector<unsigned char> head(std::min<std::uint64_t>(file.size(), 16));
     head.resize(file.read_at(0, head.data(), head.size()));
+    PhotoTurn turn;
     if (looks_like_jpeg(head.data(), head.size())) {
       const JpegMetadata metadata = read_jpeg_metadata(file);
       thumbnail.blackboard = blackboard_of_packet(metadata.xmp).state == BlackboardReading::State::given;
-      thumbnail.image = fitted(exif_thumbnail(metadata.exif));
+      turn = turn_of_orientation(exif_orientation(metadata.exif));
+      thumbnail.image = turned(fitted(exif_thumbnail(metadata.exif)), turn);
       thumbnail.from_exif = !thumbnail.image.isNull();
       if (thumbnail.from_exif) return thumbnail;
     }
@@ -76,7 +89,7 @@ Thumbnail make_thumbnail(const std::filesystem::path& photo) {
     std::vector<unsigned char> bytes(static_cast<std::size_t>(file.size()));
     bytes.resize(file.read_at(0, bytes.data(), bytes.size()));
     if (looks_like_jpeg(bytes.data(), bytes.size())) {
-      thumbnail.image = fitted(decoded(bytes.data(), bytes.size()));
+      thumbnail.image = turned(fitted(decoded(bytes.data(), bytes.size())), turn);
     } else if (looks_like_heif(bytes.data(), bytes.size())) {
       thumbnail.image = fitted(exif_thumbnail(exif_block_of(bytes.data(), bytes.size())));
       thumbnail.from_exif = !thumbnail.image.isNull();

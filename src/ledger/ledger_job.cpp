@@ -155,7 +155,7 @@ JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, H
   LedgerPdf pdf(pdf_path, document_info(title, entries, outcome.kousyu_mei, request.apptitle),
                 ledger_font.cairo_face(), request.layout);
   PhotoPipeline pipeline(
-      photos.size(), [&](size_t index) { return ledger_photo_request(request.labels, request.entries, photos[index]); }, font);
+      photos.size(), [&](size_t index) { return ledger_photo_request(request.labels, request.entries, request.photo_entries, photos[index]); }, font);
   DrawingSink drawing(pdf.context(), request, pipeline, outcome.photo_count, host);
   PagePlan plan(request.layout);
   if (!walk_photos(photos, plan, drawing, host, current_photo)) {

@@ -61,5 +61,7 @@ SlotContents slot_contents(const LedgerLayout& layout, const LabelSet& labels, c
                            bool shoot_date_checked);
 
 // What is prepared for a slot's photo: the photo, with its signboard when the folders' codes
-// ask for one. The slot's contents need the prepared photo, so this comes before them.
-PhotoRequest ledger_photo_request(const LabelSet& labels, const EntrySnapshot& entries, const PhotoRecord& photo);
+// ask for one, turned as its entry's 台帳の回転 says. The slot's contents need the prepared
+// photo, so this comes before them.
+PhotoRequest ledger_photo_request(const LabelSet& labels, const EntrySnapshot& entries,
+                                  const PhotoEntries& photo_entries, const PhotoRecord& photo);

@@ -75,9 +75,11 @@ SlotContents slot_contents(const LedgerLayout& layout, const LabelSet& labels, c
   return contents;
 }
 
-PhotoRequest ledger_photo_request(const LabelSet& labels, const EntrySnapshot& entries, const PhotoRecord& photo) {
+PhotoRequest ledger_photo_request(const LabelSet& labels, const EntrySnapshot& entries,
+                                  const PhotoEntries& photo_entries, const PhotoRecord& photo) {
   PhotoRequest r;
   r.listed_path = photo.path;
+  if (const PhotoEntry* entry = photo_entries.find(entry_key(photo.components))) r.turn_degrees = entry->ledger_turn;
   const ControlCodes codes = control_codes(photo.components);
   r.board.corner = codes.corner;
   r.board.align = codes.align;

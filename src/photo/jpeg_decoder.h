@@ -33,7 +33,7 @@ class JpegDecoder {
   JpegDecoder(const JpegDecoder&) = delete;
   JpegDecoder& operator=(const JpegDecoder&) = delete;
 
-  // As stored: no EXIF orientation is applied anywhere.
+  // As stored: the decoder applies no EXIF orientation (prepare_photo turns the scaled pixels).
   int width() const;
   int height() const;
 

@@ -41,6 +41,9 @@ class PhotoWorkspace {
   RgbImage decoded;
   RgbImage scaled;
   YuvImage scaled_planes;
+  // The scaled pixels turned upright (swapped with the above).
+  RgbImage turned;
+  YuvImage turned_planes;
   // Buffers of resample_cubic: one channel before and after scaling.
   std::vector<unsigned char> from_plane;
   std::vector<unsigned char> to_plane;

@@ -16,6 +16,7 @@
 #include "photo/jpeg_decoder.h"
 #include "photo/jpeg_segments.h"
 #include "photo/photo_limits.h"
+#include "photo/photo_turn.h"
 #include "photo/photo_workspace.h"
 #include "photo/resample.h"
 #include "photo/scaled_size.h"
@@ -55,14 +56,30 @@ PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font,
   JpegDecoder decoder(jpeg->data(), jpeg->size());
   ScaledSize target = scaled_size(decoder.width(), decoder.height());
   int denominator = dct_scale_denominator(decoder.width(), decoder.height(), target);
+  // A JPEG's EXIF Orientation is applied here; a HEIC's rotation is libheif's, never again.
+  const std::string_view bytes(reinterpret_cast<const char*>(ws.file.data()), ws.file.size());
+  std::optional<JpegMetadata> metadata;
+  PhotoTurn turn;
+  if (jpeg == &ws.file) {
+    metadata = read_jpeg_metadata(bytes);
+    turn = turn_of_orientation(exif_orientation(metadata->exif));
+  }
+  turn = turned_further(turn, request.turn_degrees);
   PreparedPhoto photo;
-  photo.width = target.width;
-  photo.height = target.height;
+  photo.width = turn.swaps_sides() ? target.height : target.width;
+  photo.height = turn.swaps_sides() ? target.width : target.height;
   // Colour and greyscale JPEGs are scaled as their planes; others (CMYK) as RGB pixels.
   bool in_planes = decode_resampled_planes(decoder, denominator, target, ws.scaled_planes, ws);
   if (!in_planes) {
     decoder.read_rgb(denominator, ws.decoded);
     resample_cubic(ws.decoded, target, ws.scaled, ws);
+  }
+  // The scaled pixels are turned, a fraction of the full-size ones; the board then goes into
+  // the upright picture's corner.
+  if (in_planes) {
+    turn_planes(ws.scaled_planes, turn, ws.turned_planes);
+  } else {
+    turn_rgb(ws.scaled, turn, ws.turned);
   }
   if (request.board.corner != Corner::none) {
     if (in_planes) planes_to_rgb(ws.scaled_planes, ws.scaled, ws);
@@ -74,10 +91,9 @@ PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font,
   // From the bytes already read: the photo is opened once.
   const std::optional<ShootDateTime> shot = shoot_date_of(ws.file.data(), ws.file.size()).date;
   photo.shoot_date = shot ? format_shoot_date(*shot, ShootDateForm::readable) : "";
-  if (jpeg == &ws.file) {
-    const std::string_view bytes(reinterpret_cast<const char*>(ws.file.data()), ws.file.size());
+  if (metadata) {
     init_blackboard_reading();
-    const BlackboardReading reading = blackboard_of_packet(read_jpeg_metadata(bytes).xmp);
+    const BlackboardReading reading = blackboard_of_packet(metadata->xmp);
     if (reading.state == BlackboardReading::State::given) {
       photo.board_place = reading.blackboard.shooting_spot;
       photo.board_management_value = management_value_text(reading.blackboard.measurement_items);

@@ -25,9 +25,11 @@ struct PreparedPhoto {
 struct PhotoRequest {
   std::filesystem::path listed_path;  // a JPEG or HEIC photo
   SignboardRequest board;                // corner none: no board
+  int turn_degrees = 0;                  // clockwise, after the EXIF Orientation: 0, 90, 180 or 270
 };
 
-// Decodes, scales to photo_width on the longer side, burns in the signboard and encodes.
+// Decodes, scales to photo_width on the longer side, turns upright (a JPEG's EXIF Orientation,
+// then `turn_degrees`), burns in the signboard and encodes.
 // Throws std::runtime_error with the failure's text when the photo cannot be prepared.
 // `font` is used only when a board is drawn. The decoders, scalers and buffers are `workspace`'s,
 // which the calling worker keeps from photo to photo.

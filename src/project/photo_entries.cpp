@@ -1,5 +1,7 @@
 #include "project/photo_entries.h"
 
+#include <cstdint>
+
 #include "text/unicode.h"
 
 using nlohmann::ordered_json;
@@ -28,6 +30,21 @@ void read_text(const ordered_json& entry, const std::string& path, const char* k
     text = nfc(it->get<std::string>());
   else
     problems.push_back({nfc(path), where(path, key) + "の値がテキストではありません。"});
+}
+
+// A turn by hand: a quarter's multiple; anything else is told and taken as none.
+void read_turn(const ordered_json& entry, const std::string& path, const char* key, int& degrees,
+               std::vector<PhotoEntries::Problem>& problems) {
+  const auto it = entry.find(key);
+  if (it == entry.end() || it->is_null()) return;
+  if (it->is_number_integer()) {
+    const auto value = it->get<std::int64_t>();
+    if (value == 0 || value == 90 || value == 180 || value == 270) {
+      degrees = static_cast<int>(value);
+      return;
+    }
+  }
+  problems.push_back({nfc(path), where(path, key) + "の値が 0、90、180、270 のどれでもありません。"});
 }
 
 }  // namespace
@@ -76,6 +93,8 @@ PhotoEntries photo_entries_in(const ordered_json& project_object) {
     read_text(value, path, "撮影箇所", entry.place, entries.problems);
     read_text(value, path, "請負者説明文", entry.contractor_note, entries.problems);
     read_text(value, path, "施工管理値", entry.management_value, entries.problems);
+    read_text(value, path, "台帳記事", entry.ledger_note, entries.problems);
+    read_turn(value, path, "台帳の回転", entry.ledger_turn, entries.problems);
     entries.by_path[nfc(path)] = entry;
   }
   return entries;

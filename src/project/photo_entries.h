@@ -3,7 +3,7 @@
 // object whose member names are photo paths relative to the project folder ("/" separators),
 // each an object with any of "代表写真", "提出頻度写真" (true/false), "写真-大分類", "写真区分",
 // "工種", "写真タイトル", "撮影箇所", "請負者説明文" and "施工管理値" (texts; an empty text means
-// not set).
+// not set), and for the ledger alone "台帳記事" (a text) and "台帳の回転" (0, 90, 180 or 270).
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +24,8 @@ struct PhotoEntry {
   std::string photo_class;                   // 写真区分, a short form as written
   std::string work_type;                     // 工種
   std::string place;                         // 撮影箇所
+  std::string ledger_note;                   // 台帳記事: printed in the ledger's memo, never delivered
+  int ledger_turn = 0;                       // 台帳の回転: degrees clockwise in the ledger and the view
   bool operator==(const PhotoEntry&) const = default;
 };
 

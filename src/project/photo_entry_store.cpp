@@ -60,6 +60,11 @@ bool store_photo_entry(ordered_json& project_object, const std::string& relative
   put_text(member, "撮影箇所", entry.place);
   put_text(member, "請負者説明文", entry.contractor_note);
   put_text(member, "施工管理値", entry.management_value);
+  put_text(member, "台帳記事", entry.ledger_note);
+  if (entry.ledger_turn != 0)
+    member["台帳の回転"] = entry.ledger_turn;
+  else
+    member.erase("台帳の回転");
   if (member.empty()) all->erase(key);
   if (all->empty()) project_object.erase(photo_entries_key);
   return project_object != before;

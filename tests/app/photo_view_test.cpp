@@ -211,6 +211,34 @@ TEST_F(PhotoViewTest, ClassesWorkTypeAndPlaceAreEditedAndReachTheDelivery) {
             R"({"写真区分":"品質管理写真","撮影箇所":"No.12+5.0","工種":"基礎工"})");
 }
 
+// 台帳記事 and 台帳の回転 are the ledger's alone: written through the one writer, kept by the
+// other fields' edits, never in PHOTO.XML, and the photo file is never touched.
+TEST_F(PhotoViewTest, TheLedgersNoteAndTurnAreStoredAndTheDeliveryIgnoresThem) {
+  PhotoView& view = opened();
+  ASSERT_TRUE(view.select_photo("01_基礎/01_掘削/a.jpg"));
+  wait_until([&view] { return !view.details_pending(); });
+  const std::string photo_bytes = read_file(project / u8("01_基礎/01_掘削/a.jpg"));
+  auto* note = control<QLineEdit>(view, "photo_ledger_note");
+  type_into(note, "北側から撮影");
+  ASSERT_TRUE(view.turn_photo("01_基礎/01_掘削/a.jpg", 270));
+  ASSERT_TRUE(view.turn_photo("01_基礎/01_掘削/a.jpg", 270));
+  type_into(control<QLineEdit>(view, "photo_title"), "北側の配筋");
+  EXPECT_EQ(project_object()["写真情報"]["01_基礎/01_掘削/a.jpg"].dump(),
+            R"({"台帳記事":"北側から撮影","台帳の回転":180,"写真タイトル":"北側の配筋"})");
+  EXPECT_EQ(text(note->text()), "北側から撮影");
+
+  DeliveryRequest request;
+  request.project = project;
+  request.dir = dir.mkdir("納品");
+  request.photo_entries = project_data_of(project).photo_entries;
+  DeliveryTestHost host;
+  const DeliveryReport report = deliver_photos(request, host);
+  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  const std::string xml = read_file(request.dir / "PHOTO/PHOTO.XML");
+  EXPECT_EQ(xml.find("北側から撮影"), std::string::npos);
+  EXPECT_EQ(read_file(project / u8("01_基礎/01_掘削/a.jpg")), photo_bytes);
+}
+
 // The page and the blackboard come from workers; a quick second choice is what the pane shows,
 // whatever the first one's worker still delivers.
 TEST_F(PhotoViewTest, APhotoChosenMeanwhileWinsOverTheOneBefore) {

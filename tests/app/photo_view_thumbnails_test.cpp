@@ -58,6 +58,36 @@ TEST(PhotoViewThumbnail, TakesTheExifThumbnailOnlyWhenItIsLargeEnough) {
   }
 }
 
+TEST(PhotoViewThumbnail, StandsUprightAsTheLedgerPlacesThePhoto) {
+  init_blackboard_reading();
+  TempDir dir;
+  // Stored landscape with Orientation 6: upright, the stored bottom left (red 0, green 255)
+  // is the top left, whether the EXIF thumbnail or the photo is shown.
+  ExifSpec with_thumbnail({}, 6);
+  const std::vector<unsigned char> small = make_jpeg_bytes(160, 120);
+  with_thumbnail.thumbnail.assign(small.begin(), small.end());
+  const struct {
+    const char* name;
+    std::string app1;
+    bool from_exif;
+  } cases[] = {{"exif_thumbnail", exif_app1(with_thumbnail), true}, {"decoded", exif_app1(ExifSpec({}, 6)), false}};
+  for (const auto& c : cases) {
+    const fs::path photo = make_jpeg(dir.path() / (std::string(c.name) + ".jpg"), 1600, 1200, {90, c.app1});
+    const Thumbnail thumbnail = make_thumbnail(photo);
+    EXPECT_EQ(thumbnail.from_exif, c.from_exif) << c.name;
+    ASSERT_EQ(thumbnail.image.size(), QSize(120, 160)) << c.name;
+    const QColor top_left = thumbnail.image.pixelColor(4, 4);
+    EXPECT_LT(top_left.red(), 40) << c.name;
+    EXPECT_GT(top_left.green(), 215) << c.name;
+  }
+  // A HEIC's EXIF Orientation is libheif's rotation already: it is not applied a second time.
+  const fs::path heic = write_heic(dir.path() / "upright.heic", 128, 96, {exif_app1(ExifSpec({}, 6)), 6});
+  const Thumbnail upright = make_thumbnail(heic);
+  ASSERT_EQ(upright.image.size(), QSize(96, 128));
+  EXPECT_LT(upright.image.pixelColor(4, 4).red(), 40);
+  EXPECT_GT(upright.image.pixelColor(4, 4).green(), 215);
+}
+
 TEST(PhotoViewThumbnail, MarksABlackboardAndShowsNothingOfAPhotoThatCannotBeRead) {
   init_blackboard_reading();
   TempDir dir;

@@ -8,6 +8,7 @@
 #include "support/delivery_fixtures.h"
 #include "support/jpeg_fixtures.h"
 #include "support/pdf_reading.h"
+#include "support/photo_fixtures.h"
 #include "support/run_cli.h"
 #include "support/temp_dir.h"
 #include "support/xmp_fixtures.h"
@@ -81,4 +82,21 @@ TEST(LedgerEntries, ThePhotosOwnWordsFollowTheMemoAndAnEntryWinsOverTheBlackboar
   const std::string again = page_words(p.pdf, 1);
   EXPECT_NE(again.find("写真情報が勝つ"), std::string::npos) << again;
   EXPECT_EQ(again.find("黒板の説明"), std::string::npos) << again;
+}
+
+TEST(LedgerEntries, TheLedgersOwnNoteIsPrintedAndItsTurnFollowsTheOrientation) {
+  EntryLedger p;
+  // Stored landscape, Orientation 6: upright it is portrait; 台帳の回転 90 makes it landscape
+  // again, stood on its head against the stored pixels.
+  make_jpeg(p.project / u8("01_基礎/a.jpg"), 64, 48, {90, exif_app1(ExifSpec({}, 6))});
+  make_jpeg(p.project / u8("01_基礎/b.jpg"), 64, 48, {90, exif_app1(ExifSpec({}, 6))});
+  p.entries(R"({"01_基礎/a.jpg": {"台帳記事": "北側から撮影", "台帳の回転": 90}})");
+  ASSERT_EQ(run_cli({"build", p.project.string()}).exit_code, 0);
+  const std::string page = page_words(p.pdf, 1);
+  EXPECT_NE(page.find("[記事] 北側から撮影"), std::string::npos) << page;
+  const std::vector<PdfImageBox> images = pdf_image_boxes(p.pdf, 1);
+  ASSERT_GE(images.size(), 2u);
+  const auto wide = [](const PdfImageBox& b) { return b.right - b.left > b.bottom - b.top; };
+  EXPECT_TRUE(wide(images[0]));   // a: turned a quarter further
+  EXPECT_FALSE(wide(images[1]));  // b: upright by its Orientation alone
 }

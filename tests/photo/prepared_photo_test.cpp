@@ -8,6 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "graphics/ledger_font.h"
 #include "photo/jpeg_codec.h"
@@ -54,20 +55,68 @@ TEST(DctScale, LeavesTheResamplerAShrinkOfAtLeastTwo) {
     EXPECT_EQ(dct_scale_denominator(c.w, c.h, scaled_size(c.w, c.h)), c.expected) << c.w << "x" << c.h;
 }
 
-TEST(PreparePhoto, OrientationSixJpegKeepsItsStoredPixelsLandscape) {
+TEST(PreparePhoto, JpegStandsUprightByItsOrientationWithTheBoardInTheChosenCorner) {
+  // make_jpeg's gradient: red runs from 0 to 255 along the stored rows, green down the stored
+  // columns. Each case names the (red, green) expected at the upright picture's corners.
+  struct Rg {
+    int red, green;
+  };
+  struct Case {
+    int orientation, turn_degrees;
+    int width, height;  // as placed
+    Rg top_left, bottom_left, bottom_right;
+  } cases[] = {
+      {1, 0, 1440, 1080, {0, 0}, {0, 255}, {255, 255}},
+      {2, 0, 1440, 1080, {255, 0}, {255, 255}, {0, 255}},
+      {3, 0, 1440, 1080, {255, 255}, {255, 0}, {0, 0}},
+      {4, 0, 1440, 1080, {0, 255}, {0, 0}, {255, 0}},
+      {5, 0, 1080, 1440, {0, 0}, {255, 0}, {255, 255}},
+      {6, 0, 1080, 1440, {0, 255}, {255, 255}, {255, 0}},
+      {7, 0, 1080, 1440, {255, 255}, {0, 255}, {0, 0}},
+      {8, 0, 1080, 1440, {255, 0}, {0, 0}, {0, 255}},
+      {6, 90, 1440, 1080, {255, 255}, {255, 0}, {0, 0}},  // 台帳の回転 after the Orientation
+      {1, 270, 1080, 1440, {255, 0}, {0, 0}, {0, 255}},
+  };
   TempDir dir;
-  ExifSpec exif({{tag_date_time, "2024:01:31 09:15:02"}}, 6);
-  fs::path p = make_jpeg(dir.path() / "IMG_0001.JPG", 4032, 3024, {92, exif_app1(exif)});
-  PreparedPhoto photo = prepare(p);
-  EXPECT_EQ(photo.width, 1440);
-  EXPECT_EQ(photo.height, 1080);
-  EXPECT_FALSE(photo.board_drawn);
-  EXPECT_EQ(photo.shoot_date, "2024/01/31 09:15:02");
-  DecodedRgb out = decode_rgb(photo.jpeg);
-  ASSERT_EQ(out.width, 1440);
-  ASSERT_EQ(out.height, 1080);
-  for (auto [x, y] : {std::pair{100, 100}, {720, 540}, {1340, 100}, {100, 980}, {1340, 980}})
-    expect_gradient(out, 4032, 3024, x, y);
+  SignboardRequest board;
+  board.corner = Corner::top_right;
+  board.kouji_mei = "市道１号線舗装工事";
+  for (const Case& c : cases) {
+    SCOPED_TRACE("orientation " + std::to_string(c.orientation) + " turned " + std::to_string(c.turn_degrees));
+    const fs::path p = make_jpeg(dir.path() / ("o" + std::to_string(c.orientation) + "_" +
+                                              std::to_string(c.turn_degrees) + ".jpg"),
+                                 800, 600, {92, exif_app1(ExifSpec({}, c.orientation))});
+    const std::string before = read_file(p);
+    PhotoWorkspace workspace;
+    PhotoRequest request{p, board};
+    request.turn_degrees = c.turn_degrees;
+    const PreparedPhoto photo = prepare_photo(request, test_font(), workspace);
+    EXPECT_EQ(read_file(p), before);
+    EXPECT_EQ(photo.width, c.width);
+    EXPECT_EQ(photo.height, c.height);
+    const DecodedRgb out = decode_rgb(photo.jpeg);
+    ASSERT_EQ(out.width, c.width);
+    ASSERT_EQ(out.height, c.height);
+    const int right = out.width - 1 - 12, bottom = out.height - 1 - 12;
+    for (auto [x, y, rg] : {std::tuple{12, 12, c.top_left}, {12, bottom, c.bottom_left}, {right, bottom, c.bottom_right}}) {
+      EXPECT_NEAR(out.at(x, y)[0], rg.red, 24) << "red at " << x << "," << y;
+      EXPECT_NEAR(out.at(x, y)[1], rg.green, 24) << "green at " << x << "," << y;
+    }
+    // The board's face fills the upright top right corner and no other.
+    auto board_pixels = [&](int x0, int y0) {
+      int n = 0;
+      for (int y = y0; y < y0 + 40; ++y)
+        for (int x = x0; x < x0 + 40; ++x) {
+          const unsigned char* px = out.at(x, y);
+          n += std::abs(px[0] - 1) < 20 && std::abs(px[1] - 101) < 20 && std::abs(px[2] - 99) < 20;
+        }
+      return n;
+    };
+    EXPECT_GT(board_pixels(out.width - 100, 60), 800);
+    EXPECT_EQ(board_pixels(60, 60), 0);
+    EXPECT_EQ(board_pixels(60, out.height - 100), 0);
+    EXPECT_EQ(board_pixels(out.width - 100, out.height - 100), 0);
+  }
 }
 
 TEST(PreparePhoto, WritesNoExifBlockNoColourProfileAndNoFileBesideThePhoto) {
@@ -136,10 +185,16 @@ TEST(PreparePhoto, DeepHeicIsBroughtToEightBits) {
   EXPECT_NEAR(out.at(720, 540)[2], 64, 16);  // blue a quarter of full scale
 }
 
-TEST(PreparePhoto, RefusesHeicWithAlphaAsItsJpegCopyCouldNotHoldIt) {
+TEST(PreparePhoto, HeicWithTransparencyIsLaidOntoWhite) {
   TempDir dir;
-  fs::path p = write_heic(dir.path() / "alpha.heic", 64, 64, {"", 1, 8, true});
-  EXPECT_THROW(prepare(p), std::runtime_error);
+  // The left half opaque, the right half transparent (an iPhone's portrait cut-out).
+  const PreparedPhoto photo = prepare(write_heic(dir.path() / "alpha.heic", 128, 96, {"", 1, 8, true}));
+  EXPECT_EQ(photo.width, 1440);
+  EXPECT_EQ(photo.height, 1080);
+  const DecodedRgb out = decode_rgb(photo.jpeg);
+  EXPECT_NEAR(out.at(100, 540)[0], 255 * 100 / 1440, 24);  // the gradient where it is opaque
+  EXPECT_NEAR(out.at(100, 540)[2], 64, 16);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(out.at(1300, 540)[c], 255, 12) << c;  // white behind the cut-out
 }
 
 TEST(PreparePhoto, DamagedOrMissingPhotosFailWithTheirOwnText) {
@@ -285,7 +340,6 @@ TEST(PreparePhoto, FailuresSayWhatWentWrongInJapaneseBeforeTheLibrarysDetail) {
       {dir.write("text.jpg", "not a photo"), "JPEGでもHEICでもありません", true},
       {dir.write("broken.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24)),
        "HEIFファイルを読み込めません（", false},
-      {write_heic(dir.path() / "alpha.heic", 64, 64, {"", 1, 8, true}), "透明部分のあるHEIF画像はJPEGにできません", true},
   };
   for (const Case& c : cases) {
     const std::string failure = prepare_failure(c.photo);

@@ -144,7 +144,8 @@ std::filesystem::path write_heic(const std::filesystem::path& path, int width, i
     int max = (1 << options.bit_depth) - 1;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
-        int values[4] = {max * x / std::max(1, width - 1), max * y / std::max(1, height - 1), max / 4, max};
+        int values[4] = {max * x / std::max(1, width - 1), max * y / std::max(1, height - 1), max / 4,
+                         x < width / 2 ? max : 0};  // alpha: the right half transparent
         for (int c = 0; c < channels; ++c) {
           if (deep) {
             uint8_t* p = plane + static_cast<size_t>(y) * stride + (static_cast<size_t>(x) * channels + c) * 2;
