@@ -101,12 +101,13 @@ std::optional<FileLock> FileLock::try_lock(const fs::path& lock_file) {
     int locked;
     while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
+    // Taken before the checks below, whose failures (the file already gone) set errno again.
+    const int code = locked != 0 ? errno : 0;
     // The holder before us removes the file as it lets go: ours must still be the one named.
     struct stat held{}, named{};
     const bool still_named = ::fstat(fd, &held) == 0 && ::lstat(lock_file.c_str(), &named) == 0 &&
                              held.st_dev == named.st_dev && held.st_ino == named.st_ino;
     if (locked != 0) {
-      const int code = errno;
       // Where no file can be locked nobody holds this one either: it goes, as after a turn.
       if (code != EWOULDBLOCK && still_named) ::unlink(lock_file.c_str());
       ::close(fd);
