@@ -16,9 +16,10 @@ trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf 
 export DISPLAY=$display
 wineboot -i >/dev/null 2>&1 || true
 wine "$setup" /S
-project=$work/本町地区舗装工事
+# On Wine's C: drive, so the window shows a path as a Windows user's would look.
+project=$WINEPREFIX/drive_c/現場写真/本町地区舗装工事
 "$root/scripts/sample_project.sh" "$project" >/dev/null
-wine explorer /desktop=shot,1400x900 'C:\Program Files\photo-ledger\photo-ledger_1.0.exe' "Z:${project//\//\\}" \
+wine explorer /desktop=shot,1400x900 'C:\Program Files\photo-ledger\photo-ledger_1.0.exe' 'C:\現場写真\本町地区舗装工事' \
   >/dev/null 2>&1 &
 
 # A window's place on Wine's desktop: "x y" of the named window, once it is there.
