@@ -43,8 +43,8 @@ class PhotoViewTest : public WindowTest {
                   R"({"工事番号": "R6-1", "写真情報": {"02_躯体/c.jpg": {"除外": true}}, "手書き": [1, 2]})");
   }
 
-  // The project delivered with its entries as they stand now: PHOTO.XML's leaves.
-  XmlLeaves delivered_leaves() {
+  // The project delivered with its entries as they stand now: its PHOTO.XML.
+  fs::path delivered_xml() {
     DeliveryRequest request;
     request.project = project;
     request.dir = dir.mkdir("納品");
@@ -52,8 +52,9 @@ class PhotoViewTest : public WindowTest {
     DeliveryTestHost host;
     const DeliveryReport report = deliver_photos(request, host);
     EXPECT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
-    return read_xml_leaves(request.dir / "PHOTO/PHOTO.XML");
+    return request.dir / "PHOTO/PHOTO.XML";
   }
+  XmlLeaves delivered_leaves() { return read_xml_leaves(delivered_xml()); }
 
   PhotoView& opened() {
     window();
@@ -227,14 +228,7 @@ TEST_F(PhotoViewTest, TheLedgersNoteAndTurnAreStoredAndTheDeliveryIgnoresThem) {
             R"({"台帳記事":"北側から撮影","台帳の回転":180,"写真タイトル":"北側の配筋"})");
   EXPECT_EQ(text(note->text()), "北側から撮影");
 
-  DeliveryRequest request;
-  request.project = project;
-  request.dir = dir.mkdir("納品");
-  request.photo_entries = project_data_of(project).photo_entries;
-  DeliveryTestHost host;
-  const DeliveryReport report = deliver_photos(request, host);
-  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
-  const std::string xml = read_file(request.dir / "PHOTO/PHOTO.XML");
+  const std::string xml = read_file(delivered_xml());
   EXPECT_EQ(xml.find("北側から撮影"), std::string::npos);
   EXPECT_EQ(read_file(project / u8("01_基礎/01_掘削/a.jpg")), photo_bytes);
 }

@@ -10,24 +10,13 @@
 
 #include "support/delivery_fixtures.h"
 #include "support/run_cli.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/xml_reading.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable for the command lines that the test starts.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
-  ~ScopedEnv() { unsetenv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-};
 
 // A project delivered once with three photos, then grown to five.
 struct DeliveredProject {

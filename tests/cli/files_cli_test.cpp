@@ -25,6 +25,7 @@
 #include "support/jpeg_fixtures.h"
 #include "support/pdf_info.h"
 #include "support/run_cli.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -381,11 +382,9 @@ TEST_F(FilesCli, WhereNoFileCanBeLockedEveryWriterStopsAtOnceAndLeavesNothing) {
     fs::remove(calls);
     CliResult r;
     {
-      setenv("PL_NO_LOCKS_CALLS", calls.c_str(), 1);
-      setenv("LD_PRELOAD", PL_NO_LOCKS_SHIM, 1);
+      const ScopedEnv counted("PL_NO_LOCKS_CALLS", calls.string());
+      const ScopedEnv shim("LD_PRELOAD", PL_NO_LOCKS_SHIM);
       r = run_cli(c.args);
-      unsetenv("LD_PRELOAD");
-      unsetenv("PL_NO_LOCKS_CALLS");
     }
     EXPECT_EQ(r.exit_code, 1) << c.args[0] << ": " << r.err;
     EXPECT_NE(r.err.find(c.told), std::string::npos) << c.args[0] << ": " << r.err;

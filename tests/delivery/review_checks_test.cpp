@@ -1,4 +1,4 @@
-// What no DTD sees but inspectors and owners' checkers do: one table of small projects, each
+// What no DTD sees but the offices that take a delivery check: one table of small projects, each
 // delivered, with every finding it gives and how the run ends.
 #include "delivery/delivery_job.h"
 
@@ -57,7 +57,7 @@ const char* const edited_tags[] = {
 
 }  // namespace
 
-TEST(InspectorChecks, EachCaseGivesItsFindingsAndItsEnd) {
+TEST(ReviewChecks, EachCaseGivesItsFindingsAndItsEnd) {
   std::vector<Case> cases = {
       {"pictures of other formats are named, the ledger's photos delivered",
        [](const fs::path& p, DeliveryRequest&) {
@@ -182,7 +182,7 @@ TEST(InspectorChecks, EachCaseGivesItsFindingsAndItsEnd) {
 }
 
 // A blackboard that writes "1"/"0" for its marks, as PHOTO.XML does, is read as true and false.
-TEST(InspectorChecks, TheMarksABlackboardWritesAsDigitsReachPhotoXml) {
+TEST(ReviewChecks, TheMarksABlackboardWritesAsDigitsReachPhotoXml) {
   TempDir root;
   DeliveryRequest request;
   request.project = root.path() / u8("現場");
