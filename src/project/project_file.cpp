@@ -223,8 +223,17 @@ ordered_json project_file_json(const LabelSet& labels, const EntrySnapshot& entr
   return object;
 }
 
+namespace {
+
+// A hidden file of the project file's own beside it: ".工事写真台帳情報{suffix}".
+fs::path beside_project_file(const fs::path& path, const char* suffix) {
+  return path.parent_path() / path_of_utf8("." + utf8_of(path.stem()) + suffix);
+}
+
+}  // namespace
+
 fs::path project_file_lock(const fs::path& path) {
-  return path.parent_path() / path_of_utf8("." + utf8_of(path.stem()) + ".lock");
+  return beside_project_file(path, ".lock");
 }
 
 std::string unreadable_project_file_text(const fs::path& path, const std::string& reason) {
@@ -266,7 +275,7 @@ bool present(const fs::path& path) {
 }
 
 fs::path renaming_lock(const fs::path& path) {
-  return path.parent_path() / path_of_utf8("." + utf8_of(path.stem()) + ".renaming");
+  return beside_project_file(path, ".renaming");
 }
 
 // A path below the project folder as entries name it ("/" separators), as a path.
@@ -355,7 +364,7 @@ bool move_renamed_entries(const fs::path& project_folder, const std::vector<Rena
 }
 
 fs::path rename_journal(const fs::path& path) {
-  return path.parent_path() / path_of_utf8("." + utf8_of(path.stem()) + ".rename");
+  return beside_project_file(path, ".rename");
 }
 
 FileLock take_renaming_lock(const fs::path& path, const ProjectFileWait& wait) {
