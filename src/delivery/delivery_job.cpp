@@ -10,6 +10,7 @@
 #include "photo/blackboard.h"
 #include "delivery/blackboard_checks.h"
 #include "delivery/contract_period.h"
+#include "delivery/delivered_photo.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_swap.h"
 #include "delivery/delivery_text.h"
@@ -33,47 +34,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The photo's place in the tree: the names of its folders below the project folder, the
-// work-type folder first, and its file name.
-struct TreePlace {
-  std::vector<std::string> folders;
-  std::string file_name;
-  std::string relative;  // with "/" on every system
-};
-
-TreePlace tree_place(const PhotoRecord& photo) {
-  TreePlace place;
-  place.folders = photo.components;
-  place.relative = entry_key(photo.components);
-  if (!place.folders.empty()) {
-    place.file_name = place.folders.back();
-    place.folders.pop_back();
-  }
-  return place;
-}
-
-std::string serial_file_name(std::size_t serial) {
-  char name[32];
-  std::snprintf(name, sizeof name, "P%07zu.JPG", serial);
-  return name;
-}
-
-std::string xml_date(const ShootDateTime& t) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
-  return text;
-}
-
 std::string progress_text(const char* what, std::size_t i, std::size_t n, const std::string& photo) {
   return std::string(what) + " (" + std::to_string(i) + "/" + std::to_string(n) + "): " + escape_controls(photo);
-}
-
-// The project's 写真区分 as the mapping takes it; a value that is none of the nine is an error.
-std::string checked_project_class(const DeliveryProjectData& data, Findings& findings) {
-  if (std::optional<std::string> value = photo_class_of(nfc(data.photo_class))) return *value;
-  findings.push_back({Severity::error, project_file_name, "写真区分",
-                      "「" + data.photo_class + "」は写真区分の値ではありません。"});
-  return default_photo_class;
 }
 
 // The project's 写真-大分類; a value that is none of the seven is an error.
@@ -245,8 +207,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
     }
     findings.push_back({Severity::error, photo_folder_name, "納品先", foreign_entries_text(foreign)});
   }
-  DeliveryProjectData project_data = request.project_data;
-  project_data.photo_class = checked_project_class(project_data, findings);
+  const DeliveryProjectData project_data = settled_project_data(request.project_data, findings);
   check_project_major_class(project_data, findings);
   const std::optional<ContractPeriod> period = parse_contract_period(request.kouki);
   if (!period) findings.push_back(period_not_checked(request.kouki));
@@ -281,11 +242,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
         return result;
       }
       const TreePlace place = tree_place(list[i]);
-      DeliveryPhoto photo = map_photo_fields(place.folders, place.file_name, project_data);
-      photo.source = place.relative;
-      photo.serial = static_cast<int>(i + 1);
-      photo.file_name = serial_file_name(i + 1);
-      photo.drawings = drawing_lists.of(place.folders);
+      DeliveryPhoto photo = photo_from_tree(place, i + 1, project_data, drawing_lists);
       PhotoReading reading;
       try {
         reading = reads.take(i);
@@ -300,17 +257,9 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
         check_blackboard(photo, board.blackboard, findings);
         ++result.blackboard_count;
       }
-      const Blackboard* given_board = has_board ? &board.blackboard : nullptr;
       const PhotoEntry* entry = request.photo_entries.find(photo.source);
-      DeliveryPhoto given = with_given_fields(std::move(photo), given_board, entry);
-      check_given_classes(given, photo_class_given(place.folders, project_data, given_board, entry), entry, findings);
-      photo = with_settled_major_class(std::move(given));
-      if (const std::optional<ShootDateTime> shot = delivery_shoot_date(facts)) photo.shoot_date = xml_date(*shot);
-      check_photo_file(photo, facts, findings);
-      photo = with_half_width_alphanumerics(std::move(photo), findings);
-      note_japanese_name_left_out(photo, place.file_name, findings);
-      check_texts(photo, findings);
-      check_work_type_given(photo, findings);
+      photo = delivered_photo(std::move(photo), place, project_data, has_board ? &board.blackboard : nullptr, entry,
+                              facts, findings);
       if (period && decodes(facts)) check_shoot_date_in_period(photo, facts, *period, findings, period_severity);
       checked.photos.push_back(std::move(photo));
       checked.facts.push_back(facts);

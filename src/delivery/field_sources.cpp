@@ -1,12 +1,15 @@
 #include "delivery/field_sources.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 
 #include "delivery/blackboard_fields.h"
 #include "delivery/delivery_checks.h"
 #include "delivery/entry_fields.h"
+#include "delivery/photo_xml.h"
+#include "project/project_file.h"
 
 namespace {
 
@@ -61,13 +64,19 @@ DeliveryPhoto every_field_changed(DeliveryPhoto photo) {
   return photo;
 }
 
-// The project's data with every value changed, to see which fields follow it.
-DeliveryProjectData other_project(DeliveryProjectData project) {
-  project.place += "\x7f";
-  project.major_class += "\x7f";
-  project.photo_class = project.photo_class == photo_class_values()[0] ? photo_class_values()[1]
-                                                                      : photo_class_values()[0];
+// The project's data with its values changed, those the project names (`named`) or those it
+// leaves at their defaults, to see which fields follow them.
+DeliveryProjectData other_project(DeliveryProjectData project, bool named) {
+  if (named == !project.place.empty()) project.place += "\x7f";
+  if (named == (project.major_class != default_major_class)) project.major_class += "\x7f";
+  if (named == project.photo_class_named)
+    project.photo_class = project.photo_class == photo_class_values()[0] ? photo_class_values()[1]
+                                                                        : photo_class_values()[0];
   return project;
+}
+
+DeliveryProjectData every_project_value_changed(const DeliveryProjectData& project) {
+  return other_project(other_project(project, true), false);
 }
 
 DeliveryPhoto half_width(DeliveryPhoto photo) {
@@ -83,6 +92,10 @@ const char* field_source_text(FieldSource source) {
     case FieldSource::blackboard: return "黒板";
     case FieldSource::entry: return "写真情報";
     case FieldSource::project: return "工事情報";
+    case FieldSource::defaulted: return "既定値";
+    case FieldSource::delivery_order: return "納品順";
+    case FieldSource::photo_file: return "写真ファイル";
+    case FieldSource::drawing: return "参考図";
   }
   return "";
 }
@@ -98,11 +111,25 @@ DeliveryPhoto fields_without_entry(FieldInputs inputs) {
 }
 
 std::vector<SourcedField> sourced_fields(const FieldInputs& inputs) {
-  const DeliveryPhoto mapped = map_photo_fields(inputs.folders, inputs.file_name, inputs.project);
-  const DeliveryPhoto mapped_other = map_photo_fields(inputs.folders, inputs.file_name, other_project(inputs.project));
+  const auto map = [&inputs](const DeliveryProjectData& project, bool with_tree) {
+    return with_tree ? map_photo_fields(inputs.folders, inputs.file_name, project)
+                     : map_photo_fields({}, "", project);
+  };
+  const DeliveryProjectData changed = every_project_value_changed(inputs.project);
+  const DeliveryPhoto mapped = map(inputs.project, true);
+  const DeliveryPhoto mapped_changed = map(changed, true);
+  const DeliveryPhoto default_changed = map(other_project(inputs.project, false), true);
+  const DeliveryPhoto treeless_changed = map(changed, false);
   std::vector<FieldSource> sources;
-  for (const FieldReader& reader : readers())
-    sources.push_back(reader.read(mapped) == reader.read(mapped_other) ? FieldSource::folder : FieldSource::project);
+  for (const FieldReader& reader : readers()) {
+    const std::string value = reader.read(mapped);
+    FieldSource source = FieldSource::defaulted;
+    if (value != reader.read(mapped_changed))  // the project's
+      source = value != reader.read(default_changed) ? FieldSource::defaulted : FieldSource::project;
+    else if (reader.read(mapped_changed) != reader.read(treeless_changed))  // the tree's, whatever the project
+      source = FieldSource::folder;
+    sources.push_back(source);
+  }
 
   // Each later step takes a field over where it sets it, whatever the field held before.
   DeliveryPhoto photo = mapped;
@@ -111,7 +138,7 @@ std::vector<SourcedField> sourced_fields(const FieldInputs& inputs) {
     const DeliveryPhoto next_other = step(every_field_changed(photo));
     for (std::size_t i = 0; i < readers().size(); ++i) {
       const FieldReader& reader = readers()[i];
-      if (reader.read(next) == reader.read(next_other) && reader.read(next) != reader.read(photo)) sources[i] = source;
+      if (reader.read(next) == reader.read(next_other)) sources[i] = source;
     }
     photo = next;
   };
@@ -129,4 +156,23 @@ std::vector<SourcedField> sourced_fields(const FieldInputs& inputs) {
     fields.push_back({reader.name, reader.read(settled), source});
   }
   return fields;
+}
+
+std::vector<SourcedField> delivered_rows(const FieldInputs& inputs, const DeliveryPhoto& delivered) {
+  std::map<std::string, FieldSource> source_of;
+  for (const SourcedField& field : sourced_fields(inputs)) source_of[field.name] = field.source;
+  source_of["シリアル番号"] = source_of["写真ファイル名"] = FieldSource::delivery_order;
+  source_of["メディア番号"] = FieldSource::defaulted;
+  source_of["撮影年月日"] = FieldSource::photo_file;
+  std::vector<SourcedField> rows;
+  for (const PhotoXmlElement& e : photo_xml_elements(delivered)) {
+    if (e.drawing >= 0) {
+      rows.push_back({std::string(drawing_group_name) + " " + std::to_string(e.drawing + 1) + ": " + e.name, e.text,
+                      FieldSource::drawing});
+      continue;
+    }
+    const auto found = source_of.find(e.name);
+    rows.push_back({e.name, e.text, found != source_of.end() ? found->second : FieldSource::defaulted});
+  }
+  return rows;
 }

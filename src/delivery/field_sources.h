@@ -11,9 +11,10 @@
 #include "photo/blackboard.h"
 #include "project/photo_entries.h"
 
-enum class FieldSource { folder, blackboard, entry, project };
+enum class FieldSource { folder, blackboard, entry, project, defaulted, delivery_order, photo_file, drawing };
 
-// "フォルダ", "黒板", "写真情報", "工事情報".
+// "フォルダ", "黒板", "写真情報", "工事情報", "既定値", "納品順" (the photo's place among the
+// delivered ones), "写真ファイル" (its EXIF), "参考図".
 const char* field_source_text(FieldSource source);
 
 // What the mapping reads for one photo.
@@ -39,6 +40,11 @@ struct SourcedField {
 };
 
 // Every field of the photo's 撮影工種区分 and 撮影情報 that its place, blackboard, entry or the
-// project sets, in XML order. A field takes the source of the last step that set it; a value
-// another step merely repeats keeps the earlier source.
+// project may set, in XML order. A field takes the source of the last step that set it, also
+// where it repeats what was there; a value no one sets is the default.
 std::vector<SourcedField> sourced_fields(const FieldInputs& inputs);
+
+// Every element PHOTO.XML gets for the photo, `delivered` being the delivery's record of it
+// (delivered_photo), in XML order with its source. A drawing's elements are named
+// "付加情報 1: 参考図タイトル".
+std::vector<SourcedField> delivered_rows(const FieldInputs& inputs, const DeliveryPhoto& delivered);

@@ -37,9 +37,6 @@ class XmlWriter {
     out_ += ">";
     out_ += eol;
   }
-  void element(const char* name, const std::optional<std::string>& text) {
-    if (text) element(name, *text);
-  }
   void raw(const std::string& text) { out_ += text; }
   // Hands on what was written since the last flush.
   void flush(const std::function<void(std::string_view)>& write) {
@@ -56,36 +53,21 @@ class XmlWriter {
 
 void write_photo(XmlWriter& xml, const DeliveryPhoto& p) {
   xml.open("写真情報");
-  xml.open("写真ファイル情報");
-  xml.element("シリアル番号", std::to_string(p.serial));
-  xml.element("写真ファイル名", p.file_name);
-  xml.element("写真ファイル日本語名", p.japanese_name);
-  xml.element("メディア番号", std::to_string(p.media_number));
-  xml.close("写真ファイル情報");
-  xml.open("撮影工種区分");
-  xml.element("写真-大分類", p.major_class);
-  xml.element("写真区分", p.photo_class);
-  xml.element("工種", p.work_type);
-  xml.element("種別", p.kind);
-  xml.element("細別", p.detail);
-  xml.element("写真タイトル", p.title);
-  for (const std::string& reserve : p.class_reserve) xml.element("工種区分予備", reserve);
-  xml.close("撮影工種区分");
-  for (const DrawingReference& drawing : p.drawings) {
-    xml.open("付加情報");
-    xml.element("参考図ファイル名", drawing.file_name);
-    xml.element("参考図ファイル日本語名", drawing.japanese_name);
-    xml.element("参考図タイトル", drawing.title);
-    xml.close("付加情報");
+  const PhotoXmlElement* open = nullptr;  // the last element inside a group
+  const auto same_group = [](const PhotoXmlElement& a, const PhotoXmlElement& b) {
+    return std::string_view(a.group) == b.group && a.drawing == b.drawing;
+  };
+  const std::vector<PhotoXmlElement> elements = photo_xml_elements(p);
+  for (const PhotoXmlElement& e : elements) {
+    if (open && !same_group(*open, e)) {
+      xml.close(open->group);
+      open = nullptr;
+    }
+    if (!open && *e.group) xml.open(e.group);
+    if (*e.group) open = &e;
+    xml.element(e.name, e.text);
   }
-  xml.open("撮影情報");
-  xml.element("撮影箇所", p.place);
-  xml.element("撮影年月日", p.shoot_date);
-  xml.close("撮影情報");
-  xml.element("代表写真", std::string(p.representative ? "1" : "0"));
-  xml.element("提出頻度写真", std::string(p.submission_frequency ? "1" : "0"));
-  xml.element("施工管理値", p.management_value);
-  xml.element("請負者説明文", p.contractor_note);
+  if (open) xml.close(open->group);
   xml.close("写真情報");
 }
 
@@ -155,6 +137,45 @@ void write_photo_xml(const std::vector<DeliveryPhoto>& photos, const std::functi
   }
   xml.raw("</photodata>\r\n");
   xml.flush(write);
+}
+
+std::vector<PhotoXmlElement> photo_xml_elements(const DeliveryPhoto& p) {
+  std::vector<PhotoXmlElement> out;
+  const auto add = [&out](const char* group, const char* name, const std::string& text, int drawing = -1) {
+    out.push_back({group, drawing, name, text});
+  };
+  const auto add_given = [&add](const char* group, const char* name, const std::optional<std::string>& text,
+                                int drawing = -1) {
+    if (text) add(group, name, *text, drawing);
+  };
+  const char* file = "写真ファイル情報";
+  add(file, "シリアル番号", std::to_string(p.serial));
+  add(file, "写真ファイル名", p.file_name);
+  add_given(file, "写真ファイル日本語名", p.japanese_name);
+  add(file, "メディア番号", std::to_string(p.media_number));
+  const char* classes = "撮影工種区分";
+  add(classes, "写真-大分類", p.major_class);
+  add_given(classes, "写真区分", p.photo_class);
+  add_given(classes, "工種", p.work_type);
+  add_given(classes, "種別", p.kind);
+  add_given(classes, "細別", p.detail);
+  add(classes, "写真タイトル", p.title);
+  for (const std::string& reserve : p.class_reserve) add(classes, "工種区分予備", reserve);
+  int drawing = 0;
+  for (const DrawingReference& d : p.drawings) {
+    add(drawing_group_name, "参考図ファイル名", d.file_name, drawing);
+    add_given(drawing_group_name, "参考図ファイル日本語名", d.japanese_name, drawing);
+    add(drawing_group_name, "参考図タイトル", d.title, drawing);
+    ++drawing;
+  }
+  const char* shot = "撮影情報";
+  add_given(shot, "撮影箇所", p.place);
+  add(shot, "撮影年月日", p.shoot_date);
+  add("", "代表写真", p.representative ? "1" : "0");
+  add("", "提出頻度写真", p.submission_frequency ? "1" : "0");
+  add_given("", "施工管理値", p.management_value);
+  add_given("", "請負者説明文", p.contractor_note);
+  return out;
 }
 
 std::string photo_xml_text(const std::vector<DeliveryPhoto>& photos, bool stylesheet) {

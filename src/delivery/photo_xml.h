@@ -16,6 +16,17 @@ inline constexpr const char* photo_stylesheet_name = "PHOTO05.XSL";
 // The DTD, declaring the elements of the digital photo management information, edition 05.
 const std::string& photo_dtd_text();
 
+// One element of a photo's 写真情報 that holds a text, in the XML's order.
+struct PhotoXmlElement {
+  const char* group;  // the element around it below 写真情報 ("写真ファイル情報", ...), "" for none
+  int drawing;        // in a 付加情報: which one, from 0; else -1
+  const char* name;
+  std::string text;   // not escaped
+};
+inline constexpr const char* drawing_group_name = "付加情報";
+// Every element PHOTO.XML gets for the photo; the XML is written from these.
+std::vector<PhotoXmlElement> photo_xml_elements(const DeliveryPhoto& photo);
+
 // PHOTO.XML for the photos in their order, handed to `write` a photo at a time, so that the
 // whole file is never held however many photos and 付加情報 it has. With `stylesheet` the file
 // names PHOTO05.XSL as its stylesheet, after its XML declaration.

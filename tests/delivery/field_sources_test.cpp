@@ -39,7 +39,7 @@ PhotoEntry entry_with_title_and_note() {
 }
 
 const FieldSource folder = FieldSource::folder, board = FieldSource::blackboard, entry = FieldSource::entry,
-                  project = FieldSource::project;
+                  project = FieldSource::project, defaulted = FieldSource::defaulted;
 
 }  // namespace
 
@@ -47,27 +47,33 @@ TEST(FieldSources, EachFieldNamesTheStepThatSetIt) {
   Blackboard survey;
   survey.large_classification = "測量";
   const SourceCase cases[] = {
-      {"directly in the project folder: the project gives class, title and place",
-       {}, {"本町", "施工状況写真", "工事"}, {}, {},
-       {{"写真-大分類", {"工事", project}}, {"写真区分", {"施工状況写真", project}},
+      {"directly in the project folder: the project gives class, title and place; the rest are defaults",
+       {}, {"本町", "施工状況写真", "工事", true}, {}, {},
+       {{"写真-大分類", {"工事", defaulted}}, {"写真区分", {"施工状況写真", project}},
         {"写真タイトル", {"施工状況写真", project}}, {"撮影箇所", {"本町", project}},
-        {"工種", {"", folder}}, {"代表写真", {"0", folder}}, {"写真ファイル日本語名", {"a.jpg", folder}}}},
+        {"工種", {"", defaulted}}, {"代表写真", {"0", defaulted}}, {"写真ファイル日本語名", {"a.jpg", folder}}}},
+      {"a project that names no 写真区分: its default, and the title taken from it",
+       {}, {}, {}, {},
+       {{"写真区分", {"施工状況写真", defaulted}}, {"写真タイトル", {"施工状況写真", defaulted}}}},
       {"folders give work type, kind, title; a class folder gives the class",
        {"01_基礎", "品質管理", "02_配筋"}, {}, {}, {},
        {{"写真区分", {"品質管理写真", folder}}, {"工種", {"基礎", folder}}, {"種別", {"配筋", folder}},
-        {"写真タイトル", {"配筋", folder}}, {"撮影箇所", {"", project}}}},
+        {"写真タイトル", {"配筋", folder}}, {"撮影箇所", {"", defaulted}}}},
       {"the blackboard over the folders; what it leaves stays the folders'",
        {"01_基礎", "02_配筋"}, {}, board_with_title_and_kind(), {},
        {{"工種", {"基礎", folder}}, {"種別", {"鉄筋工", board}}, {"写真タイトル", {"配筋状況", board}},
-        {"代表写真", {"1", board}}, {"提出頻度写真", {"0", folder}}}},
+        {"代表写真", {"1", board}}, {"提出頻度写真", {"0", defaulted}}}},
       {"the entry over the blackboard; full-width digits made half-width as delivered",
        {"01_基礎"}, {}, board_with_title_and_kind(),
        [] { PhotoEntry e = entry_with_title_and_note(); e.title = "北側１"; return e; }(),
        {{"写真タイトル", {"北側1", entry}}, {"請負者説明文", {"かぶり確認", entry}},
         {"提出頻度写真", {"1", entry}}, {"代表写真", {"1", board}}, {"種別", {"鉄筋工", board}}}},
-      {"an entry repeating the folders' title leaves the folders' source",
+      {"an entry repeating the folders' title is the title's source",
        {"01_基礎"}, {}, {}, [] { PhotoEntry e; e.title = "基礎"; return e; }(),
-       {{"写真タイトル", {"基礎", folder}}}},
+       {{"写真タイトル", {"基礎", entry}}}},
+      {"a blackboard repeating the folders' work type is its source",
+       {"01_基礎"}, {}, [] { Blackboard b; b.construction_type = "基礎"; return b; }(), {},
+       {{"工種", {"基礎", board}}, {"写真タイトル", {"基礎", folder}}}},
       {"a blackboard's 大分類 other than 工事 drops the 写真区分 with it",
        {"01_基礎"}, {}, survey, {},
        {{"写真-大分類", {"測量", board}}, {"写真区分", {"", board}}, {"写真タイトル", {"基礎", folder}}}},
