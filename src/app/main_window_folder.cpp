@@ -130,6 +130,7 @@ void MainWindow::use_project_folder(const QString& chosen) {
   }
 
   state_.kouji_mei = last_component(folder);
+  info_label->clear();  // the counts were another folder's
   const std::string shown = "選択中パス: " + folder;
   set_label_text(path_label, q(shown));
   set_status_message(shown);

@@ -4,6 +4,8 @@
 #include <future>
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -28,11 +30,17 @@
 #include <QTimer>
 #include <QTransform>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "app/main_window.h"
+#include "app/photo_view_fields.h"
 #include "app/photo_view_page.h"
+#include "app/photo_view_sizes.h"
+#include "app/platform.h"
+#include "app/settings_file.h"
 #include "app/window_look.h"
+#include "delivery/delivered_photo.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/entry_edit.h"
 #include "ledger/drawing.h"
@@ -57,6 +65,13 @@ const char* const filter_texts[] = {"エラー", "警告", "すべて"};
 const char* const fit_width_text = "幅に合わせる";
 constexpr int fit_width = 0;  // the zoom box's value for it; the others are percentages
 constexpr int refit_ms = 150;
+// A resize or a pane's move is kept this long after it settles.
+constexpr int sizes_settle_ms = 1000;
+// What comes into the thumbnails' view is asked for once the list has settled this long.
+constexpr int visible_settle_ms = 50;
+// The panes' least widths: the thumbnails hold two columns.
+constexpr int least_tree_width = 120;
+constexpr int least_tabs_width = 240;
 
 // The main window's entries that the pages and the delivery's fields show.
 const char* const main_entries[] = {"kouji_number_entry", "kouji_mei_entry", "kouji_kasyo_entry", "kouki_entry",
@@ -113,12 +128,6 @@ ViewModel photos_of_page(const ViewModel& model, int page, int& outlined) {
   }
   outlined = found;
   return on_page;
-}
-
-std::optional<Blackboard> blackboard_in(const fs::path& photo) {
-  const BlackboardReading reading = read_blackboard(photo);
-  if (reading.state != BlackboardReading::State::given) return std::nullopt;
-  return reading.blackboard;
 }
 
 // The icon of a photo whose thumbnail is not made yet: one per set of marks, so a node of
@@ -215,8 +224,15 @@ void PhotoView::build() {
   tree_ = new QTreeWidget(splitter_);
   tree_->setObjectName("photo_tree");
   tree_->setHeaderHidden(true);
-  connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-    if (item) show_node(item->data(0, photo_role).toInt());
+  tree_->setMinimumWidth(least_tree_width);
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem* before) {
+    if (!item) return;
+    if (!may_leave_photo()) {
+      const QSignalBlocker quiet(tree_);
+      tree_->setCurrentItem(before);
+      return;
+    }
+    show_node(item->data(0, photo_role).toInt());
   });
 
   auto* middle = new QSplitter(Qt::Vertical, splitter_);
@@ -230,9 +246,28 @@ void PhotoView::build() {
   thumbs_->setResizeMode(QListView::Adjust);
   thumbs_->setMovement(QListView::Static);
   thumbs_->setUniformItemSizes(true);
+  // Two columns at least, whatever the record or the splitter asks.
+  thumbs_->setMinimumWidth(2 * thumbs_->gridSize().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                           2 * thumbs_->frameWidth() + 8);
   connect(thumbs_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) { show_photo(list_->photo_at(current.isValid() ? current.row() : -1)); });
-  connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { request_visible_thumbnails(); });
+          [this](const QModelIndex& current, const QModelIndex& before) {
+            if (!may_leave_photo()) {
+              const QSignalBlocker quiet(thumbs_->selectionModel());
+              thumbs_->selectionModel()->setCurrentIndex(before, QItemSelectionModel::ClearAndSelect);
+              thumbs_->viewport()->update();
+              return;
+            }
+            show_photo(list_->photo_at(current.isValid() ? current.row() : -1));
+          });
+  // However the rows came into view (scrolling, keys, a narrower pane that lays them out anew),
+  // they are asked for once the list settles.
+  visible_thumbnails_ = new QTimer(this);
+  visible_thumbnails_->setSingleShot(true);
+  visible_thumbnails_->setInterval(visible_settle_ms);
+  connect(visible_thumbnails_, &QTimer::timeout, this, [this] { request_visible_thumbnails(); });
+  const auto settle_visible = [this] { visible_thumbnails_->start(); };
+  connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, this, settle_visible);
+  connect(thumbs_->verticalScrollBar(), &QScrollBar::rangeChanged, this, settle_visible);
   // 台帳の回転: a turn by hand for a photo whose EXIF Orientation is wrong; the file stays as it is.
   thumbs_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(thumbs_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -260,6 +295,7 @@ void PhotoView::build() {
   connect(findings_filter_, &QComboBox::currentIndexChanged, this, [this] { fill_findings_list(); });
   findings_list_ = new QListWidget(findings_pane);
   findings_list_->setObjectName("photo_findings");
+  findings_list_->setWordWrap(true);
   connect(findings_list_, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { select_photo(s(item->data(photo_role).toString())); });
   connect(findings_list_, &QListWidget::itemClicked, this,
@@ -271,6 +307,8 @@ void PhotoView::build() {
 
   tabs_ = new QTabWidget(splitter_);
   tabs_->setObjectName("photo_tabs");
+  tabs_->setMinimumWidth(least_tabs_width);
+  splitter_->setChildrenCollapsible(false);
   auto* page_tab = new QWidget(tabs_);
   auto* page_column = new QVBoxLayout(page_tab);
   zoom_ = new QComboBox(page_tab);
@@ -296,17 +334,23 @@ void PhotoView::build() {
   });
   tabs_->addTab(page_tab, "台帳");
 
-  auto* fields_tab = new QWidget(tabs_);
-  auto* fields_column = new QVBoxLayout(fields_tab);
+  // The table and the editor share the tab by a splitter; the editor scrolls in a low window.
+  auto* fields_tab = new QSplitter(Qt::Vertical, tabs_);
+  fields_tab->setObjectName("photo_fields_split");
+  fields_tab->setChildrenCollapsible(false);
   fields_ = new QTableWidget(0, 3, fields_tab);
   fields_->setObjectName("photo_fields");
   fields_->setHorizontalHeaderLabels({"項目", "値", "出典"});
   fields_->horizontalHeader()->setStretchLastSection(true);
   fields_->verticalHeader()->hide();
   fields_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  fields_column->addWidget(fields_, 1);
+  fields_->setWordWrap(true);
+  fields_tab->addWidget(fields_);
 
-  auto* editor = new QGroupBox(photo_entries_key, fields_tab);
+  auto* editor_scroll = new QScrollArea(fields_tab);
+  editor_scroll->setWidgetResizable(true);
+  editor_scroll->setFrameShape(QFrame::NoFrame);
+  auto* editor = new QGroupBox(photo_entries_key, editor_scroll);
   editor->setObjectName("photo_entry");
   auto* form = new QFormLayout(editor);
   const auto check = [&](const char* name, const char* text) {
@@ -328,6 +372,7 @@ void PhotoView::build() {
     message->hide();
     messages_[line] = message;
     refusals_[line] = refusal;
+    captions_[line] = caption;
     connect(line, &QLineEdit::textEdited, this, [line, message, refusal] {
       const std::optional<std::string> refused = refusal(s(line->text()));
       message->setText(refused ? q(*refused) : QString());
@@ -351,11 +396,16 @@ void PhotoView::build() {
   save_message_->setObjectName("photo_save_message");
   set_text_colour(save_message_, "#D32F2F");
   form->addRow(save_message_);
-  fields_column->addWidget(editor);
+  save_message_->setWordWrap(true);
+  editor_scroll->setWidget(editor);
+  fields_tab->addWidget(editor_scroll);
+  fields_tab->setStretchFactor(0, 1);
+  fields_tab->setStretchFactor(1, 1);
   tabs_->addTab(fields_tab, "電子納品");
 
   photo_findings_ = new QListWidget(tabs_);
   photo_findings_->setObjectName("photo_photo_findings");
+  photo_findings_->setWordWrap(true);
   tabs_->addTab(photo_findings_, "所見");
 
   auto* reload_action = new QAction("再読み込み", this);
@@ -369,49 +419,71 @@ void PhotoView::build() {
   connect(reload_button, &QPushButton::clicked, this, &PhotoView::reload);
   column->insertWidget(0, reload_button, 0, Qt::AlignLeft);
 
-  // The window's size and the panes' sizes as the settings record keeps them.
-  const nlohmann::ordered_json& kept = main_.state().app_state;
-  resize(1200, 760);
-  splitter_->setSizes({240, 560, 400});
-  if (const auto it = kept.find(photo_view_settings_key); it != kept.end() && it->is_object()) {
-    const nlohmann::ordered_json& look = *it;
-    if (look.value("width", 0) > 0 && look.value("height", 0) > 0) resize(look["width"].get<int>(), look["height"].get<int>());
-    if (const auto panes = look.find("panes"); panes != look.end() && panes->is_array() && panes->size() == 3) {
-      QList<int> sizes;
-      for (const auto& size : *panes) sizes.push_back(size.is_number_integer() ? size.get<int>() : 100);
-      splitter_->setSizes(sizes);
-    }
-  }
+  // The window's size and the panes' sizes as the settings record keeps them, fitted to the screen.
+  fit_to_screen();
+  sizes_settle_ = new QTimer(this);
+  sizes_settle_->setSingleShot(true);
+  sizes_settle_->setInterval(sizes_settle_ms);
+  connect(sizes_settle_, &QTimer::timeout, this, &PhotoView::keep_sizes);
   connect(splitter_, &QSplitter::splitterMoved, this, [this] {
-    keep_geometry();
+    sizes_settle_->start();
     refit_->start();
+    visible_thumbnails_->start();
   });
 }
 
-void PhotoView::keep_geometry() {
-  nlohmann::ordered_json look = nlohmann::ordered_json::object();
-  look["width"] = width();
-  look["height"] = height();
-  look["panes"] = nlohmann::ordered_json::array();
-  for (int size : splitter_->sizes()) look["panes"].push_back(size);
-  main_.state().app_state[photo_view_settings_key] = look;
+void PhotoView::fit_to_screen() {
+  const nlohmann::ordered_json& record = main_.state().app_state;
+  const auto kept = record.find(photo_view_settings_key);
+  const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+  // The window's frame lies around the size set here; once shown, the view fits again with it.
+  const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
+  const QSize available = on ? on->availableGeometry().size() - frame : QSize(1200, 760);
+  const QList<int> least{least_tree_width, thumbs_->minimumWidth(), least_tabs_width};
+  const ViewSizes sizes = fitted_view_sizes(kept != record.end() ? &*kept : nullptr, available, least);
+  resize(sizes.window);
+  splitter_->setSizes(sizes.panes);
+}
+
+void PhotoView::keep_sizes() {
+  sizes_settle_->stop();
+  const nlohmann::ordered_json member = view_sizes_member({size(), splitter_->sizes()});
+  main_.state().app_state[photo_view_settings_key] = member;
+  // Only this member: the rest of the file is the main window's to write, before its jobs.
+  write_settings_member(path_of_utf8(main_.state().config_file_name), photo_view_settings_key, member);
 }
 
 void PhotoView::closeEvent(QCloseEvent* event) {
-  keep_geometry();
+  keep_sizes();
   QWidget::closeEvent(event);
 }
 
 void PhotoView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_dpi_ == 0) QTimer::singleShot(0, this, [this] { redraw_page(); });
+  // Once on its screen, with its frame known (a window manager tells it a little later), the
+  // view fits that screen.
+  for (int ms : {0, 500}) QTimer::singleShot(ms, this, [this] {
+    const QRect area = screen() ? screen()->availableGeometry() : QRect();
+    if (area.isEmpty()) return;
+    const QSize frame = frameGeometry().size() - size();
+    if (width() + frame.width() > area.width() || height() + frame.height() > area.height())
+      resize(std::min(width(), area.width() - frame.width()), std::min(height(), area.height() - frame.height()));
+    QRect outer = frameGeometry();
+    if (!area.contains(outer)) {
+      outer.moveLeft(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() - outer.width() + 1)));
+      outer.moveTop(std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() - outer.height() + 1)));
+      move(outer.topLeft());
+    }
+  });
 }
 
 void PhotoView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!splitter_) return;
-  keep_geometry();
+  if (isVisible()) sizes_settle_->start();
   refit_->start();
+  visible_thumbnails_->start();
 }
 
 PhotoView::Scan PhotoView::scan(const fs::path& project, const LedgerLayout& layout, ThumbnailLoader& loader) {
@@ -423,6 +495,7 @@ PhotoView::Scan PhotoView::scan(const fs::path& project, const LedgerLayout& lay
     scanned.failure = e.what();
   }
   scanned.model = view_model(project, scanned.entries, layout);
+  scanned.drawings = collect_reference_drawings(project);
   // The view opens on its first node, scrolled to the top: those thumbnails are asked for
   // here, while the window's thread is still making the window.
   loader.new_generation();
@@ -447,6 +520,9 @@ void PhotoView::apply(Scan scanned) {
   project_data_.major_class = scanned.stored.major_class;
   save_message_->setText(q(scanned.failure));
   model_ = std::move(scanned.model);
+  drawing_collection_ = std::move(scanned.drawings);
+  drawings_ = view_drawings(drawing_collection_, model_);
+  editor_photo_ = -1;
   photo_index_.clear();
   for (std::size_t i = 0; i < model_.photos.size(); ++i) photo_index_[model_.photos[i].relative] = i;
   thumbnails_.assign(model_.photos.size(), std::nullopt);
@@ -462,7 +538,20 @@ void PhotoView::apply(Scan scanned) {
   project_data_.place = s(line_text(main_, "kouji_kasyo_entry"));
   kouki_ = s(line_text(main_, "kouki_entry"));
 
-  tree_->blockSignals(true);
+  fill_tree();
+  if (tree_->topLevelItemCount() > 0) tree_->setCurrentItem(tree_->topLevelItem(0));
+  else show_node(-1);
+  if (current_photo_ < 0) show_photo(-1);
+  fill_findings_list();
+  if (!keep.empty()) select_photo(keep);
+  // The checks start once the first screen of thumbnails is made.
+  checks_pending_ = true;
+  checks_after_thumbnails_ = true;
+  QTimer::singleShot(0, this, [this] { start_checks_once_thumbnails_made(); });
+}
+
+void PhotoView::fill_tree() {
+  const QSignalBlocker quiet(tree_);
   tree_->clear();
   std::vector<QTreeWidgetItem*> items;
   for (std::size_t i = 0; i < model_.nodes.size(); ++i) {
@@ -474,16 +563,38 @@ void PhotoView::apply(Scan scanned) {
     items.push_back(item);
   }
   tree_->expandAll();
-  tree_->blockSignals(false);
-  if (!items.empty()) tree_->setCurrentItem(items.front());
-  else show_node(-1);
-  if (current_photo_ < 0) show_photo(-1);
-  fill_findings_list();
-  if (!keep.empty()) select_photo(keep);
-  // The checks start once the first screen of thumbnails is made.
-  checks_pending_ = true;
-  checks_after_thumbnails_ = true;
-  QTimer::singleShot(0, this, [this] { start_checks_once_thumbnails_made(); });
+}
+
+void PhotoView::refresh_tree_counts() {
+  std::vector<QTreeWidgetItem*> items;
+  for (QTreeWidgetItemIterator it(tree_); *it; ++it) items.push_back(*it);
+  if (items.size() == model_.nodes.size()) {
+    for (QTreeWidgetItem* item : items)
+      item->setText(0, q(node_caption(model_.nodes[static_cast<std::size_t>(item->data(0, photo_role).toInt())])));
+    return;
+  }
+  // A 除外 that joins or parts groups of the project folder's photos: the tree anew, on the
+  // node of the photo in hand.
+  const int current = current_photo_;
+  const int row = thumbs_->currentIndex().row();
+  fill_tree();
+  for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+    const ViewNode& node = model_.nodes[static_cast<std::size_t>((*it)->data(0, photo_role).toInt())];
+    if (current >= 0 && std::find(node.photos.begin(), node.photos.end(), static_cast<std::size_t>(current)) !=
+                            node.photos.end()) {
+      const QSignalBlocker quiet(tree_);
+      tree_->setCurrentItem(*it);
+      break;
+    }
+  }
+  if (QTreeWidgetItem* item = tree_->currentItem()) {
+    const QSignalBlocker quiet(thumbs_->selectionModel());
+    std::vector<int> photos;
+    for (std::size_t i : model_.nodes[static_cast<std::size_t>(item->data(0, photo_role).toInt())].photos)
+      photos.push_back(static_cast<int>(i));
+    list_->show(std::move(photos));
+    if (row >= 0) thumbs_->setCurrentIndex(list_->index(list_->row_of(current)));
+  }
 }
 
 void PhotoView::show_node(int node) {
@@ -494,11 +605,13 @@ void PhotoView::show_node(int node) {
   thumbs_->selectionModel()->blockSignals(true);
   list_->show(std::move(photos));
   thumbs_->selectionModel()->blockSignals(false);
+  thumbs_->scrollToTop();  // a node opens at its first photo
   request_first_thumbnails();
   const std::vector<int>& shown = list_->photos();
+  // No photo is chosen in a node just opened: the editor holds nothing.
+  show_photo(-1);
   if (node >= 0 && !shown.empty()) {
     // A work type's own page is its title page, there once one of its photos is in the ledger.
-    show_photo(-1);
     int title_page = -1;
     for (int index : shown)
       if (const int page = model_.photos[static_cast<std::size_t>(index)].title_page; page >= 0) {
@@ -623,6 +736,14 @@ void PhotoView::mark_severities() {
 void PhotoView::fill_findings_list() {
   findings_list_->clear();
   const int filter = findings_filter_->currentIndex();
+  int errors = 0, warnings = 0;
+  for (const Finding& f : findings_found_) {
+    errors += f.severity == Severity::error;
+    warnings += f.severity == Severity::warning;
+  }
+  const int counts[] = {errors, warnings, static_cast<int>(findings_found_.size())};
+  for (int i = 0; i < 3; ++i)
+    findings_filter_->setItemText(i, q(std::string(filter_texts[i]) + " (" + std::to_string(counts[i]) + ")"));
   for (const Finding& f : findings_found_) {
     if (filter == 0 && f.severity != Severity::error) continue;
     if (filter == 1 && f.severity != Severity::warning) continue;
@@ -746,19 +867,29 @@ void PhotoView::read_blackboard_of(int photo) {
   const int serial = ++board_serial_;
   fields_pending_ = true;
   board_pool_.clear();
-  board_pool_.start([this, serial, photo, path = model_.photos[static_cast<std::size_t>(photo)].record.path] {
-    std::optional<Blackboard> board = blackboard_in(path);
+  // The checks' own reading of the file (kept once they have read it): its blackboard and the
+  // facts the delivery takes its shoot date from.
+  board_pool_.start([this, serial, photo, readings = findings_.readings(),
+                     path = model_.photos[static_cast<std::size_t>(photo)].record.path] {
+    PhotoReading reading;
+    try {
+      reading = readings->of(path);
+    } catch (const std::exception&) {
+      reading.facts.format = PhotoFormat::unreadable;  // the checks say why
+    }
     QMetaObject::invokeMethod(
-        this, [this, serial, photo, board = std::move(board)] { blackboard_read(serial, photo, board); },
+        this, [this, serial, photo, reading = std::move(reading)] { blackboard_read(serial, photo, reading); },
         Qt::QueuedConnection);
   });
 }
 
-void PhotoView::blackboard_read(int serial, int photo, const std::optional<Blackboard>& board) {
+void PhotoView::blackboard_read(int serial, int photo, const PhotoReading& reading) {
   if (serial != board_serial_) return;  // read for an earlier selection
   fields_pending_ = false;
   board_photo_ = photo;
-  board_ = board;
+  board_.reset();
+  if (reading.board.state == BlackboardReading::State::given) board_ = reading.board.blackboard;
+  facts_ = reading.facts;
   if (photo == current_photo_) show_fields(photo);
 }
 
@@ -768,31 +899,60 @@ FieldInputs PhotoView::inputs_of(int photo) const {
   inputs.folders = shown.record.components;
   inputs.file_name = inputs.folders.back();
   inputs.folders.pop_back();
-  inputs.project = project_data_;
+  Findings reported_by_the_checks;
+  inputs.project = settled_project_data(project_data_, reported_by_the_checks);
   inputs.blackboard = board_photo_ == photo && board_ ? &*board_ : nullptr;
   inputs.entry = entries_.find(shown.relative);
   return inputs;
 }
 
 void PhotoView::show_fields(int photo) {
-  const std::vector<SourcedField> rows = sourced_fields(inputs_of(photo));
-  fields_->setRowCount(static_cast<int>(rows.size()));
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    const SourcedField& row = rows[static_cast<std::size_t>(r)];
-    fields_->setItem(r, 0, new QTableWidgetItem(q(row.name)));
-    fields_->setItem(r, 1, new QTableWidgetItem(q(row.value)));
-    fields_->setItem(r, 2, new QTableWidgetItem(field_source_text(row.source)));
-  }
+  const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
+  const bool excluded = shown.delivery_serial == 0;
+  show_delivered_rows(*fields_, excluded ? std::vector<SourcedField>{}
+                                         : view_delivered_rows(shown, inputs_of(photo), facts_, drawings_),
+                      excluded);
   fill_entry_editor(photo);
+}
+
+bool PhotoView::may_leave_photo() {
+  if (editor_photo_ < 0) return true;
+  for (auto& [line, refusal] : refusals_) {
+    const std::optional<std::string> reason = refusal(s(line->text()));
+    if (!reason) continue;
+    const bool leave = main_.platform().ask_yes_no(
+        this, "写真一覧", q("保存できない入力があります（" + captions_[line] + ": " + *reason + "）。破棄して移動しますか？"));
+    if (leave) editor_photo_ = -1;  // what it held is dropped
+    return leave;
+  }
+  return true;
+}
+
+bool PhotoView::has_thumbnail(const std::string& relative) const {
+  const auto found = photo_index_.find(relative);
+  return found != photo_index_.end() && thumbnails_[found->second].has_value();
 }
 
 void PhotoView::fill_entry_editor(int photo) {
   filling_editor_ = true;
-  for (auto& [line, message] : messages_) message->hide();
+  // A text the checks refuse stays with its reason while the editor holds the same photo (the
+  // checks or the main window's entries fill it anew); it is never dropped without a word.
+  std::map<QLineEdit*, QString> refused;
+  if (photo >= 0 && photo == editor_photo_)
+    for (auto& [line, refusal] : refusals_)
+      if (refusal(s(line->text()))) refused[line] = line->text();
+  for (auto& [line, message] : messages_)
+    if (!refused.contains(line)) message->hide();
+  editor_photo_ = photo;
   const bool any = photo >= 0;
   for (QWidget* w : std::initializer_list<QWidget*>{excluded_, representative_, submission_, major_class_, photo_class_,
                                                     work_type_, title_, place_, note_, management_, ledger_note_})
     w->setEnabled(any);
+  if (!any) {
+    // A folder node: no photo's values are left in the fields.
+    for (QCheckBox* box : {excluded_, representative_, submission_}) box->setChecked(false);
+    for (auto& [line, message] : messages_) line->clear();
+  }
   if (any) {
     const DeliveryPhoto delivered = delivered_fields(inputs_of(photo));
     const PhotoEntry* entry = entries_.find(model_.photos[static_cast<std::size_t>(photo)].relative);
@@ -807,6 +967,7 @@ void PhotoView::fill_entry_editor(int photo) {
     note_->setText(q(delivered.contractor_note.value_or("")));
     management_->setText(q(delivered.management_value.value_or("")));
     ledger_note_->setText(q(entry ? entry->ledger_note : std::string()));
+    for (const auto& [line, text] : refused) line->setText(text);
   }
   filling_editor_ = false;
 }
@@ -888,7 +1049,9 @@ void PhotoView::write_entry(int photo, const PhotoEntry& entry) {
     // The ledger pages the photos anew around one taken out or put back.
     PhotoList records;
     for (const ViewPhoto& p : model_.photos) records.push_back(p.record);
-    model_ = view_model_of(std::move(records), entries_);
+    model_ = view_model_of(std::move(records), entries_, model_.layout);
+    drawings_ = view_drawings(drawing_collection_, model_);
+    refresh_tree_counts();
     list_->all_changed();
   } else {
     list_->changed(photo);

@@ -18,7 +18,10 @@
 #include "app/photo_view_thumbnails.h"
 #include "delivery/delivery_checks.h"
 #include "delivery/entry_edit.h"
+#include "delivery/drawing_fields.h"
 #include "delivery/field_sources.h"
+#include "delivery/photo_readings.h"
+#include "tree/reference_drawings.h"
 #include "project/photo_entries.h"
 #include "project/project_file.h"
 
@@ -74,6 +77,8 @@ class PhotoView : public QWidget {
   std::size_t photos_checked_from_files() const { return findings_.files_read(); }
   // Whether the selected photo's page or fields are still being prepared on a worker.
   bool details_pending() const { return page_pending_ || fields_pending_; }
+  // Whether the photo's thumbnail is made and held.
+  bool has_thumbnail(const std::string& relative) const;
 
  signals:
   // A thumbnail was made and is held for the list.
@@ -91,6 +96,7 @@ class PhotoView : public QWidget {
     PhotoEntries entries;
     ProjectData stored;
     std::string failure;  // why the project file could not be read
+    DrawingCollection drawings;
   };
   // Safe on any thread; `loader` starts a new generation holding the first node's first screen.
   // The photos are paged by `layout`, the main window's.
@@ -99,6 +105,9 @@ class PhotoView : public QWidget {
   void follow_main_entries();
   void main_entries_changed();
   void build();
+  void fill_tree();
+  // The tree's counts after a 除外 changed; the tree anew when its nodes changed.
+  void refresh_tree_counts();
   void show_node(int node);
   void show_photo(int photo);
   void request_visible_thumbnails();
@@ -118,14 +127,18 @@ class PhotoView : public QWidget {
   void redraw_page();
   void page_drawn(int serial, const QImage& image, const QString& failure);
   void read_blackboard_of(int photo);
-  void blackboard_read(int serial, int photo, const std::optional<Blackboard>& board);
+  void blackboard_read(int serial, int photo, const PhotoReading& reading);
+  // Whether the editor may leave its photo: asked when a field holds a text the checks refuse.
+  bool may_leave_photo();
   void show_fields(int photo);
   void fill_entry_editor(int photo);
   void save_entry();
   // Writes `entry` for `photo` through the project file's one writer and shows the outcome.
   void write_entry(int photo, const PhotoEntry& entry);
   void turn_photo(int photo, int degrees);
-  void keep_geometry();
+  // The sizes as they stand, into the settings record and the settings file.
+  void keep_sizes();
+  void fit_to_screen();
   FieldInputs inputs_of(int photo) const;
 
   MainWindow& main_;
@@ -153,6 +166,10 @@ class PhotoView : public QWidget {
   bool fields_pending_ = false;
   int board_photo_ = -1;  // the photo board_ was read from
   std::optional<Blackboard> board_;
+  PhotoFacts facts_;  // of board_photo_'s file
+  DrawingCollection drawing_collection_;
+  std::vector<DeliveryDrawing> drawings_;  // as a delivery of the whole project numbers them
+  int editor_photo_ = -1;  // the photo the entry editor holds
   QThreadPool page_pool_;
   QThreadPool board_pool_;
 
@@ -170,6 +187,8 @@ class PhotoView : public QWidget {
   QComboBox* zoom_ = nullptr;
   QScrollArea* page_scroll_ = nullptr;
   QTimer* refit_ = nullptr;
+  QTimer* sizes_settle_ = nullptr;      // the sizes are kept once a resize or a pane's move settles
+  QTimer* visible_thumbnails_ = nullptr;  // what comes into view is asked for once the list settles
   double shown_dpi_ = 0;
   QTableWidget* fields_ = nullptr;
   QListWidget* photo_findings_ = nullptr;
@@ -186,5 +205,6 @@ class PhotoView : public QWidget {
   QLineEdit* management_ = nullptr;
   std::map<QLineEdit*, QLabel*> messages_;
   std::map<QLineEdit*, TextRefusal> refusals_;
+  std::map<QLineEdit*, std::string> captions_;
   QLabel* save_message_ = nullptr;
 };

@@ -24,6 +24,8 @@ class FindingsRunner : public QObject {
   bool running() const { return running_; }
   // Photo files the runs have read so far.
   std::size_t files_read() const { return readings_->files_read(); }
+  // What the runs read of each photo, kept; safe to use from any thread.
+  std::shared_ptr<PhotoReadings> readings() const { return readings_; }
 
  signals:
   // On the window's thread, for the latest run only.

@@ -24,6 +24,7 @@ class PlacesInLedger final : public PageSink {
     photo.slot = slot.slot_index;
     photo.page_label = slot.page_label;
     photo.title_page = title_page_;
+    photo.delivery_serial = slot.file_count_total + 1;
     photo.display_kousyu = slot.display_kousyu;
   }
   void page_end() override {}
@@ -61,20 +62,30 @@ ViewModel view_model_of(PhotoList photos, const PhotoEntries& entries, const Led
   if (!in_ledger.empty()) plan.finish(places);
   model.page_count = plan.title_page_count() + plan.page_count();
 
-  // Nodes in order of their first photo, which is ledger order; the first node stays first.
+  // Nodes in order of their first photo, which is ledger order. The photos directly in the
+  // project folder make a group of the ledger's wherever they come between work types (the
+  // ledger's group changes only at a photo it holds): a node of their own at each such place.
   std::map<std::string, int> node_of_folder;
-  bool has_root = false;
-  for (const ViewPhoto& photo : model.photos) has_root = has_root || photo.record.components.size() == 1;
-  if (has_root) {
-    model.nodes.push_back({project_root_node, "", -1, 0, {}});
-    node_of_folder[""] = 0;
-  }
+  int root_node = -1;
+  bool root_group_open = false;
   for (std::size_t i = 0; i < model.photos.size(); ++i) {
     const std::vector<std::string>& parts = model.photos[i].record.components;
+    const bool held = model.photos[i].page >= 0;
+    const auto add_to = [&](int node) {
+      ViewNode& n = model.nodes[static_cast<std::size_t>(node)];
+      n.photos.push_back(i);
+      if (held) ++n.in_ledger;
+    };
     if (parts.size() == 1) {
-      model.nodes[0].photos.push_back(i);
+      if (!root_group_open) {
+        root_node = static_cast<int>(model.nodes.size());
+        model.nodes.push_back({project_root_node, "", -1, 0, {}, 0});
+        root_group_open = true;
+      }
+      add_to(root_node);
       continue;
     }
+    if (held) root_group_open = false;
     int parent = -1;
     for (std::size_t depth = 0; depth + 1 < parts.size(); ++depth) {
       const std::string folder = joined(parts, depth + 1);
@@ -82,9 +93,9 @@ ViewModel view_model_of(PhotoList photos, const PhotoEntries& entries, const Led
       if (added) {
         std::string label = trim_unicode(display_name(parts[depth]));
         model.nodes.push_back({label.empty() ? parts[depth] : std::move(label), folder, parent,
-                               static_cast<int>(depth), {}});
+                               static_cast<int>(depth), {}, 0});
       }
-      model.nodes[static_cast<std::size_t>(it->second)].photos.push_back(i);
+      add_to(it->second);
       parent = it->second;
     }
   }
@@ -98,4 +109,4 @@ ViewModel view_model(const std::filesystem::path& project_folder, const PhotoEnt
 
 std::string ledger_number_text(int number) { return "No." + std::to_string(number); }
 
-std::string node_caption(const ViewNode& node) { return node.label + " (" + std::to_string(node.photos.size()) + ")"; }
+std::string node_caption(const ViewNode& node) { return node.label + " (" + std::to_string(node.in_ledger) + ")"; }

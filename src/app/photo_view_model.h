@@ -11,7 +11,7 @@
 #include "project/photo_entries.h"
 #include "tree/photo_record.h"
 
-// The first node of the tree: the photos directly in the project folder.
+// The nodes of the photos directly in the project folder, one per group of them in the ledger.
 inline constexpr const char* project_root_node = "（工事名称フォルダ直下）";
 
 struct ViewPhoto {
@@ -25,6 +25,9 @@ struct ViewPhoto {
   int slot = 0;               // its slot on that page, 0 the first
   int page_label = 0;         // its album page within the work type, from 1
   int title_page = -1;        // the page of its work type's title page
+  // Its シリアル番号 in a delivery of the whole project: its place among the photos the ledger
+  // holds, from 1; 0 for a 除外 photo.
+  int delivery_serial = 0;
   std::string display_kousyu; // the work type as its title page shows it
 };
 
@@ -34,6 +37,7 @@ struct ViewNode {
   int parent = -1;                // index of the node above; -1 at the top
   int depth = 0;                  // 0 for work types and the first node
   std::vector<std::size_t> photos;  // indexes into ViewModel::photos, all depths below, in ledger order
+  std::size_t in_ledger = 0;        // of those, the photos the ledger holds: 除外 ones not counted
 };
 
 struct ViewModel {
@@ -44,8 +48,8 @@ struct ViewModel {
 };
 
 // The model of the photos as the walk lists them; those `entries` mark 除外 stay in the tree but
-// are paged as the ledger pages them, not at all. The first node is there only when photos lie
-// directly in the project folder.
+// are paged as the ledger pages them, not at all. Nodes of photos directly in the project folder
+// are there only where such photos lie.
 ViewModel view_model_of(PhotoList photos, const PhotoEntries& entries = {},
                         const LedgerLayout& layout = default_ledger_layout());
 // The model of a project folder's photos ("_" folders left out, as the ledger leaves them).
@@ -54,5 +58,5 @@ ViewModel view_model(const std::filesystem::path& project_folder, const PhotoEnt
 
 // "No.3".
 std::string ledger_number_text(int number);
-// The node's label with its photo count: "基礎 (12)".
+// The node's label with the count of its photos in the ledger: "基礎 (12)".
 std::string node_caption(const ViewNode& node);

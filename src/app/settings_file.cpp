@@ -29,3 +29,13 @@ void write_settings_file(const std::filesystem::path& path, const ordered_json& 
     // The settings file is a convenience; the record in memory stays in force.
   }
 }
+
+void write_settings_member(const std::filesystem::path& path, const std::string& key, const ordered_json& value) {
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(path, ec);
+  if (ec) return;
+  std::optional<ordered_json> on_disk = exists ? read_settings_file(path) : ordered_json::object();
+  if (!on_disk) return;  // the user's file, whatever it holds, is not replaced by a part of it
+  (*on_disk)[key] = value;
+  write_settings_file(path, *on_disk);
+}

@@ -3,6 +3,7 @@
 // start folder, contractor and check box, in the text form of the project file.
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -16,3 +17,8 @@ nlohmann::ordered_json default_app_state();
 std::optional<nlohmann::ordered_json> read_settings_file(const std::filesystem::path& path);
 // Failures are ignored; the record in memory stays.
 void write_settings_file(const std::filesystem::path& path, const nlohmann::ordered_json& app_state);
+// Sets one member of the settings file as it stands on disk (a missing file gets an object of
+// that member alone) and writes nothing else; a file that cannot be read is left as it is.
+// Failures are ignored.
+void write_settings_member(const std::filesystem::path& path, const std::string& key,
+                           const nlohmann::ordered_json& value);

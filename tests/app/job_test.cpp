@@ -69,6 +69,10 @@ TEST_F(WindowTest, ListChoiceStartsACountRunThatFillsTheInfoLine) {
   EXPECT_TRUE(ui().dropdown->isEditable());
   EXPECT_EQ(text(ui().kousyu_mei_entry->text()), text(ui().dropdown->itemText(1)).substr(3));
   EXPECT_TRUE(ui().kousyu_mei_entry->isReadOnly());
+
+  // Another folder: the counts were this one's.
+  choose(dir.mkdir("別現場"));
+  EXPECT_EQ(text(ui().info_label->text()), "");
 }
 
 TEST_F(WindowTest, CreateRunRunsOnTheWorkerAndHoldsTheInputsUntilItEnds) {

@@ -21,6 +21,15 @@ struct PhotoRow {
   int page, slot, title_page;
 };
 
+std::vector<std::string> split_components(const std::string& relative) {
+  std::vector<std::string> parts(1);
+  for (char c : relative) {
+    if (c == '/') parts.emplace_back();
+    else parts.back() += c;
+  }
+  return parts;
+}
+
 }  // namespace
 
 // The tree and the numbers of a sample project, against the ledger's paging: a title page per
@@ -38,8 +47,8 @@ TEST(PhotoViewModel, TreeCountsAndLedgerNumbersOfASampleProject) {
     nodes.push_back({node_caption(node), node.depth,
                      node.parent < 0 ? "" : node_caption(model.nodes[static_cast<std::size_t>(node.parent)])});
   const std::vector<NodeRow> expected_nodes{
-      {"（工事名称フォルダ直下） (1)", 0, ""}, {"基礎 (5)", 0, ""}, {"掘削 (2)", 1, "基礎 (5)"},
-      {"配筋 (2)", 1, "基礎 (5)"},           {"躯体 (1)", 0, ""},
+      {"基礎 (5)", 0, ""}, {"掘削 (2)", 1, "基礎 (5)"}, {"配筋 (2)", 1, "基礎 (5)"},
+      {"躯体 (1)", 0, ""}, {"（工事名称フォルダ直下） (1)", 0, ""},
   };
   ASSERT_EQ(nodes.size(), expected_nodes.size());
   for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -65,6 +74,29 @@ TEST(PhotoViewModel, TreeCountsAndLedgerNumbersOfASampleProject) {
     EXPECT_EQ(p.title_page, expected_photos[i].title_page) << p.relative;
   }
   EXPECT_EQ(model.page_count, 7);
-  EXPECT_EQ(model.nodes[1].photos, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(model.nodes[0].photos, (std::vector<std::size_t>{6}));
+  EXPECT_EQ(model.nodes[0].photos, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(model.nodes[4].photos, (std::vector<std::size_t>{6}));
+}
+
+// Photos directly in the project folder form a group of the ledger wherever they fall between
+// work types: a node at each such place. A work type all 除外 does not part them, as the ledger
+// holds none of its photos; counts leave 除外 photos out.
+TEST(PhotoViewModel, NodesOfTheProjectFolderAndCountsFollowTheLedgersGroups) {
+  PhotoList photos;
+  for (const char* file : {"0.jpg", "01_基礎/a.jpg", "01_基礎/b.jpg", "1.jpg", "02_躯体/c.jpg", "2.jpg",
+                           "03_舗装/d.jpg", "3.jpg"})
+    photos.push_back({file, split_components(file)});
+  PhotoEntries entries;
+  entries.by_path["01_基礎/b.jpg"].excluded = true;
+  entries.by_path["02_躯体/c.jpg"].excluded = true;  // 1.jpg and 2.jpg are one group
+  entries.by_path["3.jpg"].excluded = true;
+  const ViewModel model = view_model_of(photos, entries);
+  std::vector<std::string> captions;
+  for (const ViewNode& node : model.nodes) captions.push_back(node_caption(node));
+  EXPECT_EQ(captions, (std::vector<std::string>{"（工事名称フォルダ直下） (1)", "基礎 (1)", "（工事名称フォルダ直下） (2)",
+                                                "躯体 (0)", "舗装 (1)", "（工事名称フォルダ直下） (0)"}));
+  EXPECT_EQ(model.nodes[2].photos, (std::vector<std::size_t>{3, 5}));
+  // Title pages: root, 基礎, root again (1.jpg and 2.jpg), 舗装.
+  EXPECT_EQ(model.photos[5].title_page, model.photos[3].title_page);
+  EXPECT_EQ(model.photos[6].delivery_serial, 5);
 }

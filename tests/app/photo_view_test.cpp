@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -14,14 +15,18 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "delivery/delivery_job.h"
+#include "ledger/ledger_job.h"
+#include "support/recording_host.h"
 #include "project/project_file.h"
 #include "support/delivery_fixtures.h"
+#include "support/jpeg_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/xml_reading.h"
 #include "window_fixture.h"
@@ -58,6 +63,7 @@ class PhotoViewTest : public WindowTest {
 
   PhotoView& opened() {
     window();
+    window_->load_data();  // as at start-up
     choose(project);
     QAction* action = MainWindow::find_menu_entry(ui().menu_tool, qs("写真一覧…"));
     EXPECT_TRUE(action && action->isEnabled());
@@ -100,7 +106,7 @@ TEST_F(PhotoViewTest, OneWindowPerProjectWithTheTreeInLedgerOrder) {
   ASSERT_EQ(tree->topLevelItemCount(), 2);
   EXPECT_EQ(text(tree->topLevelItem(0)->text(0)), "基礎 (2)");
   EXPECT_EQ(text(tree->topLevelItem(0)->child(1)->text(0)), "配筋 (1)");
-  EXPECT_EQ(text(tree->topLevelItem(1)->text(0)), "躯体 (1)");
+  EXPECT_EQ(text(tree->topLevelItem(1)->text(0)), "躯体 (0)");  // its one photo is 除外
   auto* thumbs = control<QListView>(view, "photo_thumbnails");
   ASSERT_EQ(thumbs->model()->rowCount(), 2);
   EXPECT_EQ(text(thumbs->model()->index(1, 0).data().toString()), "No.2\nb.jpg");
@@ -326,27 +332,192 @@ TEST_F(PhotoViewTest, ThePageFitsThePaneUntilAZoomIsChosen) {
       << page->pixmap().width();
 }
 
-// The view's size and its panes' sizes go into the settings record under "写真一覧" as they
-// change, are written with the record's next write, and size the view opened again.
-TEST_F(PhotoViewTest, ItsSizesAreKeptInTheSettingsRecord) {
+// The view's sizes go into the settings file on their own, a second after a resize settles and
+// when the view closes, never larger than the screen; the next run opens the view at them.
+TEST_F(PhotoViewTest, ItsSizesAreWrittenOnTheirOwnFitTheScreenAndOpenTheNextRun) {
+  write_file_at(settings_path(), R"({"current_init_dir": "C:/前の場所", "独自": [1, 2]})");
   PhotoView& view = opened();
-  view.resize(1000, 650);
+  view.show();
+  const QSize screen = view.screen()->availableGeometry().size();
+  view.resize(screen.width() - 10, screen.height() - 50);
+  const QSize set = view.size();
+  const auto kept = [this] {
+    const ordered_json file = read_json_object(settings_path());
+    return file.contains("写真一覧") ? file["写真一覧"] : ordered_json();
+  };
+  ASSERT_TRUE(wait_until([&] { return !kept().is_null(); }));
+  const ordered_json file = read_json_object(settings_path());
+  // Only the view's member: the folder chosen since is not written, nor anything else.
+  EXPECT_EQ(file["current_init_dir"], "C:/前の場所");
+  EXPECT_EQ(file["独自"].dump(), "[1,2]");
+  EXPECT_EQ(kept()["width"], set.width());
+  EXPECT_EQ(kept()["height"], set.height());
+
+  // Far larger than the screen: the view and what is kept fit it.
+  view.resize(5000, 4000);
+  ASSERT_TRUE(wait_until([&] { return kept()["width"] != set.width() || kept()["height"] != set.height(); }));
+  bool settled = false;
+  QTimer::singleShot(1200, [&settled] { settled = true; });
+  wait_until([&settled] { return settled; });
+  view.resize(set);  // the user's last size, kept at the close
   auto* panes = control<QSplitter>(view, "photo_view_splitter");
   const QList<int> sizes = panes->sizes();
-  window_->save_data();  // while the view is still open
-  const ordered_json kept = read_json_object(settings_path())["写真一覧"];
-  EXPECT_EQ(kept["width"], 1000);
-  EXPECT_EQ(kept["height"], 650);
-  ASSERT_EQ(kept["panes"].size(), 3u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(kept["panes"][static_cast<std::size_t>(i)], sizes[i]);
-
   view.close();
-  wait_until([this] { return window_->findChild<PhotoView*>("photo_view") == nullptr; });
-  MainWindow::find_menu_entry(ui().menu_tool, qs("写真一覧…"))->trigger();
-  auto* again = window_->findChild<PhotoView*>("photo_view");
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->size(), QSize(1000, 650));
-  wait_until([again] { return !again->findings_running(); });
+  ASSERT_TRUE(wait_until([this] { return window_->findChild<PhotoView*>("photo_view") == nullptr; }));
+  EXPECT_EQ(kept()["width"], set.width());
+  EXPECT_EQ(kept()["height"], set.height());
+  ASSERT_EQ(kept()["panes"].size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(kept()["panes"][static_cast<std::size_t>(i)], sizes[i]);
+
+  // Quit and start again: the view opens as it was left.
+  window_.reset();
+  PhotoView& again = opened();
+  again.show();
+  EXPECT_EQ(again.size(), set);
+  EXPECT_EQ(control<QSplitter>(again, "photo_view_splitter")->sizes(), sizes);
+  EXPECT_LE(again.frameGeometry().width(), screen.width());
+  EXPECT_LE(again.frameGeometry().height(), screen.height());
+}
+
+// A record of panes too narrow to use (written by hand, or on another screen) opens the view with
+// every pane usable: the thumbnails in two columns at least.
+TEST_F(PhotoViewTest, PanesTooNarrowInTheRecordOpenUsable) {
+  write_file_at(settings_path(), R"({"写真一覧": {"width": 5000, "height": 4000, "panes": [31, 31, 30]}})");
+  PhotoView& view = opened();
+  view.show();
+  auto* thumbs = control<QListView>(view, "photo_thumbnails");
+  ASSERT_TRUE(wait_until([&] { return thumbs->isVisible(); }));
+  EXPECT_GE(thumbs->viewport()->width(), 2 * thumbs->gridSize().width());
+  EXPECT_LE(view.frameGeometry().width(), view.screen()->availableGeometry().width());
+  EXPECT_LE(view.frameGeometry().height(), view.screen()->availableGeometry().height());
+}
+
+// 除外 ticked in the view takes the photo out of the tree's counts as out of the ledger: each work
+// type's count is the one `count` gives.
+TEST_F(PhotoViewTest, TheTreesCountsAreTheLedgersAfterAnExclusion) {
+  PhotoView& view = opened();
+  ASSERT_TRUE(view.select_photo("01_基礎/01_掘削/a.jpg"));
+  ASSERT_TRUE(wait_until([&view] { return !view.details_pending(); }));
+  control<QCheckBox>(view, "photo_excluded")->click();
+  auto* tree = control<QTreeWidget>(view, "photo_tree");
+  EXPECT_EQ(text(tree->topLevelItem(0)->child(0)->text(0)), "掘削 (0)");
+  const std::pair<const char*, const char*> work_types[] = {{"01_基礎", "基礎"}, {"02_躯体", "躯体"}};
+  for (int i = 0; i < 2; ++i) {
+    JobRequest request;
+    request.project_folder = project;
+    request.memory_file_name = project / u8(project_file_name);
+    request.work_type = work_types[i].first;
+    request.photo_entries = project_data_of(project).photo_entries;
+    RecordingHost host;
+    const JobOutcome counted = create_file_list(request, host);
+    EXPECT_EQ(text(tree->topLevelItem(i)->text(0)),
+              std::string(work_types[i].second) + " (" + std::to_string(counted.photo_count) + ")");
+  }
+}
+
+// The 電子納品 tab lists every element PHOTO.XML gets for the photo, with the values the delivery
+// writes; a 除外 photo lists none.
+TEST_F(PhotoViewTest, TheDeliveryTabListsWhatPhotoXmlGets) {
+  make_delivery_photo(project / u8("01_基礎/_参考図/配筋図.jpg"), shaded(7));
+  PhotoView& view = opened();
+  ASSERT_TRUE(view.select_photo("01_基礎/02_配筋/b.jpg"));
+  ASSERT_TRUE(wait_until([&view] { return !view.details_pending(); }));
+  auto* fields = control<QTableWidget>(view, "photo_fields");
+  std::vector<std::pair<std::string, std::string>> shown;
+  std::map<std::string, std::string> sources;
+  for (int r = 0; r < fields->rowCount(); ++r) {
+    std::string name = text(fields->item(r, 0)->text());
+    if (const std::size_t colon = name.find(": "); colon != std::string::npos) name = name.substr(colon + 2);
+    shown.emplace_back(name, text(fields->item(r, 1)->text()));
+    sources[name] = text(fields->item(r, 2)->text());
+  }
+  const XmlLeaves leaves = delivered_leaves();
+  ASSERT_EQ(leaves.photos.size(), 2u);
+  EXPECT_EQ(shown, leaves.photos[1]);
+  EXPECT_EQ(sources["シリアル番号"], "納品順");
+  EXPECT_EQ(sources["撮影年月日"], "写真ファイル");
+  EXPECT_EQ(sources["参考図タイトル"], "参考図");
+  EXPECT_EQ(sources["代表写真"], "既定値");
+  EXPECT_EQ(sources["工種"], "フォルダ");
+
+  ASSERT_TRUE(view.select_photo("02_躯体/c.jpg"));
+  ASSERT_TRUE(wait_until([&view] { return !view.details_pending(); }));
+  ASSERT_EQ(fields->rowCount(), 1);
+  EXPECT_EQ(text(fields->item(0, 0)->text()), "除外（納品しません）");
+}
+
+// A text the checks refuse stays in its field, with its reason, while the checks come and go;
+// another photo is chosen only once the user agrees to drop it. A folder node empties the editor.
+TEST_F(PhotoViewTest, ARefusedTextIsKeptUntilTheUserDropsIt) {
+  PhotoView& view = opened();
+  ASSERT_TRUE(view.select_photo("01_基礎/01_掘削/a.jpg"));
+  ASSERT_TRUE(wait_until([&view] { return !view.details_pending(); }));
+  auto* title = control<QLineEdit>(view, "photo_title");
+  type_into(title, "配筋①");
+  const std::string before = read_file(project / u8(project_file_name));
+  ui().kouji_kasyo_entry->setText(qs("北区"));  // the fields and the checks run anew
+  ASSERT_TRUE(wait_until([&view] { return view.findings_running(); }));
+  ASSERT_TRUE(wait_until([&view] { return !view.findings_running() && !view.details_pending(); }));
+  EXPECT_EQ(text(title->text()), "配筋①");
+  EXPECT_FALSE(control<QLabel>(view, "photo_title_message")->isHidden());
+
+  platform.answers = {false};
+  EXPECT_FALSE(view.select_photo("01_基礎/02_配筋/b.jpg") && view.selected_photo() == "01_基礎/02_配筋/b.jpg");
+  ASSERT_FALSE(platform.dialogs.empty());
+  EXPECT_EQ(platform.dialogs.back().text,
+            "保存できない入力があります（写真タイトル: 使えない文字「①」(U+2460)があります。）。破棄して移動しますか？");
+  EXPECT_EQ(view.selected_photo(), "01_基礎/01_掘削/a.jpg");
+  EXPECT_EQ(text(title->text()), "配筋①");
+
+  platform.answers = {true};
+  ASSERT_TRUE(view.select_photo("01_基礎/02_配筋/b.jpg"));
+  ASSERT_TRUE(wait_until([&view] { return !view.details_pending(); }));
+  EXPECT_EQ(text(title->text()), "配筋");
+  EXPECT_EQ(read_file(project / u8(project_file_name)), before);
+
+  auto* tree = control<QTreeWidget>(view, "photo_tree");
+  tree->setCurrentItem(tree->topLevelItem(1));
+  EXPECT_EQ(text(title->text()), "");
+  EXPECT_FALSE(title->isEnabled());
+}
+
+// Narrowed while scrolled, the thumbnail pane lays its rows out anew: every row then in view gets
+// its thumbnail within 2 s, without a turn of the wheel.
+TEST_F(PhotoViewTest, RowsThatComeIntoViewGetTheirThumbnails) {
+  for (int i = 0; i < 120; ++i) make_jpeg(project / u8("03_舗装/p" + std::to_string(100 + i) + ".jpg"), 320, 240);
+  PhotoView& view = opened();
+  view.show();
+  bool shown = false;
+  QTimer::singleShot(600, [&shown] { shown = true; });  // past the view's fitting to the screen
+  wait_until([&shown] { return shown; });
+  view.resize(1400, 700);
+  auto* tree = control<QTreeWidget>(view, "photo_tree");
+  tree->setCurrentItem(tree->topLevelItem(2));
+  ASSERT_EQ(text(tree->currentItem()->text(0)), "舗装 (120)");
+  auto* thumbs = control<QListView>(view, "photo_thumbnails");
+  auto* panes = control<QSplitter>(view, "photo_view_splitter");
+  const auto all_in_view_made = [&] {
+    const QRect in_view = thumbs->viewport()->rect();
+    int seen = 0;
+    for (int row = 0; row < thumbs->model()->rowCount(); ++row) {
+      const QModelIndex index = thumbs->model()->index(row, 0);
+      if (!thumbs->visualRect(index).intersects(in_view)) continue;
+      ++seen;
+      if (!view.has_thumbnail(text(index.data(Qt::ToolTipRole).toString()))) return false;
+    }
+    return seen > 0;
+  };
+  panes->setSizes({130, 900, 370});
+  thumbs->scrollToBottom();
+  ASSERT_TRUE(wait_until(all_in_view_made));
+  panes->setSizes({130, 420, 850});  // from four columns to two: the rows in view are others now
+  QElapsedTimer waited;
+  waited.start();
+  bool laid_out = false;
+  QTimer::singleShot(200, [&laid_out] { laid_out = true; });
+  wait_until([&laid_out] { return laid_out; });
+  ASSERT_TRUE(wait_until(all_in_view_made));
+  EXPECT_LT(waited.elapsed(), 2000);
 }
 
 // After the window's own renaming the view shows the new names and its edits go to them; an
