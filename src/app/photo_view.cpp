@@ -268,22 +268,11 @@ void PhotoView::build() {
   const auto settle_visible = [this] { visible_thumbnails_->start(); };
   connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, this, settle_visible);
   connect(thumbs_->verticalScrollBar(), &QScrollBar::rangeChanged, this, settle_visible);
-  // 台帳の回転: a turn by hand for a photo whose EXIF Orientation is wrong; the file stays as it is.
+  // Several photos at once: Ctrl/Shift and Ctrl+A (the node's photos) select them.
+  thumbs_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  connect(thumbs_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selection_changed(); });
   thumbs_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(thumbs_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
-    const QModelIndex index = thumbs_->indexAt(at);
-    if (!index.isValid() || project_.empty()) return;
-    const int photo = list_->photos()[static_cast<std::size_t>(index.row())];
-    QMenu menu(thumbs_);
-    QAction* right = menu.addAction("右に回転");
-    right->setObjectName("photo_turn_right");
-    QAction* left = menu.addAction("左に回転");
-    left->setObjectName("photo_turn_left");
-    const QAction* chosen = menu.exec(thumbs_->viewport()->mapToGlobal(at));
-    if (!chosen) return;
-    thumbs_->setCurrentIndex(index);
-    turn_photo(photo, chosen == right ? 90 : 270);
-  });
+  connect(thumbs_, &QListView::customContextMenuRequested, this, &PhotoView::thumbnail_menu);
 
   auto* findings_pane = new QWidget(middle);
   auto* findings_column = new QVBoxLayout(findings_pane);
@@ -351,12 +340,13 @@ void PhotoView::build() {
   editor_scroll->setWidgetResizable(true);
   editor_scroll->setFrameShape(QFrame::NoFrame);
   auto* editor = new QGroupBox(photo_entries_key, editor_scroll);
+  editor_ = editor;
   editor->setObjectName("photo_entry");
   auto* form = new QFormLayout(editor);
   const auto check = [&](const char* name, const char* text) {
     auto* box = new QCheckBox(text, editor);
     box->setObjectName(name);
-    connect(box, &QCheckBox::clicked, this, [this] { save_entry(); });
+    connect(box, &QCheckBox::clicked, this, [this, box] { box_clicked(box); });
     form->addRow(box);
     return box;
   };
@@ -378,7 +368,7 @@ void PhotoView::build() {
       message->setText(refused ? q(*refused) : QString());
       message->setVisible(refused.has_value());
     });
-    connect(line, &QLineEdit::editingFinished, this, [this] { save_entry(); });
+    connect(line, &QLineEdit::editingFinished, this, [this, line] { field_left(line); });
     form->addRow(caption, line);
     form->addRow("", message);
     return line;
@@ -392,6 +382,10 @@ void PhotoView::build() {
   management_ = field("photo_management", "施工管理値");
   // The ledger's own: checked only for what the memo box cannot draw, never delivered.
   ledger_note_ = field("photo_ledger_note", "台帳記事", ledger_note_refusal);
+  text_members_ = {{major_class_, &PhotoEntry::major_class}, {photo_class_, &PhotoEntry::photo_class},
+                   {work_type_, &PhotoEntry::work_type},     {title_, &PhotoEntry::title},
+                   {place_, &PhotoEntry::place},             {note_, &PhotoEntry::contractor_note},
+                   {management_, &PhotoEntry::management_value}, {ledger_note_, &PhotoEntry::ledger_note}};
   save_message_ = new QLabel(editor);
   save_message_->setObjectName("photo_save_message");
   set_text_colour(save_message_, "#D32F2F");
@@ -418,6 +412,7 @@ void PhotoView::build() {
   reload_button->setObjectName("photo_reload_button");
   connect(reload_button, &QPushButton::clicked, this, &PhotoView::reload);
   column->insertWidget(0, reload_button, 0, Qt::AlignLeft);
+  build_edit_menu(*column);
 
   // The window's size and the panes' sizes as the settings record keeps them, fitted to the screen.
   fit_to_screen();
@@ -522,7 +517,7 @@ void PhotoView::apply(Scan scanned) {
   model_ = std::move(scanned.model);
   drawing_collection_ = std::move(scanned.drawings);
   drawings_ = view_drawings(drawing_collection_, model_);
-  editor_photo_ = -1;
+  editor_photos_.clear();
   photo_index_.clear();
   for (std::size_t i = 0; i < model_.photos.size(); ++i) photo_index_[model_.photos[i].relative] = i;
   thumbnails_.assign(model_.photos.size(), std::nullopt);
@@ -893,19 +888,6 @@ void PhotoView::blackboard_read(int serial, int photo, const PhotoReading& readi
   if (photo == current_photo_) show_fields(photo);
 }
 
-FieldInputs PhotoView::inputs_of(int photo) const {
-  const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
-  FieldInputs inputs;
-  inputs.folders = shown.record.components;
-  inputs.file_name = inputs.folders.back();
-  inputs.folders.pop_back();
-  Findings reported_by_the_checks;
-  inputs.project = settled_project_data(project_data_, reported_by_the_checks);
-  inputs.blackboard = board_photo_ == photo && board_ ? &*board_ : nullptr;
-  inputs.entry = entries_.find(shown.relative);
-  return inputs;
-}
-
 void PhotoView::show_fields(int photo) {
   const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
   const bool excluded = shown.delivery_serial == 0;
@@ -915,147 +897,7 @@ void PhotoView::show_fields(int photo) {
   fill_entry_editor(photo);
 }
 
-bool PhotoView::may_leave_photo() {
-  if (editor_photo_ < 0) return true;
-  for (auto& [line, refusal] : refusals_) {
-    const std::optional<std::string> reason = refusal(s(line->text()));
-    if (!reason) continue;
-    const bool leave = main_.platform().ask_yes_no(
-        this, "写真一覧", q("保存できない入力があります（" + captions_[line] + ": " + *reason + "）。破棄して移動しますか？"));
-    if (leave) editor_photo_ = -1;  // what it held is dropped
-    return leave;
-  }
-  return true;
-}
-
 bool PhotoView::has_thumbnail(const std::string& relative) const {
   const auto found = photo_index_.find(relative);
   return found != photo_index_.end() && thumbnails_[found->second].has_value();
-}
-
-void PhotoView::fill_entry_editor(int photo) {
-  filling_editor_ = true;
-  // A text the checks refuse stays with its reason while the editor holds the same photo (the
-  // checks or the main window's entries fill it anew); it is never dropped without a word.
-  std::map<QLineEdit*, QString> refused;
-  if (photo >= 0 && photo == editor_photo_)
-    for (auto& [line, refusal] : refusals_)
-      if (refusal(s(line->text()))) refused[line] = line->text();
-  for (auto& [line, message] : messages_)
-    if (!refused.contains(line)) message->hide();
-  editor_photo_ = photo;
-  const bool any = photo >= 0;
-  for (QWidget* w : std::initializer_list<QWidget*>{excluded_, representative_, submission_, major_class_, photo_class_,
-                                                    work_type_, title_, place_, note_, management_, ledger_note_})
-    w->setEnabled(any);
-  if (!any) {
-    // A folder node: no photo's values are left in the fields.
-    for (QCheckBox* box : {excluded_, representative_, submission_}) box->setChecked(false);
-    for (auto& [line, message] : messages_) line->clear();
-  }
-  if (any) {
-    const DeliveryPhoto delivered = delivered_fields(inputs_of(photo));
-    const PhotoEntry* entry = entries_.find(model_.photos[static_cast<std::size_t>(photo)].relative);
-    excluded_->setChecked(entry && entry->excluded);
-    representative_->setChecked(delivered.representative);
-    submission_->setChecked(delivered.submission_frequency);
-    major_class_->setText(q(delivered.major_class));
-    photo_class_->setText(q(delivered.photo_class.value_or("")));
-    work_type_->setText(q(delivered.work_type.value_or("")));
-    title_->setText(q(delivered.title));
-    place_->setText(q(delivered.place.value_or("")));
-    note_->setText(q(delivered.contractor_note.value_or("")));
-    management_->setText(q(delivered.management_value.value_or("")));
-    ledger_note_->setText(q(entry ? entry->ledger_note : std::string()));
-    for (const auto& [line, text] : refused) line->setText(text);
-  }
-  filling_editor_ = false;
-}
-
-void PhotoView::save_entry() {
-  // The entry is what differs from the folders and the blackboard, so it waits for the latter.
-  if (filling_editor_ || current_photo_ < 0 || board_photo_ != current_photo_) return;
-  for (auto& [line, refusal] : refusals_)
-    if (refusal(s(line->text()))) return;  // nothing is saved while a field is refused
-  const int photo = current_photo_;
-  const std::string relative = model_.photos[static_cast<std::size_t>(photo)].relative;
-  std::error_code gone;
-  if (!fs::exists(model_.photos[static_cast<std::size_t>(photo)].record.path, gone)) {
-    // An entry under a name no photo has any more would be lost to the photo.
-    save_message_->setText(q("「" + relative + "」の写真が見つからないため、保存しませんでした。再読み込みしてください。"));
-    return;
-  }
-  PhotoEntry typed;
-  typed.excluded = excluded_->isChecked();
-  typed.representative = representative_->isChecked();
-  typed.submission_frequency = submission_->isChecked();
-  typed.major_class = s(major_class_->text());
-  typed.photo_class = s(photo_class_->text());
-  typed.work_type = s(work_type_->text());
-  typed.title = s(title_->text());
-  typed.place = s(place_->text());
-  typed.contractor_note = s(note_->text());
-  typed.management_value = s(management_->text());
-  const PhotoEntry* stored = entries_.find(relative);
-  typed.ledger_note = s(ledger_note_->text());
-  typed.ledger_turn = stored ? stored->ledger_turn : 0;  // set from the thumbnail's menu
-  const PhotoEntry entry = entry_beyond(typed, fields_without_entry(inputs_of(photo)));
-  if ((stored ? *stored : PhotoEntry{}) == entry) return;
-  write_entry(photo, entry);
-}
-
-void PhotoView::turn_photo(int photo, int degrees) {
-  const PhotoEntry* stored = entries_.find(model_.photos[static_cast<std::size_t>(photo)].relative);
-  PhotoEntry entry = stored ? *stored : PhotoEntry{};
-  entry.ledger_turn = ((entry.ledger_turn + degrees) % 360 + 360) % 360;
-  write_entry(photo, entry);
-}
-
-bool PhotoView::turn_photo(const std::string& relative, int degrees) {
-  for (std::size_t i = 0; i < model_.photos.size(); ++i)
-    if (model_.photos[i].relative == relative) {
-      turn_photo(static_cast<int>(i), degrees);
-      return true;
-    }
-  return false;
-}
-
-void PhotoView::write_entry(int photo, const PhotoEntry& entry) {
-  const std::string relative = model_.photos[static_cast<std::size_t>(photo)].relative;
-  const PhotoEntry* stored = entries_.find(relative);
-  const bool was_excluded = stored && stored->excluded;
-  // Another program's turn on the file is waited for here; the wait is told where the edit's
-  // outcome is, painted at once since the window takes no events meanwhile.
-  ProjectFileWait wait;
-  wait.waiting = [this](const std::string& text) {
-    save_message_->setText(q(text));
-    save_message_->repaint();
-  };
-  try {
-    update_project_file(
-        project_ / path_of_utf8(project_file_name),
-        [&](nlohmann::ordered_json& object) { return store_photo_entry(object, relative, entry); }, wait);
-    save_message_->clear();
-  } catch (const std::exception& e) {
-    save_message_->setText(q(e.what()));
-    return;
-  }
-  try {
-    entries_ = project_data_of(project_).photo_entries;
-  } catch (const std::exception& e) {
-    save_message_->setText(q(e.what()));
-  }
-  if (entry.excluded != was_excluded) {
-    // The ledger pages the photos anew around one taken out or put back.
-    PhotoList records;
-    for (const ViewPhoto& p : model_.photos) records.push_back(p.record);
-    model_ = view_model_of(std::move(records), entries_, model_.layout);
-    drawings_ = view_drawings(drawing_collection_, model_);
-    refresh_tree_counts();
-    list_->all_changed();
-  } else {
-    list_->changed(photo);
-  }
-  show_photo(photo);
-  run_checks();
 }

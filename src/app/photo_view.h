@@ -3,6 +3,7 @@
 // the delivery will write for it with their sources, the findings on it, and its "写真情報"
 // entry to edit. One window beside the main window; the project file is the only file it writes.
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include "app/photo_view_findings.h"
+#include "app/photo_view_history.h"
 #include "app/photo_view_list.h"
 #include "app/photo_view_model.h"
 #include "app/photo_view_thumbnails.h"
@@ -79,6 +81,13 @@ class PhotoView : public QWidget {
   bool details_pending() const { return page_pending_ || fields_pending_; }
   // Whether the photo's thumbnail is made and held.
   bool has_thumbnail(const std::string& relative) const;
+  // The photos the editor and the thumbnails' menu act on: those selected, in list order.
+  std::vector<std::string> selected_photos() const;
+  // 元に戻す / やり直し of the view's edits in this run; false when refused or there is none.
+  bool undo_edit();
+  bool redo_edit();
+  // The project file's writes of the view's edits so far (an undo and a redo one each).
+  std::size_t entry_writes() const { return entry_writes_; }
 
  signals:
   // A thumbnail was made and is held for the list.
@@ -131,11 +140,27 @@ class PhotoView : public QWidget {
   // Whether the editor may leave its photo: asked when a field holds a text the checks refuse.
   bool may_leave_photo();
   void show_fields(int photo);
+  // The editing of the entries (photo_view_editing.cpp).
+  void build_edit_menu(class QVBoxLayout& column);
+  std::vector<int> selection() const;
+  void selection_changed();
+  // The editor with the values of the selection, each field's common one or "（複数の値）";
+  // `photo` is the one in hand (-1 for none).
   void fill_entry_editor(int photo);
-  void save_entry();
-  // Writes `entry` for `photo` through the project file's one writer and shows the outcome.
-  void write_entry(int photo, const PhotoEntry& entry);
-  void turn_photo(int photo, int degrees);
+  // The entry as the editor shows it for the photo: its fields with the blackboard's values.
+  PhotoEntry typed_entry(int photo, const FieldInputs& inputs) const;
+  // The photo's inputs with its blackboard, read now when it is not in hand.
+  FieldInputs inputs_read(int photo, std::optional<Blackboard>& board) const;
+  void field_left(QLineEdit* line);
+  void box_clicked(QCheckBox* box);
+  // `set` on each photo's entry as the editor shows it, stored in one write through the project
+  // file's one writer, kept for 元に戻す; false when refused.
+  bool set_on_photos(const std::vector<int>& photos, const std::function<void(PhotoEntry&)>& set);
+  bool take_back(bool undo);
+  // After a write of the entries: the entries read again, the ledger's places where a 除外
+  // changed, the marks and the checks.
+  void entries_written();
+  void thumbnail_menu(const QPoint& at);
   // The sizes as they stand, into the settings record and the settings file.
   void keep_sizes();
   void fit_to_screen();
@@ -169,7 +194,11 @@ class PhotoView : public QWidget {
   PhotoFacts facts_;  // of board_photo_'s file
   DrawingCollection drawing_collection_;
   std::vector<DeliveryDrawing> drawings_;  // as a delivery of the whole project numbers them
-  int editor_photo_ = -1;  // the photo the entry editor holds
+  std::vector<int> editor_photos_;  // the photos the entry editor holds
+  EditHistory history_;
+  std::size_t entry_writes_ = 0;
+  std::map<QLineEdit*, std::string PhotoEntry::*> text_members_;
+  class QGroupBox* editor_ = nullptr;
   QThreadPool page_pool_;
   QThreadPool board_pool_;
 

@@ -79,16 +79,6 @@ class PhotoViewTest : public WindowTest {
     EXPECT_NE(found, nullptr) << name;
     return found;
   }
-  // Types as a user does, key by key, and leaves the field with Return.
-  static void type_into(QLineEdit* line, const QString& typed) {
-    line->clear();
-    for (const QChar c : typed) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(line, &press);
-    }
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(line, &enter);
-  }
   ordered_json project_object() const { return read_json_object(project / u8(project_file_name)); }
 
   fs::path project;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -177,4 +178,14 @@ void WindowTest::run_entry(QMenu* menu, const char* entry) {
   ASSERT_TRUE(action->isEnabled()) << entry;
   action->trigger();
   wait_until([this] { return !window_->job_running(); });
+}
+
+void type_into(QLineEdit* line, const QString& typed) {
+  line->clear();
+  for (const QChar c : typed) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(line, &press);
+  }
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(line, &enter);
 }

@@ -134,3 +134,6 @@ QString qs(const std::string& utf8);
 void ensure_application();
 std::string text(const QString& q);
 std::string text(const std::filesystem::path& path);
+class QLineEdit;
+// Types into the field as a user does, key by key, and leaves it with Return.
+void type_into(QLineEdit* line, const QString& typed);

@@ -1,0 +1,391 @@
+// The photo view's editing of the "写真情報" entries: the editor for one photo or several, the
+// thumbnails' menu, and 元に戻す / やり直し. Every edit is one write through the project file's
+// one writer, however many photos it sets.
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include "app/main_window.h"
+#include "app/photo_view.h"
+#include "app/photo_view_fields.h"
+#include "app/platform.h"
+#include "app/window_look.h"
+#include "delivery/delivered_photo.h"
+#include "delivery/entry_edit.h"
+#include "platform/path_text.h"
+#include "project/photo_entry_changes.h"
+#include "project/project_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a field shows where the selected photos hold different values.
+constexpr const char* mixed_values_text = "（複数の値）";
+constexpr const char* undo_refused_text =
+    "この編集のあとで写真情報が変わっているため（名前の変更やコマンドラインなど）、元に戻しませんでした。";
+constexpr const char* redo_refused_text =
+    "写真情報が変わっているため（名前の変更やコマンドラインなど）、やり直しませんでした。";
+
+std::string s(const QString& text) { return text.toStdString(); }
+
+int turned(int turn, int degrees) { return ((turn + degrees) % 360 + 360) % 360; }
+
+}  // namespace
+
+void PhotoView::build_edit_menu(QVBoxLayout& column) {
+  auto* bar = new QMenuBar(this);
+  QMenu* edit = bar->addMenu("編集");
+  edit->setObjectName("photo_edit_menu");
+  QAction* undo = edit->addAction("元に戻す");
+  undo->setObjectName("photo_undo");
+  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  QAction* redo = edit->addAction("やり直し");
+  redo->setObjectName("photo_redo");
+  redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  for (QAction* action : {undo, redo}) {
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+  }
+  connect(undo, &QAction::triggered, this, [this] { undo_edit(); });
+  connect(redo, &QAction::triggered, this, [this] { redo_edit(); });
+  connect(edit, &QMenu::aboutToShow, this, [this, undo, redo] {
+    undo->setEnabled(history_.to_undo() != nullptr);
+    redo->setEnabled(history_.to_redo() != nullptr);
+  });
+  column.setMenuBar(bar);
+}
+
+std::vector<int> PhotoView::selection() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : thumbs_->selectionModel()->selectedIndexes()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  std::vector<int> photos;
+  for (int row : rows) photos.push_back(list_->photo_at(row));
+  if (photos.empty() && current_photo_ >= 0) photos.push_back(current_photo_);
+  return photos;
+}
+
+std::vector<std::string> PhotoView::selected_photos() const {
+  std::vector<std::string> relative;
+  for (int photo : selection()) relative.push_back(model_.photos[static_cast<std::size_t>(photo)].relative);
+  return relative;
+}
+
+void PhotoView::selection_changed() {
+  if (filling_editor_ || current_photo_ < 0) return;
+  // One photo's editor waits for its blackboard; several are read from what the checks kept.
+  if (selection().size() > 1 || board_photo_ == current_photo_) fill_entry_editor(current_photo_);
+}
+
+FieldInputs PhotoView::inputs_of(int photo) const {
+  const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
+  FieldInputs inputs;
+  inputs.folders = shown.record.components;
+  inputs.file_name = inputs.folders.back();
+  inputs.folders.pop_back();
+  Findings reported_by_the_checks;
+  inputs.project = settled_project_data(project_data_, reported_by_the_checks);
+  inputs.blackboard = board_photo_ == photo && board_ ? &*board_ : nullptr;
+  inputs.entry = entries_.find(shown.relative);
+  return inputs;
+}
+
+FieldInputs PhotoView::inputs_read(int photo, std::optional<Blackboard>& board) const {
+  FieldInputs inputs = inputs_of(photo);
+  if (board_photo_ == photo) return inputs;
+  try {
+    const PhotoReading reading = findings_.readings()->of(model_.photos[static_cast<std::size_t>(photo)].record.path);
+    if (reading.board.state == BlackboardReading::State::given) board = reading.board.blackboard;
+  } catch (const std::exception&) {
+    // The checks say why the file cannot be read; its folders' values stand.
+  }
+  inputs.blackboard = board ? &*board : nullptr;
+  return inputs;
+}
+
+PhotoEntry PhotoView::typed_entry(int photo, const FieldInputs& inputs) const {
+  const DeliveryPhoto delivered = delivered_fields(inputs);
+  const PhotoEntry* stored = entries_.find(model_.photos[static_cast<std::size_t>(photo)].relative);
+  PhotoEntry typed;
+  typed.excluded = stored && stored->excluded;
+  typed.representative = delivered.representative;
+  typed.submission_frequency = delivered.submission_frequency;
+  typed.major_class = delivered.major_class;
+  typed.photo_class = delivered.photo_class.value_or("");
+  typed.work_type = delivered.work_type.value_or("");
+  typed.title = delivered.title;
+  typed.place = delivered.place.value_or("");
+  typed.contractor_note = delivered.contractor_note.value_or("");
+  typed.management_value = delivered.management_value.value_or("");
+  typed.ledger_note = stored ? stored->ledger_note : std::string();
+  typed.ledger_turn = stored ? stored->ledger_turn : 0;  // set from the thumbnail's menu
+  return typed;
+}
+
+void PhotoView::fill_entry_editor(int photo) {
+  std::vector<int> photos;
+  if (photo >= 0) {
+    photos = selection();
+    if (photos.size() <= 1) photos = {photo};
+  }
+  filling_editor_ = true;
+  // A text the checks refuse stays with its reason while the editor holds the same photos (the
+  // checks or the main window's entries fill it anew); it is never dropped without a word.
+  std::map<QLineEdit*, QString> refused;
+  if (!photos.empty() && photos == editor_photos_)
+    for (auto& [line, refusal] : refusals_)
+      if (refusal(s(line->text()))) refused[line] = line->text();
+  for (auto& [line, message] : messages_)
+    if (!refused.contains(line)) message->hide();
+  editor_photos_ = photos;
+  const bool any = !photos.empty();
+  for (QWidget* w : std::initializer_list<QWidget*>{excluded_, representative_, submission_, major_class_, photo_class_,
+                                                    work_type_, title_, place_, note_, management_, ledger_note_})
+    w->setEnabled(any);
+  editor_->setTitle(photos.size() > 1 ? q(std::string(photo_entries_key) + "（" + std::to_string(photos.size()) +
+                                          "枚）")
+                                      : QString(photo_entries_key));
+  std::vector<PhotoEntry> typed;
+  for (int p : photos) {
+    std::optional<Blackboard> board;
+    typed.push_back(typed_entry(p, inputs_read(p, board)));
+  }
+  const auto common = [&typed](const auto& value_of) {
+    return std::all_of(typed.begin(), typed.end(), [&](const PhotoEntry& e) { return value_of(e) == value_of(typed[0]); });
+  };
+  const auto show_box = [&](QCheckBox* box, const auto& value_of) {
+    const bool same = typed.empty() || common(value_of);
+    box->setTristate(!same);
+    if (same) box->setChecked(!typed.empty() && value_of(typed[0]));
+    else box->setCheckState(Qt::PartiallyChecked);
+  };
+  show_box(excluded_, [](const PhotoEntry& e) { return e.excluded; });
+  show_box(representative_, [](const PhotoEntry& e) { return e.representative.value_or(false); });
+  show_box(submission_, [](const PhotoEntry& e) { return e.submission_frequency.value_or(false); });
+  for (const auto& [line, member] : text_members_) {
+    const auto value_of = [member](const PhotoEntry& e) { return e.*member; };
+    const bool same = typed.empty() || common(value_of);
+    line->setText(same && !typed.empty() ? q(value_of(typed[0])) : QString());
+    line->setPlaceholderText(same ? QString() : QString(mixed_values_text));
+  }
+  for (const auto& [line, text] : refused) line->setText(text);
+  filling_editor_ = false;
+}
+
+bool PhotoView::may_leave_photo() {
+  if (editor_photos_.empty()) return true;
+  for (auto& [line, refusal] : refusals_) {
+    const std::optional<std::string> reason = refusal(s(line->text()));
+    if (!reason) continue;
+    const bool leave = main_.platform().ask_yes_no(
+        this, "写真一覧", q("保存できない入力があります（" + captions_[line] + ": " + *reason + "）。破棄して移動しますか？"));
+    if (leave) editor_photos_.clear();  // what it held is dropped
+    return leave;
+  }
+  return true;
+}
+
+void PhotoView::field_left(QLineEdit* line) {
+  // Left untouched, a field sets nothing: "（複数の値）" stays as the photos hold it.
+  if (filling_editor_ || !line->isModified()) return;
+  const std::string text = s(line->text());
+  const auto member = text_members_.at(line);
+  if (set_on_photos(editor_photos_, [member, text](PhotoEntry& e) { e.*member = text; })) line->setModified(false);
+}
+
+void PhotoView::box_clicked(QCheckBox* box) {
+  if (filling_editor_) return;
+  box->setTristate(false);  // a mixed box clicked sets every photo
+  const bool on = box->checkState() != Qt::Unchecked;
+  box->setChecked(on);
+  if (box == excluded_) set_on_photos(editor_photos_, [on](PhotoEntry& e) { e.excluded = on; });
+  else if (box == representative_) set_on_photos(editor_photos_, [on](PhotoEntry& e) { e.representative = on; });
+  else set_on_photos(editor_photos_, [on](PhotoEntry& e) { e.submission_frequency = on; });
+}
+
+bool PhotoView::set_on_photos(const std::vector<int>& photos, const std::function<void(PhotoEntry&)>& set) {
+  if (photos.empty()) return false;
+  // A photo's own entry is what differs from its folders and blackboard, so it waits for the latter.
+  if (photos.size() == 1 && photos[0] == current_photo_ && board_photo_ != current_photo_) return false;
+  // One refused text refuses the whole write.
+  for (auto& [line, refusal] : refusals_)
+    if (line->isEnabled() && refusal(s(line->text()))) return false;
+  std::vector<std::pair<std::string, PhotoEntry>> entries;
+  for (int photo : photos) {
+    const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
+    std::error_code gone;
+    if (!fs::exists(shown.record.path, gone)) {
+      // An entry under a name no photo has any more would be lost to the photo.
+      save_message_->setText(
+          q("「" + shown.relative + "」の写真が見つからないため、保存しませんでした。再読み込みしてください。"));
+      return false;
+    }
+    std::optional<Blackboard> board;
+    const FieldInputs inputs = inputs_read(photo, board);
+    PhotoEntry typed = typed_entry(photo, inputs);
+    set(typed);
+    const PhotoEntry entry = entry_beyond(typed, fields_without_entry(inputs));
+    const PhotoEntry* stored = entries_.find(shown.relative);
+    if ((stored ? *stored : PhotoEntry{}) != entry) entries.emplace_back(shown.relative, entry);
+  }
+  if (entries.empty()) return true;
+  // Another program's turn on the file is waited for here; the wait is told where the edit's
+  // outcome is, painted at once since the window takes no events meanwhile.
+  ProjectFileWait wait;
+  wait.waiting = [this](const std::string& text) {
+    save_message_->setText(q(text));
+    save_message_->repaint();
+  };
+  EntriesChange change;
+  try {
+    update_project_file(
+        project_ / path_of_utf8(project_file_name),
+        [&](nlohmann::ordered_json& object) {
+          change = store_photo_entries(object, entries);
+          return change.changed();
+        },
+        wait);
+  } catch (const std::exception& e) {
+    save_message_->setText(q(e.what()));
+    return false;
+  }
+  ++entry_writes_;
+  if (change.changed()) history_.done(std::move(change));
+  entries_written();
+  return true;
+}
+
+bool PhotoView::undo_edit() { return take_back(true); }
+bool PhotoView::redo_edit() { return take_back(false); }
+
+bool PhotoView::take_back(bool undo) {
+  const EntriesChange* change = undo ? history_.to_undo() : history_.to_redo();
+  if (!change || project_.empty()) return false;
+  ProjectFileWait wait;
+  wait.waiting = [this](const std::string& text) {
+    save_message_->setText(q(text));
+    save_message_->repaint();
+  };
+  try {
+    update_project_file(
+        project_ / path_of_utf8(project_file_name),
+        [&](nlohmann::ordered_json& object) {
+          if (undo) replace_members(object, change->after, change->before);
+          else replace_members(object, change->before, change->after);
+          return true;
+        },
+        wait);
+  } catch (const EntriesChangedMeanwhile&) {
+    main_.platform().show_warning(this, "写真一覧", undo ? undo_refused_text : redo_refused_text);
+    return false;
+  } catch (const std::exception& e) {
+    save_message_->setText(q(e.what()));
+    return false;
+  }
+  ++entry_writes_;
+  if (undo) history_.undone();
+  else history_.redone();
+  entries_written();
+  return true;
+}
+
+void PhotoView::entries_written() {
+  save_message_->clear();
+  const PhotoEntries before = entries_;
+  try {
+    entries_ = project_data_of(project_).photo_entries;
+  } catch (const std::exception& e) {
+    save_message_->setText(q(e.what()));
+  }
+  bool exclusions_changed = false;
+  for (const ViewPhoto& p : model_.photos)
+    exclusions_changed = exclusions_changed || before.excludes(p.relative) != entries_.excludes(p.relative);
+  if (exclusions_changed) {
+    // The ledger pages the photos anew around those taken out or put back.
+    PhotoList records;
+    for (const ViewPhoto& p : model_.photos) records.push_back(p.record);
+    model_ = view_model_of(std::move(records), entries_, model_.layout);
+    drawings_ = view_drawings(drawing_collection_, model_);
+    refresh_tree_counts();
+  }
+  list_->all_changed();
+  editor_photos_.clear();  // filled anew from what was written
+  if (current_photo_ >= 0) show_photo(current_photo_);
+  run_checks();
+}
+
+bool PhotoView::turn_photo(const std::string& relative, int degrees) {
+  const auto found = photo_index_.find(relative);
+  if (found == photo_index_.end()) return false;
+  set_on_photos({static_cast<int>(found->second)},
+                [degrees](PhotoEntry& e) { e.ledger_turn = turned(e.ledger_turn, degrees); });
+  return true;
+}
+
+void PhotoView::thumbnail_menu(const QPoint& at) {
+  const QModelIndex index = thumbs_->indexAt(at);
+  if (!index.isValid() || project_.empty()) return;
+  // The menu acts on the selection; a photo outside it is chosen alone first.
+  if (!thumbs_->selectionModel()->isSelected(index)) thumbs_->setCurrentIndex(index);
+  const std::vector<int> photos = selection();
+  if (photos.empty()) return;
+  std::vector<PhotoEntry> typed;
+  for (int p : photos) {
+    std::optional<Blackboard> board;
+    typed.push_back(typed_entry(p, inputs_read(p, board)));
+  }
+  const auto all = [&typed](auto test) { return std::all_of(typed.begin(), typed.end(), test); };
+  const bool excluded = all([](const PhotoEntry& e) { return e.excluded; });
+  const bool representative = all([](const PhotoEntry& e) { return e.representative.value_or(false); });
+  const bool submission = all([](const PhotoEntry& e) { return e.submission_frequency.value_or(false); });
+
+  QMenu menu(thumbs_);
+  const auto add = [&menu](const char* text, const char* name) {
+    QAction* action = menu.addAction(text);
+    action->setObjectName(name);
+    return action;
+  };
+  QAction* exclude = add(excluded ? "除外を解除" : "除外", "photo_menu_exclude");
+  QAction* mark = add("代表写真", "photo_menu_representative");
+  mark->setCheckable(true);
+  mark->setChecked(representative);
+  QAction* submit = add("提出頻度写真", "photo_menu_submission");
+  submit->setCheckable(true);
+  submit->setChecked(submission);
+  menu.addSeparator();
+  // 台帳の回転: a turn by hand for a photo whose EXIF Orientation is wrong; the file stays as it is.
+  QAction* right = add("右に回転", "photo_turn_right");
+  QAction* left = add("左に回転", "photo_turn_left");
+  menu.addSeparator();
+  QAction* open = add("写真を開く", "photo_menu_open");
+  QAction* folder = add("フォルダを開く", "photo_menu_folder");
+  const QAction* chosen = menu.exec(thumbs_->viewport()->mapToGlobal(at));
+  if (!chosen) return;
+  const fs::path& clicked = model_.photos[static_cast<std::size_t>(list_->photo_at(index.row()))].record.path;
+  if (chosen == exclude) set_on_photos(photos, [excluded](PhotoEntry& e) { e.excluded = !excluded; });
+  else if (chosen == mark) set_on_photos(photos, [representative](PhotoEntry& e) { e.representative = !representative; });
+  else if (chosen == submit) set_on_photos(photos, [submission](PhotoEntry& e) { e.submission_frequency = !submission; });
+  else if (chosen == right || chosen == left) {
+    const int degrees = chosen == right ? 90 : 270;
+    set_on_photos(photos, [degrees](PhotoEntry& e) { e.ledger_turn = turned(e.ledger_turn, degrees); });
+  } else if (chosen == open) {
+    try {
+      main_.platform().open_file(q(utf8_of(clicked)));
+    } catch (const std::exception& e) {
+      save_message_->setText(q(e.what()));
+    }
+  } else if (chosen == folder) {
+    main_.platform().show_in_file_manager(q(utf8_of(clicked)));
+  }
+}
