@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QItemSelection>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
@@ -148,6 +149,31 @@ int main(int argc, char** argv) {
   panes->setSizes({wide[0], thumbs->minimumWidth(), total - wide[0] - thumbs->minimumWidth()});
   pause(2000);
   shoot("thumbnails_after_narrowing_within_2s");
+
+  // 40 photos of the node selected (a click, then Shift+click) and marked 代表写真 in one action.
+  tree->setCurrentItem(tree->topLevelItem(tree->topLevelItemCount() - 1));
+  pause(300);
+  thumbs->setCurrentIndex(thumbs->model()->index(0, 0));
+  thumbs->selectionModel()->select(QItemSelection(thumbs->model()->index(0, 0), thumbs->model()->index(39, 0)),
+                                   QItemSelectionModel::ClearAndSelect);
+  wait_for([view] { return !view->details_pending(); }, 10000);
+  shoot("forty_selected_editor_shows_common_values");
+  // The thumbnails' menu on the selection, grabbed while it is open.
+  QTimer::singleShot(600, [] {
+    shoot("menu_on_the_selection");
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  });
+  QMetaObject::invokeMethod(thumbs, "customContextMenuRequested", Q_ARG(QPoint, QPoint(60, 60)));
+  view->findChild<QCheckBox*>("photo_representative")->click();
+  wait_for([view] { return !view->findings_running(); }, 30000);
+  shoot("forty_marked_in_one_write");
+  view->undo_edit();
+  wait_for([view] { return !view->findings_running(); }, 30000);
+  shoot("forty_undone");
+  view->redo_edit();
+  wait_for([view] { return !view->findings_running(); }, 30000);
+  shoot("forty_redone");
+  std::printf("writes of the view's edits: %zu\n", view->entry_writes());
 
   window.select_folder();  // the other project: the view follows, the info line is cleared
   wait_for([view] { return !view->findings_running(); }, 30000);

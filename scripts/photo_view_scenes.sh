@@ -34,7 +34,10 @@ Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp &
 xvfb=$!
 sleep 1
 for scale in 1 2; do
+  # Each run on a fresh copy: the scenes edit the entries.
+  mkdir -p "$work/scale$scale"
+  cp -a "$project" "$other" "$work/scale$scale/"
   DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale TZ=Asia/Tokyo \
-    "$build/bench/bench_photo_view_scenes" "$project" "$other" "$out" "scale$scale"
+    "$build/bench/bench_photo_view_scenes" "$work/scale$scale/市道改良工事" "$work/scale$scale/別現場" "$out" "scale$scale"
   rm -f "$out/scale${scale}_settings.txt"
 done
