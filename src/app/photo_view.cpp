@@ -511,6 +511,7 @@ void PhotoView::apply(Scan scanned) {
   entries_ = std::move(scanned.entries);
   project_data_.photo_class = scanned.stored.photo_class;
   project_data_.photo_class_named = scanned.stored.photo_class_named;
+  project_data_.major_class_named = scanned.stored.major_class_named;
   outside_period_ = scanned.stored.outside_period;
   project_data_.major_class = scanned.stored.major_class;
   save_message_->setText(q(scanned.failure));

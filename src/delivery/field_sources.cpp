@@ -9,7 +9,6 @@
 #include "delivery/delivery_checks.h"
 #include "delivery/entry_fields.h"
 #include "delivery/photo_xml.h"
-#include "project/project_file.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ DeliveryPhoto every_field_changed(DeliveryPhoto photo) {
 // leaves at their defaults, to see which fields follow them.
 DeliveryProjectData other_project(DeliveryProjectData project, bool named) {
   if (named == !project.place.empty()) project.place += "\x7f";
-  if (named == (project.major_class != default_major_class)) project.major_class += "\x7f";
+  if (named == project.major_class_named) project.major_class += "\x7f";
   if (named == project.photo_class_named)
     project.photo_class = project.photo_class == photo_class_values()[0] ? photo_class_values()[1]
                                                                         : photo_class_values()[0];

@@ -26,6 +26,7 @@ struct DeliveryProjectData {
   std::string photo_class = default_photo_class;  // the project file's "写真区分"
   std::string major_class = default_major_class;  // the project file's "写真-大分類"
   bool photo_class_named = false;                 // whether the project file names its 写真区分
+  bool major_class_named = false;                 // and its 写真-大分類 (a source's name, no more)
 };
 
 // The 写真区分 the first of the folders' display names that is one gives; nothing when none is.

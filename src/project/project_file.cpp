@@ -494,6 +494,8 @@ ProjectData read_project_file(const fs::path& path) {
   const auto named_class = object.find("写真区分");
   data.photo_class_named = named_class != object.end() && named_class->is_string();
   data.major_class = major_class_in(object);
+  const auto named_major = object.find("写真-大分類");
+  data.major_class_named = named_major != object.end() && named_major->is_string();
   if (const auto it = object.find(outside_period_key); it != object.end())
     data.outside_period = it->is_string() ? it->get<std::string>() : it->dump();
   data.photo_entries = photo_entries_in(object);

@@ -54,6 +54,7 @@ struct ProjectData {
   bool photo_class_named = false;  // whether the file holds a "写真区分" text
   // "写真-大分類", added by hand the same way.
   std::string major_class = default_major_class;
+  bool major_class_named = false;  // whether the file holds a "写真-大分類" text
   // "工期外の撮影日", added by hand the same way: its text as written (another value as its JSON
   // text), "警告" when it is missing.
   std::string outside_period = outside_period_warning;

@@ -52,6 +52,8 @@ TEST(FieldSources, EachFieldNamesTheStepThatSetIt) {
        {{"写真-大分類", {"工事", defaulted}}, {"写真区分", {"施工状況写真", project}},
         {"写真タイトル", {"施工状況写真", project}}, {"撮影箇所", {"本町", project}},
         {"工種", {"", defaulted}}, {"代表写真", {"0", defaulted}}, {"写真ファイル日本語名", {"a.jpg", folder}}}},
+      {"a project file that names its 写真-大分類, though it is the default's",
+       {"01_基礎"}, {"", "施工状況写真", "工事", false, true}, {}, {}, {{"写真-大分類", {"工事", project}}}},
       {"a project that names no 写真区分: its default, and the title taken from it",
        {}, {}, {}, {},
        {{"写真区分", {"施工状況写真", defaulted}}, {"写真タイトル", {"施工状況写真", defaulted}}}},
