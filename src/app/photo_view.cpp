@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -46,7 +45,6 @@
 #include "ledger/drawing.h"
 #include "ledger/memo_text.h"
 #include "photo/blackboard.h"
-#include "project/photo_entry_store.h"
 #include "project/project_file.h"
 #include "platform/path_text.h"
 
@@ -490,7 +488,6 @@ PhotoView::Scan PhotoView::scan(const fs::path& project, const LedgerLayout& lay
     scanned.failure = e.what();
   }
   scanned.model = view_model(project, scanned.entries, layout);
-  scanned.drawings = collect_reference_drawings(project);
   // The view opens on its first node, scrolled to the top: those thumbnails are asked for
   // here, while the window's thread is still making the window.
   loader.new_generation();
@@ -499,6 +496,8 @@ PhotoView::Scan PhotoView::scan(const fs::path& project, const LedgerLayout& lay
     for (std::size_t row = 0; row < first.size() && row < static_cast<std::size_t>(thumbnails_ahead); ++row)
       loader.request(static_cast<int>(first[row]), scanned.model.photos[first[row]].record.path);
   }
+  // The drawings only number the delivered fields: walked once the thumbnails are asked for.
+  scanned.drawings = collect_reference_drawings(project);
   return scanned;
 }
 
