@@ -23,13 +23,8 @@ listing() { (cd "$dir" && find . -mindepth 1 -print0 | LC_ALL=C sort -z | xargs 
 before=$(listing)
 cp -p "$project/01_基礎工/IMG_1.jpg" "$project/01_基礎工/IMG_301.jpg"
 
-session=pl-console-$$
-tmux new-session -d -s "$session" -x 200 -y 50 \
-  "wine '$CLI' deliver '$(win "$project")' 2>'$WORK/job.txt'; echo \$? > '$WORK/job.rc'"
-for _ in $(seq 300); do grep -q '写真をコピー中 (2/' "$WORK/job.txt" 2>/dev/null && break; sleep 0.1; done
-tmux send-keys -t "$session" C-c
-for _ in $(seq 300); do [ -s "$WORK/job.rc" ] && break; sleep 0.1; done
-tmux kill-session -t "$session" 2>/dev/null || true
+source "$WIN_DIR/ctrl_c.sh"
+ctrl_c_at "$WORK/job" '写真をコピー中 (2/' "$CLI" deliver "$(win "$project")"
 
 failed=0
 rc=$(cat "$WORK/job.rc" 2>/dev/null || echo none)

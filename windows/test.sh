@@ -55,6 +55,7 @@ export QT_PLUGIN_PATH=$(win "$PREFIX/plugins")
 [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1 || true
 # One Wine server for the whole run, instead of one started for every test.
 wineserver -p 2>/dev/null || true   # already running: that one serves
+wine cmd.exe /c exit >/dev/null 2>&1 || true   # Wine's own services started once, before the tests
 trap 'wineserver -k 2>/dev/null || true' EXIT
 cmake --build "$project_build" -j"$JOBS"
 # The ledger's fallback font beside the test programs and the command, as dist/ has it: Wine has
