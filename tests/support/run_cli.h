@@ -1,5 +1,6 @@
 #pragma once
-// Runs the built photo-ledger-cli and captures what it prints.
+// Runs the built photo-ledger-cli and captures what it prints (on Windows its CR LF line ends
+// checked, then read as LF).
 #include <functional>
 #include <string>
 #include <vector>

@@ -106,6 +106,20 @@ void send_console_event(DWORD process_id, int signal_number) {
   SetConsoleCtrlHandler(ignore_event, FALSE);
 }
 
+// The command writes its standard streams in text mode, as Windows' programs do: every line
+// ends in CR LF. The tests read them as on POSIX, with LF alone.
+std::string lf_lines(const std::string& text, const char* stream) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << stream << " has a line without CR LF: " << text;
+    }
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 CliResult run_cli(const std::vector<std::string>& args) {
@@ -120,8 +134,8 @@ CliResult run_cli(const std::vector<std::string>& args) {
     CloseHandle(err);
     r.exit_code = exit_code_of(process);
   }
-  r.out = read_file(out_file);
-  r.err = read_file(err_file);
+  r.out = lf_lines(read_file(out_file), "standard output");
+  r.err = lf_lines(read_file(err_file), "standard error");
   expect_no_crash(r.err);
   return r;
 }
