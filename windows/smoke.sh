@@ -36,14 +36,9 @@ run build   build   "$(win "$project")" --shoot-date
 run deliver deliver "$(win "$project")" --work-type 02_基礎工
 run backup  backup  "$(win "$project")"
 
-# Ctrl+C at the renaming's question, on a console of its own (tmux gives Wine one).
-session=pl-smoke-$$
-tmux new-session -d -s "$session" -x 200 -y 50 \
-  "wine '$DIST/photo-ledger-cli.exe' rename '$(win "$project")' 2>'$WORK/question.txt'; echo \$? > '$WORK/question.rc'"
-for _ in $(seq 100); do grep -q 'y/N' "$WORK/question.txt" 2>/dev/null && break; sleep 0.2; done
-tmux send-keys -t "$session" C-c
-for _ in $(seq 100); do [ -s "$WORK/question.rc" ] && break; sleep 0.2; done
-tmux kill-session -t "$session" 2>/dev/null || true
+# Ctrl+C at the renaming's question, on a console of its own.
+source "$PL_ROOT/windows/ctrl_c.sh"
+ctrl_c_at "$WORK/question" 'y/N' "$DIST/photo-ledger-cli.exe" rename "$(win "$project")"
 if [ "$(cat "$WORK/question.rc" 2>/dev/null)" = 130 ] && [ -f "$project/02_基礎工/品質管理/配筋/IMG_0004.jpg" ]; then
   echo "smoke: Ctrl+C at the question ok"
 else echo "smoke: Ctrl+C at the question FAILED (exit $(cat "$WORK/question.rc" 2>/dev/null))"; failed=1; fi

@@ -8,8 +8,14 @@
 // The platform seam of the command line: whether a stream is an interactive terminal.
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 namespace {
-bool is_terminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+// A console, not any character device: the C runtime's _isatty says yes for NUL too, where no
+// one can answer a question.
+bool is_terminal(std::FILE* stream) {
+  DWORD mode = 0;
+  return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), &mode) != 0;
+}
 }  // namespace
 #else
 #include <unistd.h>

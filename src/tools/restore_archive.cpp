@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/free_space.h"
 #include "platform/path_text.h"
 #include "platform/system_reason.h"
 #include "platform/temporary_file.h"
@@ -88,11 +89,11 @@ void check_archive_limits(const std::vector<MemberSpan>& spans, const fs::path& 
   for (const MemberSpan& span : spans)
     total = span.size > UINT64_MAX - total ? UINT64_MAX : total + span.size;
   std::error_code ec;
-  const fs::space_info space = fs::space(dest_folder, ec);
+  const std::uintmax_t available = free_space(dest_folder, ec);
   if (ec) throw std::runtime_error("空き容量を確認できません: " + quoted(dest_folder) + ": " + system_reason(ec));
-  if (total > space.available)
+  if (total > available)
     throw std::runtime_error("空き容量が足りません: 展開後の合計 " + std::to_string(total) + " バイト、空き " +
-                             std::to_string(space.available) + " バイト");
+                             std::to_string(available) + " バイト");
 }
 
 // Where a file member goes: below `dest`, by its cut-down name; nothing for a folder member

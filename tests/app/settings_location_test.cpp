@@ -2,6 +2,8 @@
 // the user's configuration folder.
 #include <QtGlobal>
 
+#include <cstdlib>
+
 #include "app/app_paths.h"
 #include "app/settings_location.h"
 #include "platform/path_text.h"
@@ -83,4 +85,25 @@ TEST_F(WindowTest, WindowRemembersItsSettingsInTheUserConfigurationBetweenTwoSta
   MainWindow second("photo-ledger Ver.1.0", settings_file_location(program), platform);
   second.load_data();
   EXPECT_EQ(second.state().current_init_dir, text(dir.path() / "写真"));
+}
+
+// The same rule in each system's own path text (on Windows "\" between names and %APPDATA% as
+// the user's folder): a portable copy keeps the file beside it, an installed one (its marker
+// beside it) in the user's folder.
+TEST_F(WindowTest, SettingsLieBesideAPortableCopyAndInTheUsersFolderForAnInstalledOne) {
+  const fs::path portable = dir.mkdir("ポータブル😀");
+  EXPECT_EQ(settings_file_location(text(portable)), text(portable / u8("工事写真台帳設定.txt")));
+
+  const fs::path installed = dir.mkdir("Program Files/photo-ledger");
+  dir.write("Program Files/photo-ledger/" + std::string(installed_marker_name));
+  ASSERT_TRUE(folder_takes_new_files(installed));
+#ifdef _WIN32
+  const char* appdata = std::getenv("APPDATA");
+  ASSERT_NE(appdata, nullptr);
+  EXPECT_EQ(text(user_settings_folder()), text(path_of_utf8(appdata) / "photo-ledger"));
+#else
+  ScopedEnvironment xdg("XDG_CONFIG_HOME", text(dir.path() / "config"));
+#endif
+  EXPECT_EQ(settings_file_location(text(installed)), text(user_settings_folder() / u8("工事写真台帳設定.txt")));
+  EXPECT_FALSE(fs::exists(installed / u8("工事写真台帳設定.txt")));
 }

@@ -2,10 +2,12 @@
 // with seeded problems reported exactly, and the usage errors.
 #include <gtest/gtest.h>
 
-#include <signal.h>
+#include <csignal>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +43,7 @@ struct SampleProject {
   }
 };
 
+#ifndef _WIN32  // the child's peak memory through wait4
 struct MeasuredRun {
   int exit_code = -1;
   std::string out;
@@ -66,6 +69,7 @@ MeasuredRun run_cli_measured(const std::vector<std::string>& args) {
   wait4(child, &status, 0, &usage);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), usage.ru_maxrss};
 }
+#endif
 
 }  // namespace
 
@@ -228,6 +232,7 @@ TEST(DeliverCli, ControlCharactersInNamesArePrintedAsEscapes) {
   EXPECT_FALSE(raw_control(r.err)) << r.err;
 }
 
+#ifndef _WIN32  // measured with wait4 (run_cli_measured)
 TEST(DeliverCli, PhotosOfAnySizeAreCheckedAndCopiedInLittleMemory) {
   SampleProject p;
   // A photo made sparse to 2 GB: over the per-file limit, refused before it is read.
@@ -283,3 +288,4 @@ TEST(DeliverCli, TwoThousandPhotosWithFiftyDrawingsEachAreWrittenInTheMemoryOfNo
   // Measured 33 MB without drawings, 147 MB with them while the file was held whole.
   EXPECT_LE(with.peak_rss_kb, without.peak_rss_kb * 6 / 5) << without.peak_rss_kb << " KB without drawings";
 }
+#endif

@@ -2,10 +2,11 @@
 // always whole, never written through a link, nothing of a run left behind.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#ifndef _WIN32
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -54,45 +55,6 @@ class FilesCli : public ::testing::Test {
   }
 };
 
-// The command line started in the background, with standard input from `input` (or nothing).
-class Running {
- public:
-  Running(const std::vector<std::string>& args, int input = -1) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      // A terminal given as input takes the output too, where the questions appear.
-      int in = input >= 0 ? input : open("/dev/null", O_RDONLY);
-      int out = input >= 0 ? input : open("/dev/null", O_WRONLY);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(out, 2);
-      std::vector<char*> argv{const_cast<char*>(PL_CLI_PATH)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(PL_CLI_PATH, argv.data());
-      _exit(127);
-    }
-  }
-  ~Running() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  void signal(int signal_number) { kill(pid_, signal_number); }
-  // The exit status as a shell reports it.
-  int exit_status() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-};
-
 // Waits up to 60 s for `ready`; false when it never came.
 bool wait_for(const std::function<bool()>& ready) {
   for (int i = 0; i < 6000; ++i) {
@@ -124,9 +86,7 @@ std::string random_bytes(std::size_t size) {
   return bytes;
 }
 
-bool qpdf_check(const fs::path& pdf) {
-  return std::system(("qpdf --check '" + pdf.string() + "' > /dev/null 2>&1").c_str()) == 0;
-}
+bool qpdf_check(const fs::path& pdf) { return pdf_checks_clean(pdf); }
 
 }  // namespace
 
@@ -255,14 +215,14 @@ TEST_F(FilesCli, InterruptsStopEveryCommandAndLeaveNothingBehind) {
   for (int signal_number : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal_number);
     {
-      Running build({"build", project.string()});
+      RunningCli build({"build", project.string()});
       ASSERT_TRUE(wait_for([&] { return temporary_growing(project, 4096); }));
       build.signal(signal_number);
       EXPECT_EQ(build.exit_status(), 128 + signal_number);
       EXPECT_EQ(read_file(ledger), "earlier ledger");
     }
     {
-      Running backup({"backup", project.string()});
+      RunningCli backup({"backup", project.string()});
       ASSERT_TRUE(wait_for([&] { return temporary_growing(tmp.path()); }));
       backup.signal(signal_number);
       EXPECT_EQ(backup.exit_status(), 128 + signal_number);
@@ -280,7 +240,7 @@ TEST_F(FilesCli, InterruptedRestoreKeepsNoPartialFile) {
   for (int signal_number : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal_number);
     fs::remove_all(project);
-    Running restore({"restore", archive.string()});
+    RunningCli restore({"restore", archive.string()});
     ASSERT_TRUE(wait_for([&] { return fs::exists(project) && temporary_growing(project); }));
     restore.signal(signal_number);
     EXPECT_EQ(restore.exit_status(), 128 + signal_number);
@@ -289,6 +249,7 @@ TEST_F(FilesCli, InterruptedRestoreKeepsNoPartialFile) {
   }
 }
 
+#ifndef _WIN32  // a POSIX terminal; on Windows windows/smoke.sh asks on a console of tmux
 // Ctrl+C at the question of the renaming ends the command at once; nothing is renamed.
 TEST_F(FilesCli, InterruptAtTheRenameQuestionEndsTheCommand) {
   photos(2);
@@ -301,7 +262,7 @@ TEST_F(FilesCli, InterruptAtTheRenameQuestionEndsTheCommand) {
   ASSERT_GE(child_side, 0);
   for (int signal_number : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal_number);
-    Running rename({"rename", project.string()}, child_side);
+    RunningCli rename({"rename", project.string()}, child_side);
     // The question is on the terminal: the command waits for its answer.
     std::string asked;
     ASSERT_TRUE(wait_for([&] {
@@ -318,6 +279,7 @@ TEST_F(FilesCli, InterruptAtTheRenameQuestionEndsTheCommand) {
   for (const auto& entry : fs::directory_iterator(project / u8("01_基礎")))
     EXPECT_TRUE(entry.path().filename().string().starts_with("10")) << entry.path();
 }
+#endif
 
 // The work type names one first-level folder: anything else is a usage error that writes
 // nothing, not even the project file.
@@ -356,6 +318,7 @@ TEST_F(FilesCli, SaveThatFailsExitsOneWithoutCompletionText) {
   EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
 }
 
+#ifndef _WIN32  // the C library's lock calls replaced through LD_PRELOAD
 // A folder where no file can be locked (a network share without a lock service: flock fails
 // with ENOLCK): every writer stops at its first try, says so with the folder or the lock file,
 // and leaves nothing behind.
@@ -396,6 +359,7 @@ TEST_F(FilesCli, WhereNoFileCanBeLockedEveryWriterStopsAtOnceAndLeavesNothing) {
   }
   fs::remove(calls);
 }
+#endif
 
 // While another program holds the project file's lock, a build says it waits and Ctrl+C or
 // SIGTERM ends the wait at once; nothing is written.

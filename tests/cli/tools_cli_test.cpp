@@ -2,12 +2,11 @@
 // project folder that goes through rename, backup, deletion and restore.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 
 #include "support/jpeg_fixtures.h"
+#include "support/run_cli.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -20,21 +19,10 @@ struct CliRun {
   std::string out;
 };
 
-// Runs the command line with standard input from /dev/null, so no question can be typed.
-CliRun run_cli(const TempDir& dir, const std::vector<std::string>& args) {
-  std::string command = std::string("'") + PL_CLI_PATH + "'";
-  for (const std::string& a : args) command += " '" + a + "'";
-  const fs::path out = dir.path() / "cli.out";
-  const fs::path err = dir.path() / "cli.err";
-  command += " < /dev/null > '" + out.string() + "' 2> '" + err.string() + "'";
-  int status = std::system(command.c_str());
-  CliRun run;
-  run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = read_file(out);
-  run.err = read_file(err);
-  fs::remove(out);
-  fs::remove(err);
-  return run;
+// Runs the command line with standard input on nothing, so no question can be typed.
+CliRun run_cli(const TempDir&, const std::vector<std::string>& args) {
+  const CliResult r = ::run_cli(args);
+  return {r.exit_code, r.err, r.out};
 }
 
 std::vector<std::pair<std::string, std::string>> contents(const fs::path& root) {

@@ -16,6 +16,7 @@
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_swap.h"
 #include "support/delivery_fixtures.h"
+#include "support/fifo_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/xml_reading.h"
 
@@ -224,7 +225,7 @@ TEST(DeliveryJob, APhotoChangedAfterItsCheckFailsTheRunAndTheEarlierDeliveryStay
 
 TEST(DeliveryJob, AFifoUnderAPhotosNameIsAnErrorAndDoesNotBlock) {
   SmallProject p;
-  ASSERT_EQ(mkfifo((p.project / "01_基礎/fifo.jpg").c_str(), 0600), 0);
+  if (!make_fifo(p.project / "01_基礎/fifo.jpg")) GTEST_SKIP() << "no FIFOs on this system";
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(p.request(), host);
   EXPECT_EQ(report.end, DeliveryReport::End::refused);

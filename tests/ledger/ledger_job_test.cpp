@@ -7,7 +7,9 @@
 
 #include "ledger/ledger_job.h"
 #include "project/project_file.h"
+#ifndef _WIN32
 #include "support/file_size_limit.h"
+#endif
 #include "support/jpeg_fixtures.h"
 #include "support/pdf_info.h"
 #include "support/recording_host.h"
@@ -225,6 +227,7 @@ TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheCreateRunWithTheErrorDialog
   EXPECT_EQ(counting.run(request(RunKind::count)).photo_count, 3);
 }
 
+#ifndef _WIN32  // a file size limit (setrlimit) stands in for a full disk
 // A ledger that could not be saved is no finished job: the error dialog, no completion text.
 TEST_F(LedgerJobTest, SaveThatFailsIsAJobFailureWithoutCompletionText) {
   for (int i = 0; i < 3; ++i) photo("A/" + std::to_string(i) + ".jpg", 320, 240);
@@ -271,6 +274,7 @@ TEST_F(LedgerJobTest, SaveThatFailsIsAJobFailureWithoutCompletionText) {
   // Nothing of the runs is left beside the ledger.
   EXPECT_EQ(other_files(), std::vector<std::string>{"工事写真台帳(市道1号線).pdf"});
 }
+#endif
 
 TEST_F(LedgerJobTest, FifoNamedLikeAPhotoFailsTheCreateRunWithItsPathAndReason) {
   photo("A/a.jpg");

@@ -18,8 +18,11 @@
 #include <vector>
 
 #include "platform/path_text.h"
+#ifndef _WIN32
 #include "support/file_size_limit.h"
+#endif
 #include "support/jpeg_fixtures.h"
+#include "support/pdf_info.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -31,7 +34,7 @@ const char* const creator_with_blank = "photo-ledger 1.0 ";
 // A three-page ledger-like PDF from cairo: text, lines and one JPEG photo per page, passed
 // through as DCT, with the document information a create run writes.
 void draw_ledger(const fs::path& path, const std::vector<std::vector<unsigned char>>& photos) {
-  cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), 595.28, 841.89);
+  cairo_surface_t* pdf = cairo_pdf_surface_create(path.string().c_str(), 595.28, 841.89);
   cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, "工事写真台帳");
   cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_AUTHOR, "株式会社テスト建設");
   cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_SUBJECT, "現場A 基礎工");
@@ -76,7 +79,7 @@ std::shared_ptr<Buffer> run_length_encoded(const std::shared_ptr<Buffer>& data) 
 // RunLength, a filter the writer would not turn into Flate by itself.
 void loosen_content_streams(const fs::path& path) {
   QPDF pdf;
-  pdf.processFile(path.c_str());
+  pdf.processFile(path.string().c_str());
   auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
   for (std::size_t i = 0; i < pages.size(); ++i)
     for (auto stream : pages[i].getPageContents()) {
@@ -90,7 +93,7 @@ void loosen_content_streams(const fs::path& path) {
   pages.at(1).addPageContents(QPDFObjectHandle::newStream(&pdf, "q 1 0 0 RG 50 50 m 100 100 l S Q\n"), false);
   fs::path loose = path;
   loose += ".loose";
-  QPDFWriter writer(pdf, loose.c_str());
+  QPDFWriter writer(pdf, loose.string().c_str());
   writer.setCompressStreams(false);
   writer.setDecodeLevel(qpdf_dl_none);
   writer.write();
@@ -108,7 +111,7 @@ struct PdfFacts {
 
 PdfFacts read_facts(const fs::path& path) {
   QPDF pdf;
-  pdf.processFile(path.c_str());
+  pdf.processFile(path.string().c_str());
   PdfFacts facts;
   for (auto& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
     ++facts.pages;
@@ -132,7 +135,7 @@ PdfFacts read_facts(const fs::path& path) {
 
 std::string info_text(const fs::path& path, const std::string& key) {
   QPDF pdf;
-  pdf.processFile(path.c_str());
+  pdf.processFile(path.string().c_str());
   return pdf.getTrailer().getKey("/Info").getKey(key).getUTF8Value();
 }
 
@@ -239,7 +242,7 @@ TEST_F(PdfRewrite, RewritesPagesDeflatesContentKeepsPhotosAndInformation) {
   EXPECT_EQ(status.lines, (std::vector<std::string>{"圧縮中: " + utf8_of(ledger) + " ...", "圧縮完了: " + summary}));
   EXPECT_EQ(others(), (std::vector<std::string>{"folder", "工事写真台帳(現場A)_temp.pdf"}));
   EXPECT_EQ(read_file(old_temporary), "stale");
-  EXPECT_EQ(std::system(("qpdf --check '" + ledger.string() + "' > /dev/null").c_str()), 0);
+  EXPECT_TRUE(pdf_checks_clean(ledger));
 
   PdfFacts after = read_facts(ledger);
   EXPECT_EQ(after.pages, before.pages);
@@ -264,6 +267,7 @@ TEST_F(PdfRewrite, RewritesPagesDeflatesContentKeepsPhotosAndInformation) {
   EXPECT_EQ(after.info, before.info);
 }
 
+#ifndef _WIN32  // a file size limit (setrlimit) stands in for a full disk
 TEST_F(PdfRewrite, FailuresKeepTheLedgerAndLeaveNoTemporaryFile) {
   const fs::path outside = dir.write("outside/victim.pdf", "not yours");
   struct Case {
@@ -312,6 +316,7 @@ TEST_F(PdfRewrite, FailuresKeepTheLedgerAndLeaveNoTemporaryFile) {
     fs::remove(old_temporary, ignored);
   }
 }
+#endif
 
 TEST_F(PdfRewrite, MissingLedgerIsReportedWithoutStatus) {
   fs::remove(ledger);

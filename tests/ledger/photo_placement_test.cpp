@@ -67,7 +67,7 @@ TEST(PhotoPlacement, EmbedsThePreparedJpegByteForByteInTheBox) {
   photo.height = 1080;
 
   const double a4_height_pt = 297 * mm_to_pt;
-  CairoSurfacePtr surface(cairo_pdf_surface_create(pdf.c_str(), 210 * mm_to_pt, a4_height_pt));
+  CairoSurfacePtr surface(cairo_pdf_surface_create(pdf.string().c_str(), 210 * mm_to_pt, a4_height_pt));
   DrawContext ctx;
   ctx.cr = create_cairo(surface.get());
   ctx.a4_height = a4_height_pt;

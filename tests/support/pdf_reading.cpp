@@ -4,73 +4,21 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-page-renderer.h>
-#include <poppler/cpp/poppler-page.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <map>
-#include <memory>
 #include <set>
 #include <stdexcept>
 
 namespace {
 
-std::unique_ptr<poppler::document> open_document(const std::filesystem::path& pdf) {
-  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf.string()));
-  if (!doc) throw std::runtime_error("poppler cannot open " + pdf.string());
-  return doc;
-}
-
-std::unique_ptr<poppler::page> open_page(const poppler::document& doc, int page_index) {
-  std::unique_ptr<poppler::page> page(doc.create_page(page_index));
-  if (!page) throw std::runtime_error("no page " + std::to_string(page_index));
-  return page;
-}
-
-std::string utf8_of(const poppler::ustring& text) {
-  poppler::byte_array bytes = text.to_utf8();
-  return std::string(bytes.begin(), bytes.end());
-}
-
-std::string without_subset_tag(const std::string& name) {
-  if (name.size() > 7 && name[6] == '+') return name.substr(7);
-  return name;
-}
+double number_of(QPDFObjectHandle h) { return h.isNumber() ? h.getNumericValue() : 0; }
 
 bool has_subset_tag(const std::string& name) {
   if (name.size() <= 7 || name[6] != '+') return false;
   for (int i = 0; i < 6; ++i)
     if (name[i] < 'A' || name[i] > 'Z') return false;
   return true;
-}
-
-double number_of(QPDFObjectHandle h) { return h.isNumber() ? h.getNumericValue() : 0; }
-
-struct FontMetrics {
-  double ascent = 0.95;  // poppler's defaults when a descriptor says nothing
-  double descent = -0.35;
-};
-
-// Ascent and descent by font name without subset tag, as poppler reads them from descriptors.
-std::map<std::string, FontMetrics> font_metrics(const std::filesystem::path& pdf) {
-  QPDF qpdf;
-  qpdf.processFile(pdf.string().c_str());
-  std::map<std::string, FontMetrics> metrics;
-  for (QPDFObjectHandle& obj : qpdf.getAllObjects()) {
-    if (!obj.isDictionary() || !obj.getKey("/Type").isNameAndEquals("/FontDescriptor")) continue;
-    FontMetrics m;
-    double a = number_of(obj.getKey("/Ascent")) / 1000;
-    double d = number_of(obj.getKey("/Descent")) / 1000;
-    if (a != 0 && a < 3) m.ascent = a;
-    if (d != 0 && d > -3) m.descent = d > 0 ? -d : d;
-    QPDFObjectHandle name = obj.getKey("/FontName");
-    if (name.isName()) metrics[without_subset_tag(name.getName().substr(1))] = m;
-  }
-  return metrics;
 }
 
 using Matrix = std::array<double, 6>;  // a b c d e f, as in PDF
@@ -180,39 +128,40 @@ class ContentCollector : public QPDFObjectHandle::ParserCallbacks {
 
 }  // namespace
 
-int pdf_page_count(const std::filesystem::path& pdf) { return open_document(pdf)->pages(); }
+namespace {
+
+std::vector<QPDFPageObjectHelper> pages_of(QPDF& qpdf, const std::filesystem::path& pdf) {
+  qpdf.processFile(pdf.string().c_str());
+  return QPDFPageDocumentHelper(qpdf).getAllPages();
+}
+
+// The page's media box as x0 y0 x1 y1 (inherited from the page tree where the page has none).
+std::array<double, 4> media_box(const std::filesystem::path& pdf, int page_index) {
+  QPDF qpdf;
+  std::vector<QPDFPageObjectHelper> pages = pages_of(qpdf, pdf);
+  if (page_index < 0 || static_cast<size_t>(page_index) >= pages.size())
+    throw std::runtime_error("no page " + std::to_string(page_index));
+  QPDFObjectHandle box = pages[static_cast<size_t>(page_index)].getAttribute("/MediaBox", false);
+  if (!box.isArray() || box.getArrayNItems() != 4) throw std::runtime_error("no media box on page " + std::to_string(page_index));
+  return {number_of(box.getArrayItem(0)), number_of(box.getArrayItem(1)), number_of(box.getArrayItem(2)),
+          number_of(box.getArrayItem(3))};
+}
+
+}  // namespace
+
+int pdf_page_count(const std::filesystem::path& pdf) {
+  QPDF qpdf;
+  return static_cast<int>(pages_of(qpdf, pdf).size());
+}
 
 double pdf_page_width(const std::filesystem::path& pdf, int page_index) {
-  auto doc = open_document(pdf);
-  return open_page(*doc, page_index)->page_rect(poppler::media_box).width();
+  const std::array<double, 4> box = media_box(pdf, page_index);
+  return std::abs(box[2] - box[0]);
 }
 
 double pdf_page_height(const std::filesystem::path& pdf, int page_index) {
-  auto doc = open_document(pdf);
-  return open_page(*doc, page_index)->page_rect(poppler::media_box).height();
-}
-
-std::vector<PdfTextBox> pdf_text_boxes(const std::filesystem::path& pdf, int page_index) {
-  const std::map<std::string, FontMetrics> metrics = font_metrics(pdf);
-  auto doc = open_document(pdf);
-  auto page = open_page(*doc, page_index);
-  std::vector<PdfTextBox> boxes;
-  for (const poppler::text_box& word : page->text_list(poppler::page::text_list_include_font)) {
-    PdfTextBox box;
-    box.text = utf8_of(word.text());
-    const poppler::rectf r = word.bbox();
-    box.left = r.left();
-    box.right = r.right();
-    box.top = r.top();
-    box.bottom = r.bottom();
-    // poppler sets the box from the baseline by the font's ascent and descent; undo that.
-    FontMetrics m;
-    auto found = metrics.find(without_subset_tag(word.get_font_name()));
-    if (found != metrics.end()) m = found->second;
-    box.baseline = box.bottom + m.descent * (box.bottom - box.top) / (m.ascent - m.descent);
-    boxes.push_back(std::move(box));
-  }
-  return boxes;
+  const std::array<double, 4> box = media_box(pdf, page_index);
+  return std::abs(box[3] - box[1]);
 }
 
 namespace {
@@ -266,31 +215,6 @@ std::vector<PdfFont> pdf_fonts(const std::filesystem::path& pdf) {
     for (const std::string& key : font_dict.getKeys()) add(font_dict.getKey(key), add);
   }
   return fonts;
-}
-
-PdfPagePixels pdf_page_pixels(const std::filesystem::path& pdf, int page_index, double dpi) {
-  auto doc = open_document(pdf);
-  auto page = open_page(*doc, page_index);
-  poppler::page_renderer renderer;
-  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-  renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-  const poppler::image image = renderer.render_page(page.get(), dpi, dpi);
-  if (!image.is_valid() || image.format() != poppler::image::format_argb32) throw std::runtime_error("poppler cannot render page " + std::to_string(page_index));
-  PdfPagePixels pixels;
-  pixels.width = image.width();
-  pixels.height = image.height();
-  pixels.rgb.resize(static_cast<size_t>(pixels.width) * pixels.height * 3);
-  // Rows of 32-bit words 0xAARRGGBB in the machine's byte order; the paper makes every one opaque.
-  for (int y = 0; y < pixels.height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(image.const_data() + static_cast<size_t>(y) * image.bytes_per_row());
-    for (int x = 0; x < pixels.width; ++x) {
-      unsigned char* out = &pixels.rgb[(static_cast<size_t>(y) * pixels.width + x) * 3];
-      out[0] = static_cast<unsigned char>(row[x] >> 16);
-      out[1] = static_cast<unsigned char>(row[x] >> 8);
-      out[2] = static_cast<unsigned char>(row[x]);
-    }
-  }
-  return pixels;
 }
 
 std::vector<PdfTextBox> boxes_with_text(const std::vector<PdfTextBox>& boxes, const std::string& word) {

@@ -43,8 +43,13 @@ struct HeicOptions {
 // Encodes a width x height gradient with libheif's x265 encoder: red rises left to right, green
 // top to bottom, blue stays at a quarter, so any turn or flip shows. Throws std::runtime_error
 // when libheif cannot (for instance no 10-bit encoder).
+// The Windows tests have no encoder (x265 never ships there): they copy the same picture from
+// the files that make_heic_fixtures wrote on Linux, under heic_fixture_name.
 std::filesystem::path write_heic(const std::filesystem::path& path, int width, int height,
                                  const HeicOptions& options = {});
+
+// The file name of one picture of write_heic: every input is in it, the EXIF block as a hash.
+std::string heic_fixture_name(int width, int height, const HeicOptions& options);
 
 struct DecodedRgb {
   int width = 0;

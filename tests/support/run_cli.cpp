@@ -1,5 +1,6 @@
 #include "support/run_cli.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,11 +36,14 @@ CliResult run_cli(const std::vector<std::string>& args) {
   return r;
 }
 
-int signal_cli_at(const std::vector<std::string>& args, const std::string& line_start, int signal_number,
-                  SignalTimes* times) {
+namespace {
+
+// run_cli_at_line with the child's process id handed to `at_line`.
+int run_at_line(const std::vector<std::string>& args, const std::string& line_start,
+                const std::function<void(pid_t)>& at_line, SignalTimes* times) {
   using clock = std::chrono::steady_clock;
   const clock::time_point start = clock::now();
-  clock::time_point signalled = start;
+  clock::time_point reached = start;
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) return -1;
   const pid_t child = fork();
@@ -57,22 +61,65 @@ int signal_cli_at(const std::vector<std::string>& args, const std::string& line_
   close(pipe_fds[1]);
   FILE* err = fdopen(pipe_fds[0], "r");
   char line[4096];
-  bool sent = false;
-  // The child blocks once the pipe is full, so it cannot finish before the signal arrives.
+  bool done = false;
+  // The child blocks once the pipe is full, so it cannot finish before at_line has acted.
   while (std::fgets(line, sizeof line, err)) {
-    if (!sent && std::string(line).starts_with(line_start)) {
-      signalled = clock::now();
-      kill(child, signal_number);
-      sent = true;
+    if (!done && std::string(line).starts_with(line_start)) {
+      reached = clock::now();
+      at_line(child);
+      done = true;
     }
   }
   std::fclose(err);
   int status = 0;
   waitpid(child, &status, 0);
-  if (times != nullptr && sent) {
-    times->line = std::chrono::duration<double>(signalled - start).count();
-    times->exit = std::chrono::duration<double>(clock::now() - signalled).count();
+  if (times != nullptr && done) {
+    times->line = std::chrono::duration<double>(reached - start).count();
+    times->exit = std::chrono::duration<double>(clock::now() - reached).count();
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+}  // namespace
+
+int run_cli_at_line(const std::vector<std::string>& args, const std::string& line_start,
+                    const std::function<void()>& at_line, SignalTimes* times) {
+  return run_at_line(args, line_start, [&](pid_t) { at_line(); }, times);
+}
+
+int signal_cli_at(const std::vector<std::string>& args, const std::string& line_start, int signal_number,
+                  SignalTimes* times) {
+  return run_at_line(args, line_start, [&](pid_t child) { kill(child, signal_number); }, times);
+}
+
+RunningCli::RunningCli(const std::vector<std::string>& args, int terminal) {
+  pid_ = fork();
+  if (pid_ == 0) {
+    int in = terminal >= 0 ? terminal : open("/dev/null", O_RDONLY);
+    int out = terminal >= 0 ? terminal : open("/dev/null", O_WRONLY);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    std::vector<char*> argv{const_cast<char*>(PL_CLI_PATH)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(PL_CLI_PATH, argv.data());
+    _exit(127);
+  }
+}
+
+RunningCli::~RunningCli() {
+  if (pid_ > 0 && !reaped_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+void RunningCli::signal(int signal_number) { kill(pid_, signal_number); }
+
+int RunningCli::exit_status() {
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  reaped_ = true;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}

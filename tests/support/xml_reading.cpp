@@ -1,12 +1,19 @@
 #include "support/xml_reading.h"
 
+#include <libxml/encoding.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlIO.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <unicode/ucnv.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -54,29 +61,85 @@ void walk(const xmlNode* node, XmlLeaves& leaves, bool in_photo) {
   }
 }
 
-}  // namespace
+bool reads_shift_jis();
 
-std::string dtd_validation_errors(const std::filesystem::path& xml) {
-  // libxml2 does not find the DTD beside a file whose path holds non-ASCII folder names; read
-  // it from inside its folder, as one checks by hand.
+// The document as libxml2 can read it. A libxml2 built without iconv (the Windows build's)
+// knows no Shift_JIS: there the text is turned into UTF-8 first, its declaration with it.
+std::string readable_document(const std::filesystem::path& xml) {
+  std::string bytes = read_file(xml);
+  const std::string declared = "encoding=\"Shift_JIS\"";
+  const size_t at = bytes.find(declared);
+  if (at == std::string::npos || at > bytes.find("?>")) return bytes;
+  if (reads_shift_jis()) return bytes;
+  bytes.replace(at, declared.size(), "encoding=\"UTF-8\"");
+  std::string utf8(bytes.size() * 3 / 2 + 16, '\0');
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = ucnv_convert("UTF-8", "Shift_JIS", utf8.data(), static_cast<int32_t>(utf8.size()), bytes.data(),
+                                      static_cast<int32_t>(bytes.size()), &status);
+  if (U_FAILURE(status)) throw std::runtime_error("not Shift_JIS: " + xml.string());
+  utf8.resize(static_cast<size_t>(length));
+  return utf8;
+}
+
+bool reads_shift_jis() {
+  xmlCharEncodingHandler* handler = xmlFindCharEncodingHandler("Shift_JIS");
+  if (handler == nullptr) return false;
+  xmlCharEncCloseFunc(handler);
+  return true;
+}
+
+xmlParserInputBuffer* readable_buffer(const std::filesystem::path& file) {
+  const std::string document = readable_document(file);
+  return xmlParserInputBufferCreateMem(document.data(), static_cast<int>(document.size()), XML_CHAR_ENCODING_NONE);
+}
+
+// The DTD a document names, made readable the same way.
+xmlExternalEntityLoader default_loader = nullptr;
+xmlParserInput* readable_entity(const char* url, const char* id, xmlParserCtxt* ctxt) {
+  std::error_code ec;
+  if (url != nullptr && std::filesystem::is_regular_file(url, ec))
+    return xmlNewIOInputStream(ctxt, readable_buffer(url), XML_CHAR_ENCODING_NONE);
+  return default_loader(url, id, ctxt);
+}
+
+// Runs `read` from inside `folder` and comes back: libxml2 finds neither a DTD beside a file
+// whose path holds non-ASCII folder names nor one under a drive letter ("C:" reads as a URL's
+// scheme), so files are named from inside their folder, as one checks by hand.
+template <typename Read>
+auto inside(const std::filesystem::path& folder, Read read) {
   struct WorkingFolder {
     std::filesystem::path earlier = std::filesystem::current_path();
     ~WorkingFolder() { std::filesystem::current_path(earlier); }
   } restored;
-  std::filesystem::current_path(xml.parent_path());
-  std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
-  std::string errors;
-  xmlSetGenericErrorFunc(&errors, collect_errors);
-  std::unique_ptr<xmlDoc, DocFree> doc(xmlCtxtReadFile(ctxt.get(), xml.filename().string().c_str(), nullptr,
-                                                       XML_PARSE_DTDVALID | XML_PARSE_NONET));
-  xmlSetGenericErrorFunc(nullptr, nullptr);
-  if (!doc) return errors.empty() ? "not well-formed" : errors;
-  if (!ctxt->valid) return errors.empty() ? "not valid" : errors;
-  return "";
+  std::filesystem::current_path(folder);
+  return read();
+}
+
+}  // namespace
+
+std::string dtd_validation_errors(const std::filesystem::path& xml) {
+  const std::string document = readable_document(xml);
+  return inside(xml.parent_path(), [&]() -> std::string {
+    std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
+    std::string errors;
+    xmlSetGenericErrorFunc(&errors, collect_errors);
+    if (default_loader == nullptr) default_loader = xmlGetExternalEntityLoader();
+    if (!reads_shift_jis()) xmlSetExternalEntityLoader(readable_entity);
+    std::unique_ptr<xmlDoc, DocFree> doc(xmlCtxtReadMemory(ctxt.get(), document.data(), static_cast<int>(document.size()),
+                                                           xml.filename().string().c_str(), nullptr,
+                                                           XML_PARSE_DTDVALID | XML_PARSE_NONET));
+    xmlSetGenericErrorFunc(nullptr, nullptr);
+    xmlSetExternalEntityLoader(default_loader);
+    if (!doc) return errors.empty() ? "not well-formed" : errors;
+    if (!ctxt->valid) return errors.empty() ? "not valid" : errors;
+    return "";
+  });
 }
 
 XmlLeaves read_xml_leaves(const std::filesystem::path& xml) {
-  std::unique_ptr<xmlDoc, DocFree> doc(xmlReadFile(xml.string().c_str(), nullptr, XML_PARSE_NONET));
+  const std::string document = readable_document(xml);
+  std::unique_ptr<xmlDoc, DocFree> doc(xmlReadMemory(document.data(), static_cast<int>(document.size()),
+                                                     xml.filename().string().c_str(), nullptr, XML_PARSE_NONET));
   if (!doc) throw std::runtime_error("cannot read " + xml.string());
   XmlLeaves leaves;
   walk(xmlDocGetRootElement(doc.get())->children, leaves, false);
@@ -84,8 +147,8 @@ XmlLeaves read_xml_leaves(const std::filesystem::path& xml) {
 }
 
 std::vector<std::string> dtd_declarations(const std::filesystem::path& dtd) {
-  std::unique_ptr<xmlDtd, decltype(&xmlFreeDtd)> parsed(
-      xmlParseDTD(nullptr, reinterpret_cast<const xmlChar*>(dtd.c_str())), &xmlFreeDtd);
+  std::unique_ptr<xmlDtd, decltype(&xmlFreeDtd)> parsed(xmlIOParseDTD(nullptr, readable_buffer(dtd), XML_CHAR_ENCODING_NONE),
+                                                         &xmlFreeDtd);
   if (!parsed) throw std::runtime_error("libxml2 cannot parse " + dtd.string());
   std::vector<std::string> declarations;
   for (const xmlNode* node = parsed->children; node; node = node->next) {

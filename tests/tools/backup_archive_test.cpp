@@ -2,12 +2,14 @@
 // texts and what a failure leaves behind.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <random>
@@ -188,6 +190,7 @@ TEST(BackupArchive, MissingProjectFolderEndsSilently) {
   }
 }
 
+#ifndef _WIN32  // FIFOs, Unix sockets, device links and another Unix user
 // FIFOs, sockets and devices hold no data to keep: they are left out, and the result says so.
 TEST(BackupArchive, EntriesThatAreNoFilesAreLeftOutAndNamed) {
   TempDir dir;
@@ -277,6 +280,8 @@ TEST(BackupArchive, FolderOrFileThatCannotBeReadFailsTheBackupAndKeepsTheEarlier
     EXPECT_EQ(entries_of(dir.path()), (std::vector<std::string>{"P", utf8_of(archive.filename())}));
   }
 }
+
+#endif
 
 TEST(BackupArchive, InterruptKeepsTheEarlierArchiveAndLeavesNothingElse) {
   TempDir dir;

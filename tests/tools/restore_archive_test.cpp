@@ -10,7 +10,9 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/free_space.h"
 #include "platform/path_text.h"
+#include "support/fifo_fixtures.h"
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
 #include "tools/backup_archive.h"
@@ -184,7 +186,7 @@ TEST(Restore, FailuresAreReportedWithTheirOwnText) {
 
   // A FIFO would block the reading for ever.
   RecordingToolHost fifo;
-  ASSERT_EQ(mkfifo((box.dest / "pipe.zip").c_str(), 0644), 0);
+  if (!make_fifo(box.dest / "pipe.zip")) GTEST_SKIP() << "no FIFOs on this system";
   fifo.chosen = box.dest / "pipe.zip";
   EXPECT_EQ(fifo.restore().end, RestoreReport::End::failed);
   EXPECT_TRUE(fifo.statuses.back().starts_with("エラーが発生しました: ZIPファイルを開けません: 通常のファイルではありません"))
@@ -402,7 +404,8 @@ TEST(Restore, ArchiveDeclaringMoreThanTheFreeSpaceIsRefusedBeforeAnythingIsWritt
   host.chosen = forged_zip(box.dest / "a.zip", 100, [](std::string& bytes, std::size_t header) {
     put32(bytes, header + 24, 0xFFFFFFF0u);
   });
-  if (fs::space(box.dest).available >= 100 * std::uint64_t{0xFFFFFFF0u}) GTEST_SKIP() << "more free space than declared";
+  std::error_code ec;
+  if (free_space(box.dest, ec) >= 100 * std::uint64_t{0xFFFFFFF0u}) GTEST_SKIP() << "more free space than declared";
   RestoreReport report = host.restore();
   EXPECT_EQ(report.end, RestoreReport::End::failed);
   EXPECT_TRUE(report.error.starts_with("空き容量が足りません: 展開後の合計 429496728000 バイト、空き "))

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "platform/interrupt_signal.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
 #include "tools/shoot_date_rename.h"
@@ -137,10 +138,12 @@ TEST(ShootDateRenameWithDates, EntriesThatCannotBeCarriedStopTheRenameBeforeAnyP
   make_dated_jpeg(dir.path() / "P/IMG_0001.jpg", exif_date);
   const std::string project_file = R"({"写真情報": {"IMG_0001.jpg": {"代表写真": true}}})";
   dir.write("P/工事写真台帳情報.txt", project_file);
-  setenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE", "1", 1);
+  RenameReport report;
   RecordingToolHost host;
-  const RenameReport report = host.rename(dir.path() / "P");
-  unsetenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE");
+  {
+    const ScopedEnv unwritable("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE", "1");
+    report = host.rename(dir.path() / "P");
+  }
   EXPECT_EQ(report.end, RenameReport::End::failed);
   EXPECT_EQ(report.failure,
             "工事写真台帳情報.txt に書き込めないため、ファイル名を変更しませんでした: アクセス権がありません（Permission denied）");
@@ -150,9 +153,8 @@ TEST(ShootDateRenameWithDates, EntriesThatCannotBeCarriedStopTheRenameBeforeAnyP
 
   // Without an entry for the photos, the project file is not in the way.
   dir.write("P/工事写真台帳情報.txt", R"({"写真情報": {"other.jpg": {}}})");
-  setenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE", "1", 1);
+  const ScopedEnv unwritable("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE", "1");
   const RenameReport plain = host.rename(dir.path() / "P");
-  unsetenv("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE");
   EXPECT_EQ(plain.renamed, 1u);
 }
 
