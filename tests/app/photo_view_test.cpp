@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "delivery/delivery_job.h"
 #include "ledger/ledger_job.h"
@@ -352,7 +354,10 @@ TEST_F(PhotoViewTest, ItsSizesAreWrittenOnTheirOwnFitTheScreenAndOpenTheNextRun)
   view.resize(set);  // the user's last size, kept at the close
   auto* panes = control<QSplitter>(view, "photo_view_splitter");
   const QList<int> sizes = panes->sizes();
-  view.close();
+  // Closed as the title bar's button closes it: the window system's close event. (QWidget::close
+  // asks the native window, which Qt's offscreen platform on Windows does not make.)
+  QCloseEvent by_the_user;
+  QCoreApplication::sendEvent(view.windowHandle(), &by_the_user);
   ASSERT_TRUE(wait_until([this] { return window_->findChild<PhotoView*>("photo_view") == nullptr; }));
   EXPECT_EQ(kept()["width"], set.width());
   EXPECT_EQ(kept()["height"], set.height());
