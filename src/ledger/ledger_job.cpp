@@ -1,6 +1,7 @@
 #include "ledger/ledger_job.h"
 
 #include <exception>
+#include <future>
 #include <optional>
 
 #include "ledger/ledger_pdf.h"
@@ -139,15 +140,14 @@ JobOutcome::End count_run(const JobRequest& request, const PhotoList& photos, Ho
   return JobOutcome::End::finished;
 }
 
-// Saves one output of the run with its status lines. A failed save is shown in the status line
-// and fails the job: no completion text over a file that is not there, or is the one from
-// before.
-template <typename Output>
-void save_output(Output& output, const char* kind, const fs::path& path, Host& host) {
+// The end of one output's save, told in the status line: `save` finishes it. A failed save is
+// shown there and fails the job: no completion text over a file that is not there, or is the
+// one from before.
+template <typename Save>
+void finish_save(const char* kind, const fs::path& path, Host& host, Save save) {
   const std::string path_text = native_text(path);
-  host.status(std::string(kind) + "を作成中...");
   try {
-    output.save();
+    save();
     host.status(std::string(kind) + "を作成しました (" + path_text + ")");
   } catch (const std::exception& e) {
     host.status("エラー : " + std::string(kind) + "の作成に失敗しました\u3000(" + path_text + "):\n" + e.what());
@@ -155,21 +155,28 @@ void save_output(Output& output, const char* kind, const fs::path& path, Host& h
   }
 }
 
-// Saves what was drawn, runs the rewrite pass over a PDF and takes the completion text.
+// Saves what was drawn, runs the rewrite pass over a PDF and takes the completion text. Closing
+// the workbook packs every photo once more; it runs beside the PDF's save and rewrite.
 void finish_ledger(const JobRequest& request, LedgerPdf* pdf, LedgerWorkbook* workbook, const fs::path& base,
                    const PagePlan& plan, const PhotoList& photos, Host& host, JobOutcome& outcome) {
   std::optional<std::string> summary;
   std::optional<fs::path> xlsx_path;
+  std::future<void> workbook_saved;
   if (workbook) {
     xlsx_path = fs::path(base).concat(".xlsx");
-    save_output(*workbook, "Excel", *xlsx_path, host);
-    outcome.xlsx_path = *xlsx_path;
+    host.status("Excelを作成中...");
+    workbook_saved = std::async(std::launch::async, [workbook] { workbook->save(); });
   }
   if (pdf) {
     const fs::path pdf_path = fs::path(base).concat(".pdf");
-    save_output(*pdf, "PDF", pdf_path, host);
+    host.status("PDFを作成中...");
+    finish_save("PDF", pdf_path, host, [pdf] { pdf->save(); });
     outcome.pdf_path = pdf_path;
     summary = compress_pdf_metadata_only(native_text(pdf_path), [&](const std::string& s) { host.status(s); });
+  }
+  if (workbook) {
+    finish_save("Excel", *xlsx_path, host, [&workbook_saved] { workbook_saved.get(); });
+    outcome.xlsx_path = *xlsx_path;
   }
   outcome.text = completion_text(request, outcome.kousyu_mei, plan, photos.size(), summary, xlsx_path);
 }
