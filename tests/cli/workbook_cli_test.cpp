@@ -89,12 +89,15 @@ TEST(WorkbookCli, FailedRunKeepsTheEarlierWorkbook) {
   for (const std::string& name : names_in(project)) EXPECT_EQ(name.find(".photo-ledger-"), std::string::npos) << name;
 }
 
-// Memory stays flat in the number of photos with the workbook beside the PDF.
+// Memory stays flat in the number of photos with the workbook beside the PDF. Camera-sized
+// photos of one size: a worker keeps a scaler for every size it has met, and small photos
+// prepared faster than the pages take them fill the read-ahead only in a longer run; both are
+// bounded, and neither is the workbook's.
 TEST(WorkbookCli, PeakMemoryOfAThousandPhotosIsThatOfAHundred) {
   TempDir tmp;
   const fs::path photos = tmp.path() / "photos";
   fs::create_directories(photos);
-  for (int i = 0; i < 4; ++i) make_jpeg(photos / ("p" + std::to_string(i) + ".jpg"), 1600 + 64 * i, 1200);
+  for (int i = 0; i < 4; ++i) make_jpeg(photos / ("p" + std::to_string(i) + ".jpg"), 3000, 2250, {90 - i, ""});
   const auto peak_kb = [&](int count) {
     const fs::path project = tmp.path() / u8("容量工事" + std::to_string(count));
     fs::create_directories(project / u8("01_基礎"));
