@@ -14,7 +14,10 @@ import argparse
 import glob
 import hashlib
 import os
+import pathlib
 import re
+import shutil
+import signal
 import subprocess
 import sys
 import zipfile
@@ -28,6 +31,7 @@ EMU_PER_PX = 9525
 FONT = "MS ゴシック"
 PHOTO_TOLERANCE_MM = 2.0
 RENDER_DPI = 50
+LIBREOFFICE_SECONDS = 180
 
 problems = []
 
@@ -216,9 +220,19 @@ def print_with_libreoffice(xlsx, work):
         f.write(FONTS_CONF)
     env = dict(os.environ, HOME=home, FONTCONFIG_FILE=conf)
     out = os.path.join(work, "printed")
-    subprocess.run(["soffice", "--headless", "--norestore", "-env:UserInstallation=file://" + os.path.join(home, "lo"),
-                    "--convert-to", "pdf", "--outdir", out, xlsx],
-                   check=True, capture_output=True, env=env, timeout=240)
+    # A group of its own, so that a LibreOffice that hangs goes with everything it started.
+    soffice = subprocess.Popen(["soffice", "--headless", "--norestore",
+                                "-env:UserInstallation=" + pathlib.Path(home, "lo").absolute().as_uri(),
+                                "--convert-to", "pdf", "--outdir", out, xlsx],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, start_new_session=True)
+    try:
+        said, _ = soffice.communicate(timeout=LIBREOFFICE_SECONDS)
+    except subprocess.TimeoutExpired:
+        os.killpg(soffice.pid, signal.SIGKILL)
+        soffice.communicate()
+        raise RuntimeError(f"LibreOffice did not print the workbook within {LIBREOFFICE_SECONDS} s")
+    if soffice.returncode != 0:
+        raise RuntimeError(f"LibreOffice failed ({soffice.returncode}): {said.decode(errors='replace')}")
     printed = glob.glob(os.path.join(out, "*.pdf"))
     if len(printed) != 1:
         raise RuntimeError(f"LibreOffice printed {printed}")
@@ -282,7 +296,8 @@ def main():
     parser.add_argument("--work", required=True, help="a folder for what the checks make")
     parser.add_argument("--libreoffice", action="store_true")
     args = parser.parse_args()
-    os.makedirs(args.work, exist_ok=True)
+    shutil.rmtree(args.work, ignore_errors=True)  # a profile of an earlier run, or a lock left in it
+    os.makedirs(args.work)
     check_workbook(args.xlsx, args.pdf, args.sheets, args.work)
     if args.libreoffice:
         check_libreoffice(args.xlsx, args.pdf, args.work)

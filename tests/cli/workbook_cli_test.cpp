@@ -40,6 +40,11 @@ fs::path sample_project(const TempDir& tmp) {
   return project;
 }
 
+// The check's files and LibreOffice's profile and home, one folder a layout under the build tree.
+fs::path check_folder(const std::string& layout) {
+  return fs::path(PL_TESTS_BUILD_DIR) / "workbook-check" / u8(layout);
+}
+
 class WorkbookLayout : public testing::TestWithParam<const char*> {};
 
 }  // namespace
@@ -57,7 +62,7 @@ TEST_P(WorkbookLayout, PrintsPageForPageAsThePdf) {
   const auto [checked, report] =
       shell("/usr/bin/python3 '" + checker + "' " + quoted(project / xlsx_name) + " " + quoted(project / pdf_name) +
             " --sheets 準備工 基礎工 舗装工 付帯工 '（工事名称フォルダ直下）' --libreoffice --work " +
-            quoted(tmp.path() / "check"));
+            quoted(check_folder(GetParam())));
   EXPECT_EQ(checked, 0) << report;
 }
 
