@@ -26,9 +26,8 @@ packages=(
   libxlsxwriter-dev
   # tests (python3 reads the backup archives back, qpdf checks the ledgers)
   libgtest-dev libpoppler-cpp-dev python3 qpdf
-  # tests of the workbook: openpyxl reads it back, LibreOffice prints it to PDF; LibreOffice
-  # sizes columns by the workbook's default font, Calibri, whose widths Carlito has
-  python3-openpyxl libreoffice-calc-nogui fonts-crosextra-carlito
+  # tests of the workbook: openpyxl reads it back, LibreOffice prints it to PDF
+  python3-openpyxl libreoffice-calc-nogui
   # benchmark
   libvips-tools python3-pil time
   # the sample project (scripts/sample_project.sh, run by a test too): its HEIC photo; its JPEGs
