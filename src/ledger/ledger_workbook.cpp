@@ -2,11 +2,13 @@
 
 #include <xlsxwriter.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <stdexcept>
 #include <system_error>
 #include <tuple>
@@ -15,6 +17,7 @@
 #include "ledger/sheet_grid.h"
 #include "ledger/sheet_names.h"
 #include "photo/prepared_photo.h"
+#include "platform/folder_entries.h"
 #include "platform/path_text.h"
 #include "platform/system_reason.h"
 #include "platform/temporary_file.h"
@@ -38,15 +41,44 @@ void check(lxw_error error, const char* what) {
   if (error != LXW_NO_ERROR) throw std::runtime_error(std::string(what) + "（" + lxw_strerror(error) + "）");
 }
 
+constexpr std::string_view work_prefix = "photo-ledger-xlsx-";
+
+bool holds_temporary_file(const fs::path& folder) {
+  std::error_code ec;
+  for (const fs::directory_entry& entry : folder_entries(folder, ec))
+    if (is_temporary_file_name(entry.path().filename())) return true;
+  return false;
+}
+
+// Work folders of runs that ended without removing theirs (a killed run, a window closed while
+// it ran): a live run holds a locked file of ours in its folder from its first moment on; a
+// folder without one that has not changed for a minute is no live run's.
+void remove_abandoned_work_folders(const fs::path& base) {
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (const fs::directory_entry& entry : folder_entries(base, ec)) {
+    const fs::path folder = entry.path();
+    if (!utf8_of(folder.filename()).starts_with(work_prefix) || !entry.is_directory(ec) || entry.is_symlink(ec))
+      continue;
+    remove_abandoned_temporary_files(folder);
+    if (holds_temporary_file(folder)) continue;
+    const auto changed = fs::last_write_time(folder, ec);
+    if (ec || now - changed < std::chrono::minutes(1)) continue;
+    fs::remove_all(folder, ec);
+  }
+}
+
 // A folder of our own under the system's temporary folder: the workbook's parts and the photos
 // it takes wait there, never in the project folder.
 fs::path create_work_folder() {
   std::error_code ec;
   const fs::path base = fs::temp_directory_path(ec);
   if (ec) throw std::runtime_error("一時フォルダが見つかりません: " + system_reason(ec));
+  remove_abandoned_work_folders(base);
   std::mt19937_64 generator{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path candidate = base / path_of_utf8("photo-ledger-xlsx-" + std::to_string(generator() % 1000000000000ULL));
+    const fs::path candidate =
+        base / path_of_utf8(std::string(work_prefix) + std::to_string(generator() % 1000000000000ULL));
     if (fs::create_directory(candidate, ec)) return candidate;
     if (ec) throw std::runtime_error("Excelの作業フォルダを作成できません: " + utf8_of(candidate) + ": " + system_reason(ec));
   }
@@ -82,6 +114,7 @@ lxw_format_alignments horizontal(Align align) {
 struct LedgerWorkbook::Impl {
   fs::path xlsx_path;
   fs::path work;
+  std::optional<TemporaryFile> live;  // held in `work` while this run lives
   std::string work_text;  // as libxlsxwriter keeps a pointer to it
   LedgerLayout layout;
   SheetColumns columns;
@@ -238,6 +271,7 @@ struct LedgerWorkbook::Impl {
   }
 
   void remove_work() {
+    live.reset();
     if (work.empty()) return;
     std::error_code ignored;
     fs::remove_all(work, ignored);
@@ -252,6 +286,12 @@ LedgerWorkbook::LedgerWorkbook(const fs::path& xlsx_path, const DocumentInfo& in
   w.layout = layout;
   w.columns = sheet_columns(layout);
   w.work = create_work_folder();
+  try {
+    w.live.emplace(w.work);
+  } catch (const std::exception& e) {
+    w.remove_work();
+    throw std::runtime_error(std::string("Excelの作業フォルダに書き込めません: ") + e.what());
+  }
   w.work_text = utf8_of(w.work);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;

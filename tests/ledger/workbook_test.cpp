@@ -1,8 +1,9 @@
 // The workbook's sheets: their names by Excel's rules, and a group of more pages than a sheet
-// holds going on in a sheet of its own.
+// holds going on in a sheet of its own; the work folders that ended runs left behind.
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "ledger/page_contents.h"
 #include "ledger/sheet_names.h"
 #include "photo/prepared_photo.h"
+#include "platform/temporary_file.h"
 #include "support/jpeg_fixtures.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -102,4 +105,25 @@ TEST(LedgerWorkbook, AGroupPastAThousandPagesGoesOnInASecondSheet) {
   EXPECT_EQ(count_of(zip_member(xlsx, "xl/worksheets/sheet2.xml"), "<brk "), 0u);
   EXPECT_EQ(count_of(zip_member(xlsx, "xl/drawings/drawing2.xml"), "<xdr:pic>"), 1u);
   EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"台帳.xlsx"});
+}
+
+// A run that was killed, or whose window was closed, leaves its work folder in the temporary
+// folder; the next workbook removes it, but never the folder of a run that lives (it holds a
+// locked file there) or one just made (its file may be on the way).
+TEST(LedgerWorkbook, RemovesTheWorkFoldersOfEndedRunsOnly) {
+  TempDir tmp;
+  const ScopedEnv temporary("TMPDIR", tmp.path().string());
+  const fs::path ended = tmp.mkdir("photo-ledger-xlsx-1"), live = tmp.mkdir("photo-ledger-xlsx-2"),
+                 starting = tmp.mkdir("photo-ledger-xlsx-3"), other = tmp.mkdir("photo-ledger-other");
+  tmp.write("photo-ledger-xlsx-1/photo1.jpg", "x");
+  tmp.write("photo-ledger-xlsx-2/photo1.jpg", "x");
+  const TemporaryFile held(live);
+  const auto long_ago = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const fs::path& folder : {ended, live, other}) fs::last_write_time(folder, long_ago);
+  {
+    LedgerWorkbook book(tmp.path() / "out" / "台帳.xlsx", {}, default_ledger_layout());
+    EXPECT_EQ(names_in(tmp.path()).size(), 4u);  // its own beside the two kept and `other`
+  }
+  EXPECT_EQ(names_in(tmp.path()),
+            (std::vector<std::string>{"photo-ledger-other", "photo-ledger-xlsx-2", "photo-ledger-xlsx-3"}));
 }
