@@ -54,10 +54,12 @@ int nearest_edge(const SheetColumns& columns, double page_x_mm) {
 
 int column_count(const SheetColumns& columns) { return static_cast<int>(columns.widths_px.size()); }
 
-// One text line waiting for its row: its vertical extent in pixels below the band's top.
+// One text line waiting for its row: its vertical extent in pixels below the band's top, and
+// the block of lines it belongs to.
 struct PendingText {
   int top_px = 0, bottom_px = 0;
   GridText cell;
+  int block = 0;
 };
 
 // Builds a page's rows from the edges its frames and texts ask for; photos' rows are a run
@@ -91,14 +93,15 @@ class GridBuilder {
     double last_baseline = top + n * pitch - text_raise_mm;
     if (t.place.v_align == VAlign::middle) last_baseline = top + n * pitch / 2 - text_raise_mm;
     if (t.place.v_align == VAlign::bottom) last_baseline = top - text_raise_mm;
+    ++blocks_;
     for (std::size_t j = 0; j < lines.size(); ++j) {
       if (lines[j].empty()) continue;
       const double baseline = last_baseline - static_cast<double>(lines.size() - 1 - j) * pitch;
-      add_line_text(baseline, pitch, {0, first_col, last_col, lines[j], t.place.size, t.place.align, false});
+      add_line_text(baseline, pitch, {0, first_col, last_col, lines[j], t.place.size, t.place.align, false}, blocks_);
     }
   }
 
-  void add_line_text(double baseline_mm, double pitch_mm, GridText cell) {
+  void add_line_text(double baseline_mm, double pitch_mm, GridText cell, int block = 0) {
     const double bottom = baseline_mm + row_below_baseline * pitch_mm;
     int bottom_px = y_px(bottom), top_px = y_px(bottom - pitch_mm);
     // A line above the band's top moves down onto it.
@@ -106,7 +109,7 @@ class GridBuilder {
       bottom_px -= top_px;
       top_px = 0;
     }
-    texts_.push_back({top_px, bottom_px, std::move(cell)});
+    texts_.push_back({top_px, bottom_px, std::move(cell), block});
   }
 
   void add_photo(const PhotoBox& box, int slot) {
@@ -129,9 +132,16 @@ class GridBuilder {
     const int rows = static_cast<int>(grid.row_heights_px.size());
     grid.borders.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(grid.columns), 0);
 
+    // A block's lines keep their order and a row each, however its rows round.
+    std::vector<int> last_row_of_block(static_cast<std::size_t>(blocks_) + 1, -1);
     for (const PendingText& t : texts_) {
       GridText cell = t.cell;
       cell.row = best_row(edges, t.top_px, t.bottom_px);
+      if (t.block > 0) {
+        int& last = last_row_of_block[static_cast<std::size_t>(t.block)];
+        cell.row = std::min(std::max(cell.row, last + 1), rows - 1);
+        last = cell.row;
+      }
       grid.texts.push_back(std::move(cell));
     }
     for (const Segment& s : segments_) add_border(grid, edges, s);
@@ -236,6 +246,7 @@ class GridBuilder {
   std::vector<Segment> segments_;  // page millimetres
   std::vector<PendingText> texts_;
   std::vector<PendingPhoto> photos_;
+  int blocks_ = 0;
 };
 
 // The text's cells: from the edge at its anchor for left-aligned text, up to it for
