@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # Measures the create run of photo-ledger-cli against peers on the same generated photos, and
 # its electronic delivery against decoding alone, and writes bench/RESULTS.md.
-#   bench/run.sh [--tiny] [--delivery] [--photo-view]
+#   bench/run.sh [--tiny] [--delivery] [--photo-view] [--xlsx]
 # --tiny: three small photos, one run, results printed only; CI uses it to keep this script
-# working. --delivery, --photo-view: only the delivery's or the photo view's lines, put in
-# place of those in bench/RESULTS.md.
+# working. --delivery, --photo-view, --xlsx: only the delivery's, the photo view's or the Excel
+# workbook's lines, put in place of those in bench/RESULTS.md.
 # PL_BENCH_CLI: the photo-ledger-cli to measure (say, an earlier build's), by default the
 # benchmark build's.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
-tiny=0 delivery_only=0 view_only=0
+tiny=0 delivery_only=0 view_only=0 xlsx_only=0
 for arg in "$@"; do
   case "$arg" in
     --tiny) tiny=1 ;;
     --delivery) delivery_only=1 ;;
     --photo-view) view_only=1 ;;
-    *) echo "usage: bench/run.sh [--tiny] [--delivery] [--photo-view]" >&2; exit 2 ;;
+    --xlsx) xlsx_only=1 ;;
+    *) echo "usage: bench/run.sh [--tiny] [--delivery] [--photo-view] [--xlsx]" >&2; exit 2 ;;
   esac
 done
 # The "before" columns come from the results of an earlier run (by default the file this run
@@ -63,8 +64,8 @@ time_per_photo() {
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0) ? a / b : 0}'; }
 
-measure_ledger() {
-  # 1. Photos, generated once: landscape and portrait JPEGs, a few HEICs, a zone plate.
+# 1. Photos, generated once: landscape and portrait JPEGs, a few HEICs, a zone plate.
+generate_photos() {
   for i in $(seq 1 "$n_jpeg"); do
     f="$cache/photos/p$i.jpg"
     [ -s "$f" ] && continue
@@ -82,24 +83,27 @@ measure_ledger() {
   done | xargs -r -P "$(nproc)" -L 1 "$gen"
   [ -s "$cache/photos/zoneplate.jpg" ] || "$gen" zoneplate "$cache/photos/zoneplate.jpg" "$w" "$h"
   [ "$tiny" = 1 ] || [ -s "$cache/photos/zoneplate_8k.jpg" ] || "$gen" zoneplate "$cache/photos/zoneplate_8k.jpg" 8064 6048
+}
 
-  # A project folder of three work types holding `count` photos (hard links to the generated
-  # ones), a few of them with signboard corner codes.
-  make_project() {
-    local dir="$1" count="$2" kind="$3"
-    rm -rf "$dir" && mkdir -p "$dir/01_基礎" "$dir/02_躯体/1F" "$dir/03_仕上"
-    local sources=("$cache"/photos/p*.jpg) types=("01_基礎" "02_躯体/1F" "03_仕上")
-    [ "$kind" = heic ] && sources=("$cache"/photos/h*.heic)
-    [ "$kind" = turned ] && sources=("$cache"/photos/o*.jpg)
-    [ "$kind" = upright ] && sources=("$cache"/photos/u*.jpg)
-    for i in $(seq 1 "$count"); do
-      local src="${sources[$(((i - 1) % ${#sources[@]}))]}" code=""
-      [ $((i % 8)) = 0 ] && code="[rb]"
-      [ $((i % 8)) = 4 ] && code="[lt]{{}"
-      ln "$src" "$dir/${types[$((i % 3))]}/${code}$(printf %05d "$i")_photo.${src##*.}"
-    done
-  }
+# A project folder of three work types holding `count` photos (hard links to the generated
+# ones), a few of them with signboard corner codes.
+make_project() {
+  local dir="$1" count="$2" kind="$3"
+  rm -rf "$dir" && mkdir -p "$dir/01_基礎" "$dir/02_躯体/1F" "$dir/03_仕上"
+  local sources=("$cache"/photos/p*.jpg) types=("01_基礎" "02_躯体/1F" "03_仕上")
+  [ "$kind" = heic ] && sources=("$cache"/photos/h*.heic)
+  [ "$kind" = turned ] && sources=("$cache"/photos/o*.jpg)
+  [ "$kind" = upright ] && sources=("$cache"/photos/u*.jpg)
+  for i in $(seq 1 "$count"); do
+    local src="${sources[$(((i - 1) % ${#sources[@]}))]}" code=""
+    [ $((i % 8)) = 0 ] && code="[rb]"
+    [ $((i % 8)) = 4 ] && code="[lt]{{}"
+    ln "$src" "$dir/${types[$((i % 3))]}/${code}$(printf %05d "$i")_photo.${src##*.}"
+  done
+}
 
+measure_ledger() {
+  generate_photos
   make_project "$work/ベンチ工事" "$n_set" jpeg
   make_project "$work/HEIC工事" "$n_heic_set" heic
   mapfile -t jpegs < <(find "$work/ベンチ工事" -name '*.jpg' | sort)
@@ -143,6 +147,39 @@ measure_ledger() {
   (cd "$count_tree" && for i in $(seq 1 "$n_count"); do echo "0$((i % 4 + 1))_${letters:i % 4:1}/sub/$i.jpg"; done | xargs touch)
   count_ms=$(time_per_photo 1 "$cli" count "$count_tree")
   find_ms=$(time_per_photo 1 bash -c "find '$count_tree' -type f | sort")
+}
+
+# The Excel workbook beside the PDF against the PDF alone, on the same project, each round
+# timing both so that they share the machine's load of the moment; and the peak memory of a
+# create run writing both at 100 and 1,000 photos.
+measure_workbook() {
+  generate_photos
+  make_project "$work/ベンチ工事" "$n_set" jpeg
+  local pdf=() both=()
+  for _ in $(seq 1 "$runs"); do
+    pdf+=("$(runs=1 time_per_photo "$n_set" "$cli" build "$work/ベンチ工事")")
+    both+=("$(runs=1 time_per_photo "$n_set" "$cli" build "$work/ベンチ工事" --pdf --xlsx)")
+  done
+  pdf_only_ms=$(printf '%s\n' "${pdf[@]}" | median)
+  with_xlsx_ms=$(printf '%s\n' "${both[@]}" | median)
+  xlsx_rss_mb=()
+  for n in $big_sets; do
+    make_project "$work/RSS$n" "$n" jpeg
+    kb=$(/usr/bin/time -f %M "$cli" build "$work/RSS$n" --pdf --xlsx 2>&1 >/dev/null | tail -1)
+    xlsx_rss_mb+=("$((kb / 1024))")
+    rm -rf "$work/RSS$n"
+  done
+}
+
+workbook_rows() {
+  row "create run, PDF and Excel workbook" "$with_xlsx_ms ms/photo" "$(ratio "$with_xlsx_ms" "$pdf_only_ms")" \
+    "<= 1.3 (of the PDF alone)"
+  row "create run, the PDF alone beside it" "$pdf_only_ms ms/photo" "" ""
+  if [ ${#xlsx_rss_mb[@]} = 2 ]; then
+    row "peak RSS, create run with the workbook, 100 photos" "${xlsx_rss_mb[0]} MB" "" ""
+    row "peak RSS, create run with the workbook, 1000 photos" "${xlsx_rss_mb[1]} MB" \
+      "$(ratio "${xlsx_rss_mb[1]}" "${xlsx_rss_mb[0]}")" "<= 1.1 (of 100)"
+  fi
 }
 
 # The delivery: a project of distinct photos with a shoot date, checked and delivered, against
@@ -283,12 +320,14 @@ only_rows() {
   mv "$work/RESULTS.md" "$here/RESULTS.md"
 }
 
-if [ "$delivery_only" = 1 ] || [ "$view_only" = 1 ]; then
+if [ "$delivery_only" = 1 ] || [ "$view_only" = 1 ] || [ "$xlsx_only" = 1 ]; then
   if [ "$delivery_only" = 1 ]; then measure_delivery; only_rows deliver "$(delivery_rows)"; fi
   if [ "$view_only" = 1 ]; then measure_photo_view; only_rows "photo view" "$(view_rows)"; fi
+  if [ "$xlsx_only" = 1 ]; then measure_workbook; only_rows "(create run, PDF and Excel|create run, the PDF alone beside|peak RSS, create run with the workbook)" "$(workbook_rows)"; fi
   exit 0
 fi
 measure_ledger
+measure_workbook
 measure_delivery
 measure_photo_view
 
@@ -311,7 +350,8 @@ $(row "create run, HEIC photos" "$heic_create_ms ms/photo" "" "")
 $(row "floor: libheif decode alone, all cores" "$heic_floor_ms ms/photo" "$(ratio "$heic_create_ms" "$heic_floor_ms")" "<= 1.1")
 $(row "count run, $n_count photo files" "$count_ms ms" "" "")
 $(row "find -type f \\| sort" "$find_ms ms" "$(ratio "$count_ms" "$find_ms")" "<= 2")
-$rss_rows$(delivery_rows)
+$rss_rows$(workbook_rows)
+$(delivery_rows)
 $(view_rows)"
 quality_table="| image | PSNR, ledger (dB) | PSNR, same resampler on a whole decode (dB) | difference | ledger before (dB) | change (dB) |
 |---|---|---|---|---|---|

@@ -22,8 +22,12 @@ packages=(
   dpkg-dev file g++-mingw-w64-x86-64-posix
   # PDF rewrite, archives, JSON, Unicode
   libqpdf-dev libzip-dev nlohmann-json3-dev libicu-dev
+  # the ledger as an Excel workbook
+  libxlsxwriter-dev
   # tests (python3 reads the backup archives back, qpdf checks the ledgers)
   libgtest-dev libpoppler-cpp-dev python3 qpdf
+  # tests of the workbook: openpyxl reads it back, LibreOffice prints it to PDF
+  python3-openpyxl libreoffice-calc-nogui
   # benchmark
   libvips-tools python3-pil time
   # the sample project (scripts/sample_project.sh, run by a test too): its HEIC photo; its JPEGs

@@ -33,6 +33,7 @@ run() {  # run NAME ARGS...: the command under Wine, its output kept
 }
 run count   count   "$(win "$project")"
 run build   build   "$(win "$project")" --shoot-date
+run xlsx    build   "$(win "$project")" --xlsx
 run deliver deliver "$(win "$project")" --work-type 02_基礎工
 run backup  backup  "$(win "$project")"
 
@@ -51,6 +52,8 @@ fi
 
 ledgers=("$project"/*.pdf)
 [ -f "${ledgers[0]}" ] && qpdf --check "${ledgers[0]}" >/dev/null || { echo "smoke: no sound ledger"; failed=1; }
+workbooks=("$project"/*.xlsx)
+[ -f "${workbooks[0]}" ] && /usr/bin/python3 -m zipfile -t "${workbooks[0]}" >/dev/null || { echo "smoke: no sound workbook"; failed=1; }
 [ -f "${project}_電子納品/PHOTO/PHOTO.XML" ] || { echo "smoke: no PHOTO.XML"; failed=1; }
 ls "$(dirname "$project")"/*_Backupfile_*.zip >/dev/null 2>&1 || { echo "smoke: no backup"; failed=1; }
 if grep -Eq 'Unhandled|starting debugger' "$log"; then

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "app/photo_view.h"
@@ -63,6 +64,19 @@ void MainWindow::build_menus() {
   menu_tool->addAction(delivery_entry, this, &MainWindow::deliver_photos)->setEnabled(false);
   menu_tool->addAction(photo_view_entry, this, [this] { show_photo_view(*this); })->setEnabled(false);
   build_layout_menu();
+  // Kept in the settings record, and in the settings file at once: a folder chosen next reads
+  // the file again.
+  QAction* xlsx = menu_tool->addAction(xlsx_entry);
+  xlsx->setCheckable(true);
+  connect(xlsx, &QAction::toggled, this, [this](bool checked) {
+    state_.app_state[xlsx_ledger_key] = checked;
+    save_data();
+  });
+  // The record may have come from the settings file since the menu last showed.
+  connect(menu_tool, &QMenu::aboutToShow, this, [this, xlsx] {
+    const QSignalBlocker quiet(xlsx);
+    xlsx->setChecked(xlsx_ledger_wanted(state_.app_state));
+  });
 }
 
 void MainWindow::build_status_bar(QWidget* central) {

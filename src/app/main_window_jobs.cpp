@@ -93,6 +93,7 @@ JobRequest MainWindow::ledger_request(RunKind kind) {
     // A project file that cannot be read holds no entries; the run replaces it as before.
   }
   request.layout = *state_.layout;
+  request.xlsx = kind == RunKind::create && xlsx_ledger_wanted(state_.app_state);
   state_.app_state["sekousya_entry"] = request.entries.sekousya;
   state_.app_state["shoot_date_check"] = request.shoot_date;
   return request;

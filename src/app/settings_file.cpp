@@ -14,6 +14,11 @@ ordered_json default_app_state() {
   return state;
 }
 
+bool xlsx_ledger_wanted(const ordered_json& app_state) {
+  const auto found = app_state.find(xlsx_ledger_key);
+  return found != app_state.end() && found->is_boolean() && found->get<bool>();
+}
+
 std::optional<ordered_json> read_settings_file(const std::filesystem::path& path) {
   try {
     return read_json_object(path);

@@ -20,6 +20,7 @@ inline constexpr const char* rename_entry = "ファイル名に撮影日時を�
 inline constexpr const char* delivery_entry = "電子納品データ作成…";
 inline constexpr const char* quit_entry = "終了";
 inline constexpr const char* layout_entry = "台帳の体裁";
+inline constexpr const char* xlsx_entry = "Excelの台帳も作成する";
 inline constexpr const char* work_type_prompt = "工種を選択してください";
 inline constexpr const char* no_folder_prompt = "工事名称フォルダを選択してください";
 inline constexpr const char* stop_caption = "集計を停止";

@@ -32,6 +32,7 @@ struct LedgerOptions {
   std::optional<std::string> work_type;  // all work types when not given
   std::optional<std::string> layout;     // the project file's when not given
   std::optional<bool> shoot_date;
+  bool pdf = false, xlsx = false;  // neither: the PDF alone
   std::vector<std::pair<std::string EntrySnapshot::*, std::string>> fields;  // given on the command line
 };
 constexpr FieldOption field_options[] = {{"--kouji-number", &EntrySnapshot::kouji_number},
@@ -45,14 +46,18 @@ LedgerOptions parse(const Arguments& args, RunKind kind) {
   OptionTable table{{work_type_option, layout_option}, {}};
   if (kind == RunKind::create) {
     for (const FieldOption& option : field_options) table.with_value.push_back(option.name);
-    table.flags = {"--shoot-date", "--no-shoot-date"};
+    table.flags = {"--shoot-date", "--no-shoot-date", "--pdf", "--xlsx"};
   }
   const ParsedOptions parsed = parse_options(args, table);
   LedgerOptions o;
   o.project = parsed.operand;
   if (const std::string* work_type = parsed.value(work_type_option)) o.work_type = *work_type;
   if (const std::string* layout = parsed.value(layout_option)) o.layout = *layout;
-  if (!parsed.flags.empty()) o.shoot_date = parsed.flags.back() == "--shoot-date";
+  for (const std::string& flag : parsed.flags) {
+    if (flag == "--shoot-date" || flag == "--no-shoot-date") o.shoot_date = flag == "--shoot-date";
+    if (flag == "--pdf") o.pdf = true;
+    if (flag == "--xlsx") o.xlsx = true;
+  }
   for (const FieldOption& option : field_options)
     if (const std::string* text = parsed.value(option.name)) o.fields.emplace_back(option.field, *text);
   return o;
@@ -104,6 +109,8 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
   request.shoot_date = options.shoot_date.value_or(project.data.shoot_date);
   request.photo_entries = project.data.photo_entries;
   request.layout = *layout;
+  request.xlsx = options.xlsx;
+  request.pdf = options.pdf || !options.xlsx;
   EntrySnapshot& entries = request.entries;
   if (entries.kouji_mei.empty()) entries.kouji_mei = request.kouji_mei;
   entries.kousyu_mei.clear();

@@ -1,8 +1,11 @@
 #include "ledger/ledger_job.h"
 
 #include <exception>
+#include <future>
+#include <optional>
 
 #include "ledger/ledger_pdf.h"
+#include "ledger/ledger_workbook.h"
 #include "ledger/page_contents.h"
 #include "ledger/page_drawing.h"
 #include "ledger/page_plan.h"
@@ -31,29 +34,36 @@ class CountingSink : public PageSink {
   void page_end() override {}
 };
 
-// Draws title pages and slots onto the ledger's canvas.
+// Draws title pages and slots onto the ledger's canvas and into its workbook, whichever the
+// run writes, from the same contents and the same prepared photo.
 class DrawingSink : public PageSink {
  public:
-  DrawingSink(DrawContext& ctx, const JobRequest& request, PhotoPipeline& photos, int photo_total, Host& host)
-      : ctx_(ctx), request_(request), photos_(photos), photo_total_(photo_total), host_(host) {}
+  DrawingSink(LedgerPdf* pdf, LedgerWorkbook* workbook, const JobRequest& request, PhotoPipeline& photos,
+              int photo_total, Host& host)
+      : pdf_(pdf), workbook_(workbook), request_(request), photos_(photos), photo_total_(photo_total), host_(host) {}
 
   void title_page(const PlannedTitlePage& page) override {
-    draw_title_page(ctx_, title_page_contents(request_.layout, request_.labels, request_.entries, page));
+    const TitlePageContents contents = title_page_contents(request_.layout, request_.labels, request_.entries, page);
+    if (pdf_) draw_title_page(pdf_->context(), contents);
+    if (workbook_) workbook_->title_page(page, contents);
   }
 
   void album_slot(const PlannedSlot& slot) override {
     PreparedPhoto photo = photos_.take(static_cast<size_t>(slot.file_count_total));
     const std::string status_line = photo_status_line(slot.file_count_total + 1, photo_total_,
                                                       {photo.width, photo.height}, photo_qual, photo.board_drawn);
-    draw_album_slot(ctx_,
-                    slot_contents(request_.layout, request_.labels, request_.entries, request_.photo_entries, slot,
-                                  &photo, shoot_date_shown()),
-                    &photo);
+    const SlotContents contents = slot_contents(request_.layout, request_.labels, request_.entries,
+                                                request_.photo_entries, slot, &photo, shoot_date_shown());
+    if (pdf_) draw_album_slot(pdf_->context(), contents, &photo);
+    if (workbook_) workbook_->album_slot(contents, photo, utf8_of(slot.photo->path.filename()));
     host_.status(status_line);
     host_.progress(static_cast<size_t>(slot.file_count_total) + 1, static_cast<size_t>(photo_total_));
   }
 
-  void page_end() override { end_page(ctx_); }
+  void page_end() override {
+    if (pdf_) end_page(pdf_->context());
+    if (workbook_) workbook_->page_end();
+  }
 
  private:
 
@@ -62,7 +72,8 @@ class DrawingSink : public PageSink {
     return request_.shoot_date_shown ? request_.shoot_date_shown->load() : request_.shoot_date;
   }
 
-  DrawContext& ctx_;
+  LedgerPdf* pdf_;
+  LedgerWorkbook* workbook_;
   const JobRequest& request_;
   PhotoPipeline& photos_;
   int photo_total_;
@@ -80,12 +91,18 @@ DocumentInfo document_info(const std::string& title, const EntrySnapshot& entrie
   return info;
 }
 
+// The dialog's lines; the PDF's compression summary when a PDF was made, and the workbook's
+// path when one was.
 std::string completion_text(const JobRequest& request, const std::string& kousyu_mei, const PagePlan& plan,
-                            size_t photo_count, const std::string& summary) {
-  return request.labels.title_kouji_mei + ": " + request.kouji_mei + "\n" + request.labels.title_kousyu_mei +
-         ": " + (kousyu_mei.empty() ? "(一括作成)" : kousyu_mei) + "\n" +
-         page_totals_text(plan.title_page_count(), plan.page_count()) + "\n\n総ファイル数: " +
-         std::to_string(photo_count) + " 件\n\n作成したPDFファイルを圧縮しました\n" + summary;
+                            size_t photo_count, const std::optional<std::string>& summary,
+                            const std::optional<fs::path>& xlsx_path) {
+  std::string text = request.labels.title_kouji_mei + ": " + request.kouji_mei + "\n" +
+                     request.labels.title_kousyu_mei + ": " + (kousyu_mei.empty() ? "(一括作成)" : kousyu_mei) + "\n" +
+                     page_totals_text(plan.title_page_count(), plan.page_count()) + "\n\n総ファイル数: " +
+                     std::to_string(photo_count) + " 件\n";
+  if (summary) text += "\n作成したPDFファイルを圧縮しました\n" + *summary;
+  if (xlsx_path) text += "\nExcel: " + native_text(*xlsx_path);
+  return text;
 }
 
 // The failure as the front end shows it, and its trace for the error output.
@@ -123,23 +140,45 @@ JobOutcome::End count_run(const JobRequest& request, const PhotoList& photos, Ho
   return JobOutcome::End::finished;
 }
 
-// Saves the drawn ledger, runs the rewrite pass and takes the completion text. A failed save
-// is shown in the status line and fails the job: no completion text over a ledger that is not
-// there, or is the one from before.
-void finish_ledger(const JobRequest& request, LedgerPdf& pdf, const fs::path& pdf_path, const PagePlan& plan,
-                   const PhotoList& photos, Host& host, JobOutcome& outcome) {
-  const std::string path_text = native_text(pdf_path);
-  host.status("PDFを作成中...");
+// The end of one output's save, told in the status line: `save` finishes it. A failed save is
+// shown there and fails the job: no completion text over a file that is not there, or is the
+// one from before.
+template <typename Save>
+void finish_save(const char* kind, const fs::path& path, Host& host, Save save) {
+  const std::string path_text = native_text(path);
   try {
-    pdf.save();
-    outcome.pdf_path = pdf_path;
-    host.status("PDFを作成しました (" + path_text + ")");
+    save();
+    host.status(std::string(kind) + "を作成しました (" + path_text + ")");
   } catch (const std::exception& e) {
-    host.status("エラー : PDFの作成に失敗しました\u3000(" + path_text + "):\n" + e.what());
-    throw std::runtime_error("PDFの作成に失敗しました\u3000(" + path_text + "): " + e.what());
+    host.status("エラー : " + std::string(kind) + "の作成に失敗しました\u3000(" + path_text + "):\n" + e.what());
+    throw std::runtime_error(std::string(kind) + "の作成に失敗しました\u3000(" + path_text + "): " + e.what());
   }
-  const std::string summary = compress_pdf_metadata_only(path_text, [&](const std::string& s) { host.status(s); });
-  outcome.text = completion_text(request, outcome.kousyu_mei, plan, photos.size(), summary);
+}
+
+// Saves what was drawn, runs the rewrite pass over a PDF and takes the completion text. Closing
+// the workbook packs every photo once more; it runs beside the PDF's save and rewrite.
+void finish_ledger(const JobRequest& request, LedgerPdf* pdf, LedgerWorkbook* workbook, const fs::path& base,
+                   const PagePlan& plan, const PhotoList& photos, Host& host, JobOutcome& outcome) {
+  std::optional<std::string> summary;
+  std::optional<fs::path> xlsx_path;
+  std::future<void> workbook_saved;
+  if (workbook) {
+    xlsx_path = fs::path(base).concat(".xlsx");
+    host.status("Excelを作成中...");
+    workbook_saved = std::async(std::launch::async, [workbook] { workbook->save(); });
+  }
+  if (pdf) {
+    const fs::path pdf_path = fs::path(base).concat(".pdf");
+    host.status("PDFを作成中...");
+    finish_save("PDF", pdf_path, host, [pdf] { pdf->save(); });
+    outcome.pdf_path = pdf_path;
+    summary = compress_pdf_metadata_only(native_text(pdf_path), [&](const std::string& s) { host.status(s); });
+  }
+  if (workbook) {
+    finish_save("Excel", *xlsx_path, host, [&workbook_saved] { workbook_saved.get(); });
+    outcome.xlsx_path = *xlsx_path;
+  }
+  outcome.text = completion_text(request, outcome.kousyu_mei, plan, photos.size(), summary, xlsx_path);
 }
 
 JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, Host& host, JobOutcome& outcome,
@@ -150,20 +189,27 @@ JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, H
   std::string name_part = entries.kouji_mei;
   if (!entries.kouji_mei.empty() && !outcome.kousyu_mei.empty()) name_part += "_" + outcome.kousyu_mei;
   const std::string title = request.labels.title_name + "(" + name_part + ")";
-  const fs::path pdf_path = request.project_folder / path_of_utf8(safe_file_name_part(request.labels.title_name) +
-                                                                  "(" + safe_file_name_part(name_part) + ").pdf");
-  LedgerPdf pdf(pdf_path, document_info(title, entries, outcome.kousyu_mei, request.apptitle),
-                ledger_font.cairo_face(), request.layout);
+  // "{title}({name part})", the PDF's and the workbook's name without its extension.
+  const fs::path base = request.project_folder / path_of_utf8(safe_file_name_part(request.labels.title_name) + "(" +
+                                                              safe_file_name_part(name_part) + ")");
+  const DocumentInfo info = document_info(title, entries, outcome.kousyu_mei, request.apptitle);
+  std::optional<LedgerPdf> pdf;
+  std::optional<LedgerWorkbook> workbook;
+  if (request.pdf || !request.xlsx)
+    pdf.emplace(fs::path(base).concat(".pdf"), info, ledger_font.cairo_face(), request.layout);
+  if (request.xlsx) workbook.emplace(fs::path(base).concat(".xlsx"), info, request.layout);
   PhotoPipeline pipeline(
       photos.size(), [&](size_t index) { return ledger_photo_request(request.labels, request.entries, request.photo_entries, photos[index]); }, font);
-  DrawingSink drawing(pdf.context(), request, pipeline, outcome.photo_count, host);
+  DrawingSink drawing(pdf ? &*pdf : nullptr, workbook ? &*workbook : nullptr, request, pipeline, outcome.photo_count,
+                      host);
   PagePlan plan(request.layout);
   if (!walk_photos(photos, plan, drawing, host, current_photo)) {
-    pdf.discard();
+    if (pdf) pdf->discard();
+    if (workbook) workbook->discard();
     return JobOutcome::End::stopped;
   }
   take_tallies(plan, outcome);
-  finish_ledger(request, pdf, pdf_path, plan, photos, host, outcome);
+  finish_ledger(request, pdf ? &*pdf : nullptr, workbook ? &*workbook : nullptr, base, plan, photos, host, outcome);
   return JobOutcome::End::finished;
 }
 

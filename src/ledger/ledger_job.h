@@ -42,6 +42,10 @@ struct JobRequest {
   PhotoEntries photo_entries;
   // How the pages are paged and drawn; its name is kept in the project file.
   LedgerLayout layout = default_ledger_layout();
+  // What a create run writes: the PDF, the Excel workbook of the same pages, or both from one
+  // pass over the photos.
+  bool pdf = true;
+  bool xlsx = false;
 };
 
 // How the job ended, with what it leaves in the program state and what the front end shows.
@@ -51,7 +55,8 @@ struct JobOutcome {
   int title_page_count = 0;
   int page_count = 0;
   int photo_count = 0;
-  std::filesystem::path pdf_path;  // the ledger of a create run that was saved, else empty
+  std::filesystem::path pdf_path;   // the ledger of a create run that was saved, else empty
+  std::filesystem::path xlsx_path;  // its workbook, when one was asked for and saved
   enum class End { finished, no_photos, stopped, failed, preparation_failed } end = End::finished;
   // finished: the count run's info line, or the create run's completion text;
   // no_photos: that there are none; failed, preparation_failed: the error message.

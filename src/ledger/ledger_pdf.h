@@ -7,13 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "ledger/document_info.h"
 #include "ledger/drawing.h"
 #include "ledger/ledger_layout.h"
 #include "platform/temporary_file.h"
-
-struct DocumentInfo {
-  std::string title, subject, author, keywords, creator;
-};
 
 class LedgerPdf {
  public:

@@ -55,7 +55,7 @@ TEST_F(WindowTest, StartsWithTitleIconSizeAndMenus) {
   EXPECT_TRUE(file_entries[1]->isEnabled());
   EXPECT_TRUE(file_entries[2]->isSeparator());
   EXPECT_EQ(text(file_entries[3]->text()), "終了");
-  ASSERT_EQ(ui().menu_tool->actions().size(), 4);
+  ASSERT_EQ(ui().menu_tool->actions().size(), 5);
   EXPECT_EQ(text(ui().menu_tool->actions()[0]->text()), "ファイル名に撮影日時を付加");
   EXPECT_FALSE(ui().menu_tool->actions()[0]->isEnabled());
   EXPECT_EQ(text(ui().menu_tool->actions()[1]->text()), "電子納品データ作成…");
@@ -64,6 +64,9 @@ TEST_F(WindowTest, StartsWithTitleIconSizeAndMenus) {
   EXPECT_FALSE(ui().menu_tool->actions()[2]->isEnabled());
   EXPECT_EQ(text(ui().menu_tool->actions()[3]->text()), "台帳の体裁");
   EXPECT_NE(ui().menu_tool->actions()[3]->menu(), nullptr);
+  EXPECT_EQ(text(ui().menu_tool->actions()[4]->text()), "Excelの台帳も作成する");
+  EXPECT_TRUE(ui().menu_tool->actions()[4]->isCheckable());
+  EXPECT_FALSE(ui().menu_tool->actions()[4]->isChecked());
 }
 
 TEST_F(WindowTest, ControlsStandWhereTheyBelongWithTheirTextsAndColours) {
