@@ -93,8 +93,12 @@ exec 9>&-  # the prefix is complete: other runs may use it while this one builds
 # -O2 as the Linux tests build: GCC 12's -O3 warns falsely of overlapping copies inside
 # std::string (-Wrestrict, GCC PR 105651), which warnings as errors would fail on.
 say "building the program"
+# A build configured against another prefix has that prefix's paths in every cached find: start it
+# again rather than mix two sets of libraries.
+cached_prefix=$(sed -n 's/^PL_WINDOWS_PREFIX:PATH=//p' "$WIN_BUILD/project/CMakeCache.txt" 2>/dev/null || true)
+if [ -n "$cached_prefix" ] && [ "$cached_prefix" != "$PREFIX" ]; then rm -rf "$WIN_BUILD/project"; fi
 cmake -S "$PL_ROOT" -B "$WIN_BUILD/project" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-  -DCMAKE_BUILD_TYPE=Release -DPL_WERROR=ON -DBUILD_TESTING=OFF \
+  -DPL_WINDOWS_PREFIX="$PREFIX" -DCMAKE_BUILD_TYPE=Release -DPL_WERROR=ON -DBUILD_TESTING=OFF \
   -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
 cmake --build "$WIN_BUILD/project" -j"$JOBS"
