@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ledger/page_contents.h"
 #include "ledger/sheet_names.h"
 #include "photo/prepared_photo.h"
+#include "platform/file_times.h"
 #include "platform/temporary_file.h"
 #include "support/jpeg_fixtures.h"
 #include "support/scoped_env.h"
@@ -112,14 +114,20 @@ TEST(LedgerWorkbook, AGroupPastAThousandPagesGoesOnInASecondSheet) {
 // locked file there) or one just made (its file may be on the way).
 TEST(LedgerWorkbook, RemovesTheWorkFoldersOfEndedRunsOnly) {
   TempDir tmp;
-  const ScopedEnv temporary("TMPDIR", tmp.path().string());
+  // The system's temporary folder: TMPDIR on Linux, TMP (then TEMP) on Windows.
+  const ScopedEnv temporary("TMPDIR", tmp.path().string()), tmp_windows("TMP", tmp.path().string()),
+      temp_windows("TEMP", tmp.path().string());
   const fs::path ended = tmp.mkdir("photo-ledger-xlsx-1"), live = tmp.mkdir("photo-ledger-xlsx-2"),
                  starting = tmp.mkdir("photo-ledger-xlsx-3"), other = tmp.mkdir("photo-ledger-other");
   tmp.write("photo-ledger-xlsx-1/photo1.jpg", "x");
   tmp.write("photo-ledger-xlsx-2/photo1.jpg", "x");
   const TemporaryFile held(live);
-  const auto long_ago = fs::file_time_type::clock::now() - std::chrono::minutes(5);
-  for (const fs::path& folder : {ended, live, other}) fs::last_write_time(folder, long_ago);
+  // Through the program's own call: MinGW's last_write_time cannot set a folder's time.
+  const FileTime long_ago{std::time(nullptr) - 5 * 60, 0};
+  for (const fs::path& folder : {ended, live, other}) {
+    std::error_code ec;
+    ASSERT_TRUE(set_modification_time(folder, long_ago, ec)) << ec.message();
+  }
   {
     LedgerWorkbook book(tmp.path() / "out" / "台帳.xlsx", {}, default_ledger_layout());
     EXPECT_EQ(names_in(tmp.path()).size(), 4u);  // its own beside the two kept and `other`
