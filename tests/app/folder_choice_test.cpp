@@ -62,8 +62,8 @@ TEST_F(WindowTest, FolderChoiceFillsTheListInFileSystemOrderWithoutUnderscoreFol
   EXPECT_TRUE(ui().kouji_mei_entry->isReadOnly());
   EXPECT_TRUE(ui().kousyu_mei_entry->isReadOnly());
   EXPECT_EQ(w.state().selected_parent_dir, text(project));
-  EXPECT_EQ(w.state().current_init_dir, text(dir.path()));
-  EXPECT_EQ(w.state().app_state["current_init_dir"], text(dir.path()));
+  EXPECT_EQ(w.state().current_init_dir, chooser_text(dir.path()));
+  EXPECT_EQ(w.state().app_state["current_init_dir"], chooser_text(dir.path()));
   EXPECT_EQ(w.state().memory_file_name, text(project) + "/工事写真台帳情報.txt");
   EXPECT_EQ(w.state().kouji_mei, "現場A");
   EXPECT_EQ(fs::current_path(), dir.path());
@@ -72,7 +72,7 @@ TEST_F(WindowTest, FolderChoiceFillsTheListInFileSystemOrderWithoutUnderscoreFol
 
   // The next chooser opens at the parent of this choice.
   choose(project);
-  EXPECT_EQ(text(platform.chooser_starts.back()), text(dir.path()));
+  EXPECT_EQ(text(platform.chooser_starts.back()), chooser_text(dir.path()));
 }
 
 TEST_F(WindowTest, ProjectFileRefillsFieldsAndCaptionsWithoutColons) {
@@ -107,8 +107,8 @@ TEST_F(WindowTest, ProjectFileRefillsFieldsAndCaptionsWithoutColons) {
   EXPECT_EQ(text(ui().kouki_entry->text()), "");
   EXPECT_EQ(text(ui().sekousya_entry->text()), "設定の業者");
   EXPECT_FALSE(ui().shoot_date_check->isChecked());
-  EXPECT_EQ(w.state().current_init_dir, text(dir.path()));
-  EXPECT_EQ(w.state().app_state["current_init_dir"], text(dir.path()));
+  EXPECT_EQ(w.state().current_init_dir, chooser_text(dir.path()));
+  EXPECT_EQ(w.state().app_state["current_init_dir"], chooser_text(dir.path()));
   EXPECT_EQ(w.state().app_state["sekousya_entry"], "設定の業者");
 }
 

@@ -26,8 +26,8 @@ TEST_F(WindowTest, ADropHoldsOneLocalFolderOrSaysWhyNothingHappens) {
   const std::string one_only = "フォルダを1つだけドロップしてください";
   const std::string folders_only = "ドロップできるのは工事名称フォルダだけです";
   const Case cases[] = {
-      {{folder_url}, text(folder), ""},
-      {{with_slash}, text(folder), ""},  // spelled as the chooser spells it
+      {{folder_url}, chooser_text(folder), ""},  // spelled as the chooser spells it
+      {{with_slash}, chooser_text(folder), ""},
       {{file_url}, "", folders_only},
       {{QUrl("https://example.com/現場A")}, "", folders_only},
       {{QUrl::fromLocalFile(qs(text(dir.path() / "無い")))}, "", folders_only},
