@@ -118,7 +118,7 @@ TEST_F(WindowTest, DroppedFilesOrSeveralItemsOnlySaySoAndADropDuringACreateRunIs
   QCoreApplication::processEvents();
   const fs::path other = dir.mkdir("他の現場");
   EXPECT_FALSE(drop_on(ui().kouji_number_entry, {QUrl::fromLocalFile(qs(text(other)))}));
-  EXPECT_EQ(w.state().selected_parent_dir, text(project));
+  EXPECT_EQ(w.state().selected_parent_dir, chooser_text(project));
   job->gate.release(2);
   wait_for_jobs(2);
 }

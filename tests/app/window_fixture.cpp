@@ -152,7 +152,7 @@ MainWindow& WindowTest::window(std::shared_ptr<GatedJob> job) {
 }
 
 void WindowTest::choose(const std::filesystem::path& folder) {
-  platform.folders.push_back(qs(text(folder)));
+  platform.folders.push_back(qs(chooser_text(folder)));  // as Qt's chooser spells it
   controls_->btn_select->click();
 }
 
