@@ -63,6 +63,12 @@ cmake --build "$project_build" -j"$JOBS"
 for d in "$project_build" "$project_build/tests"; do
   mkdir -p "$d/fonts"; cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$d/fonts/"
 done
+# Qt's Japanese catalogues where QLibraryInfo names them for the test programs, as dist/ has
+# them beside the program: the prefix holds none.
+mkdir -p "$project_build/tests/qt-translations"
+cp /usr/share/qt6/translations/*_ja.qm "$project_build/tests/qt-translations/"
+printf '[Paths]\nPrefix = %s\nTranslations = %s\n' "$(win "$PREFIX" | tr '\\' /)" \
+  "$(win "$project_build/tests/qt-translations" | tr '\\' /)" > "$project_build/tests/qt.conf"
 
 say "running the tests under Wine"
 (cd "$project_build" && ctest --output-on-failure --timeout 600 -j "$JOBS")

@@ -1,6 +1,7 @@
 #include "app/app_paths.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "app/settings_file.h"
 #include "platform/path_text.h"
@@ -9,10 +10,16 @@ namespace fs = std::filesystem;
 
 std::string program_base_name(const std::string& file_name) {
 #ifdef _WIN32
-  return utf8_of(path_of_utf8(file_name).stem());
-#else
-  return file_name;
+  // Only ".exe" goes: a stem would take the ".0" of "photo-ledger_1.0" for an extension.
+  constexpr std::string_view extension = ".exe";
+  if (file_name.size() > extension.size()) {
+    std::string tail = file_name.substr(file_name.size() - extension.size());
+    for (char& c : tail)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (tail == extension) return file_name.substr(0, file_name.size() - extension.size());
+  }
 #endif
+  return file_name;
 }
 
 std::string settings_file_beside(const std::string& executable_dir) {

@@ -91,8 +91,11 @@ std::optional<FileLock> FileLock::try_lock(const fs::path& lock_file) {
                               FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file != INVALID_HANDLE_VALUE) return FileLock(lock_file, reinterpret_cast<std::intptr_t>(file));
   const DWORD code = ::GetLastError();
-  // Open by another writer, or on its way out after the last one closed it.
-  if (code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED) return std::nullopt;
+  // Open by another writer, or on its way out after the last one closed it; but a folder
+  // under the lock's name refuses access too, and for good: no wait ends that.
+  const DWORD attributes = ::GetFileAttributesW(lock_file.c_str());
+  const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (code == ERROR_SHARING_VIOLATION || (code == ERROR_ACCESS_DENIED && !folder)) return std::nullopt;
   fail_to_create(lock_file, std::error_code(static_cast<int>(code), std::system_category()));
 #else
   for (;;) {

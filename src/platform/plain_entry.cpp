@@ -85,3 +85,15 @@ void remove_in_place(const fs::path& path, std::error_code& ec) {
   }
   remove_one(path, ec);
 }
+
+void rename_entry(const fs::path& from, const fs::path& to, std::error_code& ec) {
+#ifdef _WIN32
+  // The system's own code: std::filesystem::rename of MinGW-w64 turns every failure but a
+  // refused access into an I/O error, so a vanished photo would not read as missing.
+  ec.clear();
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+    ec.assign(static_cast<int>(GetLastError()), std::system_category());
+#else
+  fs::rename(from, to, ec);
+#endif
+}

@@ -22,3 +22,7 @@ EntryKind entry_kind(const std::filesystem::path& path, std::error_code& ec);
 // removed itself, never what it leads to. Nothing there is no error. On failure `ec` is set
 // and the walk stops where it stood.
 void remove_in_place(const std::filesystem::path& path, std::error_code& ec);
+
+// Renames the entry at `from` to `to`, replacing a file there, as std::filesystem::rename; a
+// failure is given in the system's own code, so its reason can be told.
+void rename_entry(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
@@ -59,10 +60,11 @@ std::string unique_name() {
   return name;
 }
 
-// The files this program holds, for the removal at an abnormal end.
+// The files this program holds, for the removal at an abnormal end, each with the handle its
+// stream writes through while that is open (-1 otherwise).
 struct Registry {
   std::mutex mutex;
-  std::set<fs::path> live;
+  std::map<fs::path, std::intptr_t> live;
   std::set<fs::path> swept_folders;
   bool closed = false;
 };
@@ -79,9 +81,19 @@ bool enter(const fs::path& folder, const fs::path& file) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
   if (r.closed) throw std::system_error(ECANCELED, std::generic_category(), "終了処理中です");
-  r.live.insert(file);
+  r.live.emplace(file, -1);
   return r.swept_folders.insert(folder).second;
 }
+
+// The handle of the file's open stream is known from `hold` until `let_go`, which comes
+// before the stream is closed.
+void hold(const fs::path& file, std::intptr_t handle) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  if (const auto it = r.live.find(file); it != r.live.end()) it->second = handle;
+}
+
+void let_go(const fs::path& file) { hold(file, -1); }
 
 void leave(const fs::path& file) {
   Registry& r = registry();
@@ -94,7 +106,8 @@ void leave(const fs::path& file) {
 // An open handle without sharing is the lock: nobody else can open or delete the file.
 // An open handle cannot fail to lock on its own, so `lock_failed` stays false.
 std::intptr_t create_locked(const fs::path& path, int& error, bool& /*lock_failed*/) {
-  HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  // DELETE lets the program end remove the file through this handle (remove_held).
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     error = GetLastError() == ERROR_FILE_EXISTS ? EEXIST : EACCES;
@@ -131,6 +144,26 @@ void remove_if_abandoned(const fs::path& path) { DeleteFileW(path.c_str()); }
 
 // Not std::filesystem::remove, whose stat in msvcrt.dll refuses an extended-length path.
 void remove_file(const fs::path& path) { DeleteFileW(path.c_str()); }
+
+// A file still open cannot be deleted by its name, since its handle shares nothing: it is
+// marked for deletion through the handle instead, and goes when the handle closes (at the
+// latest as the process ends); with POSIX semantics, where the system has them, its name goes
+// at once.
+void remove_held(const fs::path& path, std::intptr_t handle) {
+  if (handle == -1) {
+    remove_file(path);
+    return;
+  }
+  const auto file = reinterpret_cast<HANDLE>(handle);
+  // FileDispositionInfoEx with FILE_DISPOSITION_FLAG_DELETE | _POSIX_SEMANTICS (Windows 10),
+  // spelled out: MinGW-w64 declares them only for newer _WIN32_WINNT targets.
+  struct {
+    DWORD flags;
+  } at_once{0x1 | 0x2};
+  if (SetFileInformationByHandle(file, static_cast<FILE_INFO_BY_HANDLE_CLASS>(21), &at_once, sizeof at_once)) return;
+  FILE_DISPOSITION_INFO on_close{TRUE};
+  SetFileInformationByHandle(file, FileDispositionInfo, &on_close, sizeof on_close);
+}
 
 #else
 
@@ -193,6 +226,9 @@ void remove_file(const fs::path& path) {
   fs::remove(path, ignored);
 }
 
+// The name goes at once; the open descriptors keep the file until they close.
+void remove_held(const fs::path& path, std::intptr_t /*handle*/) { remove_file(path); }
+
 bool replace(const fs::path& from, const fs::path& to, int& error) {
   if (::rename(from.c_str(), to.c_str()) == 0) return true;
   error = errno;
@@ -237,9 +273,7 @@ void remove_temporary_files_at_exit() {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
   r.closed = true;
-  for (const fs::path& path : r.live) {
-    remove_file(path);
-  }
+  for (const auto& [path, handle] : r.live) remove_held(path, handle);
   r.live.clear();
 }
 
@@ -264,11 +298,15 @@ TemporaryFile::TemporaryFile(const fs::path& folder) {
     leave(path_);
     throw_errno(error, "一時ファイルを作成できません (" + utf8_of(path_) + ")");
   }
+  hold(path_, lock_);
   if (stream_takes_lock) lock_ = -1;
 }
 
 TemporaryFile::~TemporaryFile() {
-  if (stream_ != nullptr) std::fclose(stream_);
+  if (stream_ != nullptr) {
+    let_go(path_);
+    std::fclose(stream_);
+  }
   if (!moved_) {
     remove_file(path_);
   }
@@ -297,6 +335,7 @@ void TemporaryFile::close_stream() {
   // only at the last flush or at the close (a full disk) is caught here.
   const bool flushed = std::fflush(stream_) == 0 && !std::ferror(stream_) && flush_to_disk(stream_);
   const int error = errno;
+  let_go(path_);
   const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;
   if (!flushed || !closed) throw_errno(flushed ? errno : error, "書き込みに失敗しました (" + utf8_of(path_) + ")");

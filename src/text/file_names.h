@@ -17,3 +17,8 @@ std::string safe_file_name_part(std::string_view utf8);
 // "\\" or NUL, and on Windows (`windows`) without the colon of a drive; so joining it to a
 // folder cannot lead anywhere else.
 bool is_plain_folder_name(std::string_view utf8, bool windows = windows_names);
+
+// Whether a file name is short enough for the file systems of its system: 255 bytes on
+// POSIX ones, 255 UTF-16 units on Windows (`windows`). Windows' own error for a longer name
+// reads as an invalid or missing name, so the length is told before the system is asked.
+bool name_fits_file_system(std::string_view utf8, bool windows = windows_names);

@@ -12,9 +12,11 @@
 #include "platform/folder_lock.h"
 #include "platform/kill_point.h"
 #include "platform/path_text.h"
+#include "platform/plain_entry.h"
 #include "platform/system_reason.h"
 #include "project/photo_entry_renames.h"
 #include "project/project_file.h"
+#include "text/file_names.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 #include "tools/folder_walk.h"
@@ -193,6 +195,10 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
       const std::string key = nfc(entry_path_of(project_folder, plan[i].target));
       if (!name_taken(plan[i].target) && entries.count(key) == 0 && planned_names.insert(key).second) break;
     }
+    if (!name_fits_file_system(utf8_of(plan[i].target.filename()))) {
+      plan[i].failure = system_reason(ENAMETOOLONG);
+      continue;
+    }
     planned.push_back({entry_paths[i], entry_path_of(project_folder, plan[i].target)});
     carries_entries = carries_entries || entries.count(nfc(entry_paths[i])) != 0;
   }
@@ -261,7 +267,7 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
       if (name_taken(step.target))
         failure = system_reason(EEXIST);
       else
-        fs::rename(photo, step.target, ec);
+        rename_entry(photo, step.target, ec);
       if (ec) failure = system_reason(ec);
       if (failure.empty()) {
         renamed.push_back({entry_paths[i - 1], entry_path_of(project_folder, step.target)});

@@ -56,15 +56,15 @@ TEST_F(WindowTest, FolderChoiceFillsTheListInFileSystemOrderWithoutUnderscoreFol
   EXPECT_EQ(ui().dropdown->currentIndex(), -1);
   EXPECT_EQ(w.dropdown_text(), "工種を選択してください");
   EXPECT_FALSE(ui().btn_create->isEnabled());
-  EXPECT_EQ(text(ui().path_label->text()), "選択中パス: " + text(project));
-  EXPECT_EQ(text(ui().status_lbl_label->text()), "選択中パス: " + text(project));
+  EXPECT_EQ(text(ui().path_label->text()), "選択中パス: " + chooser_text(project));
+  EXPECT_EQ(text(ui().status_lbl_label->text()), "選択中パス: " + chooser_text(project));
   EXPECT_EQ(text(ui().kouji_mei_entry->text()), "現場A");
   EXPECT_TRUE(ui().kouji_mei_entry->isReadOnly());
   EXPECT_TRUE(ui().kousyu_mei_entry->isReadOnly());
-  EXPECT_EQ(w.state().selected_parent_dir, text(project));
-  EXPECT_EQ(w.state().current_init_dir, text(dir.path()));
-  EXPECT_EQ(w.state().app_state["current_init_dir"], text(dir.path()));
-  EXPECT_EQ(w.state().memory_file_name, text(project) + "/工事写真台帳情報.txt");
+  EXPECT_EQ(w.state().selected_parent_dir, chooser_text(project));
+  EXPECT_EQ(w.state().current_init_dir, chooser_text(dir.path()));
+  EXPECT_EQ(w.state().app_state["current_init_dir"], chooser_text(dir.path()));
+  EXPECT_EQ(w.state().memory_file_name, chooser_text(project) + "/工事写真台帳情報.txt");
   EXPECT_EQ(w.state().kouji_mei, "現場A");
   EXPECT_EQ(fs::current_path(), dir.path());
   EXPECT_TRUE(MainWindow::find_menu_entry(ui().menu_file, "バックアップファイルの作成")->isEnabled());
@@ -72,7 +72,7 @@ TEST_F(WindowTest, FolderChoiceFillsTheListInFileSystemOrderWithoutUnderscoreFol
 
   // The next chooser opens at the parent of this choice.
   choose(project);
-  EXPECT_EQ(text(platform.chooser_starts.back()), text(dir.path()));
+  EXPECT_EQ(text(platform.chooser_starts.back()), chooser_text(dir.path()));
 }
 
 TEST_F(WindowTest, ProjectFileRefillsFieldsAndCaptionsWithoutColons) {
@@ -107,8 +107,8 @@ TEST_F(WindowTest, ProjectFileRefillsFieldsAndCaptionsWithoutColons) {
   EXPECT_EQ(text(ui().kouki_entry->text()), "");
   EXPECT_EQ(text(ui().sekousya_entry->text()), "設定の業者");
   EXPECT_FALSE(ui().shoot_date_check->isChecked());
-  EXPECT_EQ(w.state().current_init_dir, text(dir.path()));
-  EXPECT_EQ(w.state().app_state["current_init_dir"], text(dir.path()));
+  EXPECT_EQ(w.state().current_init_dir, chooser_text(dir.path()));
+  EXPECT_EQ(w.state().app_state["current_init_dir"], chooser_text(dir.path()));
   EXPECT_EQ(w.state().app_state["sekousya_entry"], "設定の業者");
 }
 
@@ -147,15 +147,15 @@ TEST_F(WindowTest, BrokenProjectFileIsReportedAndChangesNothing) {
 
     ASSERT_EQ(platform.dialogs.size(), 1u);
     EXPECT_EQ(platform.dialogs[0].kind, "error");
-    EXPECT_NE(platform.dialogs[0].text.find(text(file)), std::string::npos);
+    EXPECT_NE(platform.dialogs[0].text.find(chooser_text(file)), std::string::npos);
     EXPECT_NE(platform.dialogs[0].text.find("修正するか削除"), std::string::npos);
-    EXPECT_EQ(w.state().selected_parent_dir, text(earlier));
-    EXPECT_EQ(w.state().current_init_dir, text(dir.path()));
+    EXPECT_EQ(w.state().selected_parent_dir, chooser_text(earlier));
+    EXPECT_EQ(w.state().current_init_dir, chooser_text(dir.path()));
     EXPECT_EQ(text(ui().kouji_number_entry->text()), "入力中");
     EXPECT_EQ(text(ui().kouji_mei_entry->text()), "前の現場");
     EXPECT_TRUE(ui().kouji_mei_entry->isReadOnly());
     EXPECT_EQ(ui().dropdown->count(), 2);
-    EXPECT_EQ(text(ui().path_label->text()), "選択中パス: " + text(earlier));
+    EXPECT_EQ(text(ui().path_label->text()), "選択中パス: " + chooser_text(earlier));
   }
 }
 
@@ -183,7 +183,7 @@ TEST_F(WindowTest, FolderThatCannotBeListedIsReportedInTheListAndPathLabel) {
   EXPECT_EQ(w.dropdown_text(), "エラーが発生しました");
   EXPECT_EQ(ui().dropdown->count(), 2);  // the earlier entries stay
   EXPECT_TRUE(text(ui().path_label->text()).starts_with("エラー: "));
-  EXPECT_EQ(text(ui().status_lbl_label->text()), "選択中パス: " + text(not_a_folder));
-  EXPECT_EQ(w.state().selected_parent_dir, text(not_a_folder));
+  EXPECT_EQ(text(ui().status_lbl_label->text()), "選択中パス: " + chooser_text(not_a_folder));
+  EXPECT_EQ(w.state().selected_parent_dir, chooser_text(not_a_folder));
   EXPECT_TRUE(ui().kouji_mei_entry->isReadOnly());
 }

@@ -26,8 +26,8 @@ TEST_F(WindowTest, ADropHoldsOneLocalFolderOrSaysWhyNothingHappens) {
   const std::string one_only = "フォルダを1つだけドロップしてください";
   const std::string folders_only = "ドロップできるのは工事名称フォルダだけです";
   const Case cases[] = {
-      {{folder_url}, text(folder), ""},
-      {{with_slash}, text(folder), ""},  // spelled as the chooser spells it
+      {{folder_url}, chooser_text(folder), ""},  // spelled as the chooser spells it
+      {{with_slash}, chooser_text(folder), ""},
       {{file_url}, "", folders_only},
       {{QUrl("https://example.com/現場A")}, "", folders_only},
       {{QUrl::fromLocalFile(qs(text(dir.path() / "無い")))}, "", folders_only},
@@ -118,7 +118,7 @@ TEST_F(WindowTest, DroppedFilesOrSeveralItemsOnlySaySoAndADropDuringACreateRunIs
   QCoreApplication::processEvents();
   const fs::path other = dir.mkdir("他の現場");
   EXPECT_FALSE(drop_on(ui().kouji_number_entry, {QUrl::fromLocalFile(qs(text(other)))}));
-  EXPECT_EQ(w.state().selected_parent_dir, text(project));
+  EXPECT_EQ(w.state().selected_parent_dir, chooser_text(project));
   job->gate.release(2);
   wait_for_jobs(2);
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QMenu>
 
+#include "platform/path_text.h"
 #include "project/project_file.h"
 #include "support/jpeg_fixtures.h"
 #include "support/photo_fixtures.h"
@@ -35,7 +36,7 @@ std::map<std::string, std::string> tree(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(root))
     if (entry.is_regular_file())
-      files[text(fs::relative(entry.path(), root))] = read_file(entry.path());
+      files[generic_utf8_of(fs::relative(entry.path(), root))] = read_file(entry.path());
   return files;
 }
 

@@ -38,7 +38,7 @@ class ScopedEnvironment {
 TEST_F(WindowTest, SettingsStayBesideAWritableProgramFolder) {
   const fs::path program = dir.mkdir("ポータブル");
   EXPECT_TRUE(folder_takes_new_files(program));
-  EXPECT_EQ(settings_file_location(text(program)), text(program) + "/工事写真台帳設定.txt");
+  EXPECT_EQ(settings_file_location(text(program)), text(program / u8("工事写真台帳設定.txt")));
   EXPECT_TRUE(fs::is_empty(program));  // the probe is gone
 }
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "support/fifo_fixtures.h"
+#include "support/file_lines.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -23,13 +24,13 @@ TEST_F(WindowTest, FirstWriteStoresEmptyTextsAndTheNextOneWhatThePreviousJobCapt
   ui().dropdown->setCurrentIndex(0);
   emit ui().dropdown->activated(0);
   wait_for_jobs(1);
-  const std::string parent = text(dir.path());
-  EXPECT_EQ(read_file(settings_path()), "{\n    \"current_init_dir\": \"" + parent +
+  const std::string parent = chooser_text(dir.path());
+  EXPECT_EQ(read_text_file(settings_path()), "{\n    \"current_init_dir\": \"" + parent +
                                             "\",\n    \"sekousya_entry\": \"\",\n    \"shoot_date_check\": \"\"\n}");
 
   w.on_button_click(RunKind::create);
   wait_for_jobs(2);
-  EXPECT_EQ(read_file(settings_path()), "{\n    \"current_init_dir\": \"" + parent +
+  EXPECT_EQ(read_text_file(settings_path()), "{\n    \"current_init_dir\": \"" + parent +
                                             "\",\n    \"sekousya_entry\": \"山田建設\",\n    \"shoot_date_check\": true\n}");
 }
 
@@ -45,7 +46,7 @@ TEST_F(WindowTest, SettingsReadTakesStartFolderContractorAndCheckBoxAndKeepsExtr
   EXPECT_EQ(text(platform.chooser_starts.back()), "/srv/写真");
 
   w.save_data();
-  EXPECT_EQ(read_file(settings_path()),
+  EXPECT_EQ(read_text_file(settings_path()),
             "{\n    \"theme\": \"dark\",\n    \"current_init_dir\": \"/srv/写真\",\n    \"sekousya_entry\": "
             "\"田中組\",\n    \"shoot_date_check\": true,\n    \"zoom\": [\n        1,\n        2\n    ]\n}");
 }
@@ -62,7 +63,7 @@ TEST_F(WindowTest, SettingsWithoutStartFolderReplaceTheRecordAndSetNothingElse) 
   platform.folders.push_back(qs(text(project)));
   ui().btn_select->click();
   w.save_data();
-  EXPECT_EQ(w.state().app_state.dump(), R"({"sekousya_entry":"田中組","current_init_dir":")" + text(dir.path()) + "\"}");
+  EXPECT_EQ(w.state().app_state.dump(), R"({"sekousya_entry":"田中組","current_init_dir":")" + chooser_text(dir.path()) + "\"}");
 }
 
 TEST_F(WindowTest, UnusableSettingsFileChangesNothing) {

@@ -10,9 +10,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <filesystem>
+#include <string>
+
 #include "app/app_paths.h"
 #include "app/icon_data.h"
 #include "ledger/ledger_job.h"
+#include "platform/path_text.h"
 #include "rendered_pixels.h"
 #include "window_fixture.h"
 
@@ -20,11 +24,22 @@ TEST(ProgramNames, TitleComesFromTheExecutableNameWithEveryUnderscoreAVersionMar
   EXPECT_EQ(apptitle_from_program_name(program_base_name("photo-ledger_1.0")), "photo-ledger Ver.1.0");
   EXPECT_EQ(apptitle_from_program_name(program_base_name("ledger_2_1")), "ledger Ver.2 Ver.1");
   EXPECT_EQ(apptitle_from_program_name(program_base_name("ledger")), "ledger");
+#ifdef _WIN32
+  EXPECT_EQ(apptitle_from_program_name(program_base_name("photo-ledger_1.0.exe")), "photo-ledger Ver.1.0");
+  EXPECT_EQ(apptitle_from_program_name(program_base_name("LEDGER_2.EXE")), "LEDGER Ver.2");
+#endif
 }
 
 TEST(ProgramNames, SettingsFileLiesBesideTheExecutable) {
-  EXPECT_EQ(settings_file_beside("/opt/pl"), "/opt/pl/工事写真台帳設定.txt");
-  EXPECT_EQ(settings_file_beside("/"), "/工事写真台帳設定.txt");
+#ifdef _WIN32
+  const std::string root = "C:\\";
+#else
+  const std::string root = "/";
+#endif
+  const std::filesystem::path folder = path_of_utf8(root) / "opt" / "pl";
+  const std::filesystem::path name = path_of_utf8("工事写真台帳設定.txt");
+  EXPECT_EQ(settings_file_beside(utf8_of(folder)), utf8_of(folder / name));
+  EXPECT_EQ(settings_file_beside(root), root + "工事写真台帳設定.txt");
 }
 
 TEST(ProgramNames, ParentAndNameOfTheChosenFolder) {

@@ -32,6 +32,8 @@ QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::string text(const QString& q) { return q.toStdString(); }
 std::string text(const std::filesystem::path& path) { return utf8_of(path); }
 
+std::string chooser_text(const std::filesystem::path& path) { return generic_utf8_of(path); }
+
 QString ScriptedPlatform::choose_folder(QWidget*, const QString& start_dir) {
   chooser_starts.push_back(start_dir);
   if (folders.empty()) return {};
@@ -150,7 +152,7 @@ MainWindow& WindowTest::window(std::shared_ptr<GatedJob> job) {
 }
 
 void WindowTest::choose(const std::filesystem::path& folder) {
-  platform.folders.push_back(qs(text(folder)));
+  platform.folders.push_back(qs(chooser_text(folder)));  // as Qt's chooser spells it
   controls_->btn_select->click();
 }
 

@@ -134,6 +134,9 @@ QString qs(const std::string& utf8);
 void ensure_application();
 std::string text(const QString& q);
 std::string text(const std::filesystem::path& path);
+// A path as Qt's folder chooser spells it, and so the start folder the window keeps: "/"
+// between the names on every system.
+std::string chooser_text(const std::filesystem::path& path);
 class QLineEdit;
 // Types into the field as a user does, key by key, and leaves it with Return.
 void type_into(QLineEdit* line, const QString& typed);

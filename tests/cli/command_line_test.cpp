@@ -8,6 +8,7 @@
 
 #include "support/jpeg_fixtures.h"
 #include "support/run_cli.h"
+#include "platform/path_text.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +33,7 @@ TEST(CommandLine, EveryProjectCommandOpensTheFolderAndItsProjectFileAlike) {
   TempDir tmp;
   const fs::path project = tmp.mkdir("現場");
   const fs::path photo = make_jpeg(project / "A" / "a.jpg", 32, 24);
-  const std::string missing = (tmp.path() / "無い").string();
+  const std::string missing = utf8_of(tmp.path() / u8("無い"));
   const std::vector<std::vector<std::string>> commands = {
       {"count"}, {"build"}, {"rename", "--yes"}, {"backup"}};
 
@@ -46,7 +47,7 @@ TEST(CommandLine, EveryProjectCommandOpensTheFolderAndItsProjectFileAlike) {
   // A project file the window would refuse stops every command before it touches anything.
   tmp.write("現場/工事写真台帳情報.txt", "{ not json");
   for (std::vector<std::string> args : commands) {
-    args.insert(args.begin() + 1, project.string());
+    args.insert(args.begin() + 1, utf8_of(project));
     const CliResult r = run_cli(args);
     EXPECT_EQ(r.exit_code, 1) << args[0];
     EXPECT_EQ(r.err.rfind("エラー\n", 0), 0u) << args[0] << ": " << r.err;
@@ -54,7 +55,7 @@ TEST(CommandLine, EveryProjectCommandOpensTheFolderAndItsProjectFileAlike) {
   }
   EXPECT_TRUE(fs::exists(photo));
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(tmp.path())) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(tmp.path())) names.push_back(utf8_of(entry.path().filename()));
   EXPECT_EQ(names, std::vector<std::string>{"現場"});
 }
 
@@ -79,7 +80,7 @@ TEST(CommandLine, EveryCommandRefusesAWorkTypeThatNamesNoFolderAlike) {
     }
   }
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(tmp.path())) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(tmp.path())) names.push_back(utf8_of(entry.path().filename()));
   EXPECT_EQ(names, std::vector<std::string>{"現場"});
   EXPECT_FALSE(fs::exists(project / "工事写真台帳情報.txt"));
 }

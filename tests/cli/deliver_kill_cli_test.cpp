@@ -11,6 +11,7 @@
 #include "support/delivery_fixtures.h"
 #include "support/run_cli.h"
 #include "support/scoped_env.h"
+#include "platform/path_text.h"
 #include "support/temp_dir.h"
 #include "support/xml_reading.h"
 
@@ -95,7 +96,7 @@ TEST(DeliverKill, AFullDiskNamesTheFileInTheDeliveryAndKeepsTheEarlierOne) {
     const ScopedEnv full("PHOTO_LEDGER_TEST_WRITE_FAILS_AFTER", after_bytes);
     const CliResult r = run_cli({"deliver", p.project.string()});
     EXPECT_EQ(r.exit_code, 1) << after_bytes;
-    EXPECT_NE(r.err.find("納品先に書き込めません（空き容量が足りません）: " + p.dir.string() + "/PHOTO.building-"),
+    EXPECT_NE(r.err.find("納品先に書き込めません（空き容量が足りません）: " + utf8_of(p.dir / "PHOTO.building-")),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find(p.project.string() + "/"), std::string::npos) << r.err;  // the source is not blamed

@@ -58,7 +58,7 @@ TEST(BlackboardDelivery, FieldsComeFromTheBlackboardWhereGivenAndFromTheFoldersE
   ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
   EXPECT_EQ(report.blackboard_count, 2u);
 
-  const fs::path xml = p.dir / "PHOTO/PHOTO.XML";
+  const fs::path xml = p.dir / u8("PHOTO/PHOTO.XML");
   EXPECT_EQ(dtd_validation_errors(xml), "");
   const XmlLeaves leaves = read_xml_leaves(xml);
   ASSERT_EQ(leaves.photos.size(), 4u);
@@ -105,7 +105,7 @@ TEST(BlackboardDelivery, TheDeliveredCopyKeepsThePacketByteForByte) {
   BlackboardProject p;
   DeliveryTestHost host;
   ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
-  const fs::path copy = p.dir / "PHOTO/PIC/P0000001.JPG";
+  const fs::path copy = p.dir / u8("PHOTO/PIC/P0000001.JPG");
   const std::string bytes = read_file(copy);
   EXPECT_EQ(bytes, read_file(p.with_board));
   EXPECT_NE(bytes.find(std::string("http://ns.adobe.com/xap/1.0/") + '\0' + app_blackboard_packet), std::string::npos);
@@ -157,7 +157,7 @@ TEST(BlackboardDelivery, OnlyAConstructionPhotoCarriesAPhotoClassAndTheMajorClas
                        "注意: 01_測量/施工状況/基準点/a.jpg [写真区分] 写真-大分類が「工事」でないため、写真区分「施工状況写真」は記入しません。",
                        "注意: 02_舗装工/c.jpg [写真区分] 写真-大分類が「工事」でないため、写真区分「測量写真」は記入しません。",
                    }));
-  const fs::path xml = request.dir / "PHOTO/PHOTO.XML";
+  const fs::path xml = request.dir / u8("PHOTO/PHOTO.XML");
   EXPECT_EQ(dtd_validation_errors(xml), "");
   const XmlLeaves leaves = read_xml_leaves(xml);
   ASSERT_EQ(leaves.photos.size(), 3u);

@@ -15,6 +15,7 @@
 
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_swap.h"
+#include "platform/path_text.h"
 #include "support/delivery_fixtures.h"
 #include "support/fifo_fixtures.h"
 #include "support/temp_dir.h"
@@ -60,10 +61,11 @@ struct SmallProject {
   }
 };
 
-std::string pic(int serial) {
+// The delivered copy's place below DIR.
+fs::path pic(int serial) {
   char name[32];
   std::snprintf(name, sizeof name, "PHOTO/PIC/P%07d.JPG", serial);
-  return name;
+  return u8(name);
 }
 
 }  // namespace
@@ -80,14 +82,14 @@ TEST(DeliveryJob, DeliversTheLedgersPhotosInItsOrderAsByteEqualCopies) {
   EXPECT_EQ(report.photo_count, 4u);
   EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
   EXPECT_EQ(names_in(p.dir / "PHOTO"), (std::vector<std::string>{"PHOTO.XML", "PHOTO05.DTD", "PIC"}));
-  ASSERT_EQ(names_in(p.dir / "PHOTO/PIC").size(), 4u);
+  ASSERT_EQ(names_in(p.dir / u8("PHOTO/PIC")).size(), 4u);
   for (std::size_t i = 0; i < p.photos_in_order.size(); ++i)
     EXPECT_TRUE(read_file(p.dir / pic(static_cast<int>(i + 1))) == read_file(p.photos_in_order[i])) << i;
   for (std::size_t i = 0; i < p.photos_in_order.size(); ++i)
     EXPECT_EQ(fs::last_write_time(p.dir / pic(static_cast<int>(i + 1))), fs::last_write_time(p.photos_in_order[i])) << i;
 
-  EXPECT_EQ(dtd_validation_errors(p.dir / "PHOTO/PHOTO.XML"), "");
-  const XmlLeaves leaves = read_xml_leaves(p.dir / "PHOTO/PHOTO.XML");
+  EXPECT_EQ(dtd_validation_errors(p.dir / u8("PHOTO/PHOTO.XML")), "");
+  const XmlLeaves leaves = read_xml_leaves(p.dir / u8("PHOTO/PHOTO.XML"));
   ASSERT_EQ(leaves.photos.size(), 4u);
   EXPECT_EQ(leaves.photos[2][5], (std::pair<std::string, std::string>{"写真区分", "品質管理写真"}));
   EXPECT_EQ(leaves.photos[2][6], (std::pair<std::string, std::string>{"工種", "躯体"}));
@@ -115,7 +117,7 @@ TEST(DeliveryJob, AWorkTypeDeliversOnlyItsPhotos) {
   request.work_type = "02_躯体";
   DeliveryTestHost host;
   ASSERT_EQ(deliver_photos(request, host).end, DeliveryReport::End::delivered);
-  ASSERT_EQ(names_in(p.dir / "PHOTO/PIC"), std::vector<std::string>{"P0000001.JPG"});
+  ASSERT_EQ(names_in(p.dir / u8("PHOTO/PIC")), std::vector<std::string>{"P0000001.JPG"});
   EXPECT_TRUE(read_file(p.dir / pic(1)) == read_file(p.photos_in_order[2]));
 }
 
@@ -123,11 +125,11 @@ TEST(DeliveryJob, ANewDeliveryReplacesPhotoAsAWholeAndLeavesTheRestOfDir) {
   SmallProject p;
   DeliveryTestHost host;
   ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
-  write_file_at(p.dir / "PHOTO/PIC/P0000009.JPG", "stale");
+  write_file_at(p.dir / u8("PHOTO/PIC/P0000009.JPG"), "stale");
   write_file_at(p.dir / u8("送付状.txt"), "mine");
   fs::remove(p.photos_in_order[3]);
   ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
-  EXPECT_EQ(names_in(p.dir / "PHOTO/PIC").size(), 3u);
+  EXPECT_EQ(names_in(p.dir / u8("PHOTO/PIC")).size(), 3u);
   EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt", "送付状.txt"}));
 }
 
@@ -178,7 +180,7 @@ TEST(DeliveryJob, WhatAKilledRunLeftIsPutRightBeforeTheNextRun) {
   // Killed after moving PHOTO aside: the earlier delivery comes back.
   const fs::path aside = p.dir / (std::string(delivery_aside_prefix) + "0123456789ab");
   fs::rename(p.dir / "PHOTO", aside);
-  write_file_at(p.dir / (std::string(delivery_work_prefix) + "ba9876543210") / "PHOTO/PIC/P0000001.JPG", "half");
+  write_file_at(p.dir / (std::string(delivery_work_prefix) + "ba9876543210") / u8("PHOTO/PIC/P0000001.JPG"), "half");
   recover_delivery_leftovers(p.dir);
   EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
   EXPECT_EQ(tree_snapshot(p.dir / "PHOTO"), earlier);
@@ -225,7 +227,7 @@ TEST(DeliveryJob, APhotoChangedAfterItsCheckFailsTheRunAndTheEarlierDeliveryStay
 
 TEST(DeliveryJob, AFifoUnderAPhotosNameIsAnErrorAndDoesNotBlock) {
   SmallProject p;
-  if (!make_fifo(p.project / "01_基礎/fifo.jpg")) GTEST_SKIP() << "no FIFOs on this system";
+  if (!make_fifo(p.project / u8("01_基礎/fifo.jpg"))) GTEST_SKIP() << "no FIFOs on this system";
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(p.request(), host);
   EXPECT_EQ(report.end, DeliveryReport::End::refused);
@@ -253,13 +255,14 @@ TEST(DeliveryJob, ProjectClassComesFromTheProjectFileAndAWrongOneIsAnError) {
 }
 
 TEST(DeliveryJob, DefaultDirLiesBesideTheProjectAndOneInsideItIsRecognised) {
-  EXPECT_EQ(default_delivery_dir(u8("/a/現場")), u8("/a/現場_電子納品"));
-  EXPECT_EQ(default_delivery_dir(u8("/a/現場/")), u8("/a/現場_電子納品"));
+  // An absolute path, in the form the program holds paths in.
+  EXPECT_EQ(default_delivery_dir(u8("/a/現場")), absolute_path(u8("/a/現場_電子納品")));
+  EXPECT_EQ(default_delivery_dir(u8("/a/現場/")), absolute_path(u8("/a/現場_電子納品")));
   TempDir root;
   const fs::path project = root.mkdir("P");
   EXPECT_TRUE(lies_in_project(project, project));
   EXPECT_TRUE(lies_in_project(project / "out", project));
-  EXPECT_TRUE(lies_in_project(project / "a/../b", project));
+  EXPECT_TRUE(lies_in_project(project / u8("a/../b"), project));
   EXPECT_FALSE(lies_in_project(root.path() / "P_電子納品", project));
   EXPECT_FALSE(lies_in_project(root.path() / "PX", project));
   EXPECT_FALSE(lies_in_project(root.path(), project));
@@ -277,25 +280,27 @@ TEST(DeliveryJob, ABuildThatIsNotWhatTheRunWroteFailsBeforeTheSwapAndTheEarlierD
            {"PIC removed", [](const fs::path& photo) { fs::remove_all(photo / "PIC"); },
             "納品データを確認できませんでした: PHOTO/PIC がありません"},
            {"a copy's byte changed", [](const fs::path& photo) {
-              std::string bytes = read_file(photo / "PIC/P0000002.JPG");
+              std::string bytes = read_file(photo / u8("PIC/P0000002.JPG"));
               bytes[bytes.size() / 2] ^= 1;
-              write_file_at(photo / "PIC/P0000002.JPG", bytes);
+              write_file_at(photo / u8("PIC/P0000002.JPG"), bytes);
             },
             "納品データを確認できませんでした: PHOTO/PIC/P0000002.JPG の内容が書き込んだものと違います"},
            {"a copy's time changed", [](const fs::path& photo) {
-              fs::last_write_time(photo / "PIC/P0000004.JPG", fs::file_time_type::clock::now());
+              fs::last_write_time(photo / u8("PIC/P0000004.JPG"), fs::file_time_type::clock::now());
             },
             "納品データを確認できませんでした: PHOTO/PIC/P0000004.JPG の更新日時が元のファイルと違います"},
            {"PHOTO.XML cut short", [](const fs::path& photo) { fs::resize_file(photo / "PHOTO.XML", 10); },
             "納品データを確認できませんでした: PHOTO/PHOTO.XML の大きさが書き込んだものと違います（"},
            {"the report gone", [](const fs::path& photo) { fs::remove(photo.parent_path() / u8("写真チェック結果.txt")); },
             "納品データを確認できませんでした: 写真チェック結果.txt がありません"},
+#ifndef _WIN32  // Wine makes no symbolic links
            {"a copy made a link", [](const fs::path& photo) {
-              fs::rename(photo / "PIC/P0000003.JPG", photo.parent_path() / "moved.JPG");
+              fs::rename(photo / u8("PIC/P0000003.JPG"), photo.parent_path() / "moved.JPG");
               fs::create_symlink(photo.parent_path() / "moved.JPG", photo / "PIC/P0000003.JPG");
             },
             "納品データを確認できませんでした: PHOTO/PIC/P0000003.JPG は通常のファイルではありません ほか 1 件"},
-           {"a file added", [](const fs::path& photo) { write_file_at(photo / "PIC/P0000009.JPG", "not written"); },
+#endif
+           {"a file added", [](const fs::path& photo) { write_file_at(photo / u8("PIC/P0000009.JPG"), "not written"); },
             "納品データを確認できませんでした: PHOTO/PIC/P0000009.JPG は書き込んでいないものです"},
        }) {
     SmallProject p;

@@ -65,7 +65,7 @@ TEST(DeliverySwap, ADirThatOverlapsTheProjectIsRefusedBeforeAnythingIsTouched) {
   TempDir root;
   const fs::path project = make_project(root.path() / u8("現場"));
   fs::create_directories(root.path() / "out");
-  fs::create_directory_symlink(project, root.path() / "out/PHOTO");
+  fs::create_directory_symlink(project, root.path() / u8("out/PHOTO"));
   DeliveryTestHost host;
   EXPECT_EQ(deliver_photos(request_for(project, root.path() / "out"), host).end, DeliveryReport::End::overlapping);
   EXPECT_TRUE(fs::exists(project / u8("01_基礎/a.jpg")));
@@ -76,16 +76,16 @@ TEST(DeliverySwap, NamesOfOurLeftoversShapeThatAreNotOursAreLeftAlone) {
   const fs::path dir = root.path() / "out";
   // A project whose name only begins like a work folder, and a user's folder beside it.
   const fs::path project = make_project(dir / "PHOTO.building-2024");
-  write_file_at(dir / "PHOTO.earlier-mine/memo.txt", "mine");
-  write_file_at(dir / "PHOTO.building-0123456789AB/memo.txt", "capital letters are not ours");
+  write_file_at(dir / u8("PHOTO.earlier-mine/memo.txt"), "mine");
+  write_file_at(dir / u8("PHOTO.building-0123456789AB/memo.txt"), "capital letters are not ours");
   const auto project_before = tree_snapshot(project);
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(request_for(project, dir), host);
   ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
   EXPECT_EQ(tree_snapshot(project), project_before);
-  EXPECT_EQ(read_file(dir / "PHOTO.earlier-mine/memo.txt"), "mine");
-  EXPECT_TRUE(fs::exists(dir / "PHOTO.building-0123456789AB/memo.txt"));
-  EXPECT_EQ(names_in(dir / "PHOTO/PIC").size(), 2u);
+  EXPECT_EQ(read_file(dir / u8("PHOTO.earlier-mine/memo.txt")), "mine");
+  EXPECT_TRUE(fs::exists(dir / u8("PHOTO.building-0123456789AB/memo.txt")));
+  EXPECT_EQ(names_in(dir / u8("PHOTO/PIC")).size(), 2u);
 }
 
 TEST(DeliverySwap, ATargetThatCannotBeReplacedStopsTheRunBeforeAnyMove) {
@@ -123,7 +123,7 @@ TEST(DeliverySwap, ASecondRunIntoALockedDirFailsAtOnceAndLeavesTheFirstsWork) {
   DeliveryTestHost host;
   ASSERT_EQ(deliver_photos(request_for(project, dir), host).end, DeliveryReport::End::delivered);
   // The first run's live work folder, of exactly our shape.
-  write_file_at(dir / "PHOTO.building-00112233aabb/PHOTO/PIC/P0000001.JPG", "in the making");
+  write_file_at(dir / u8("PHOTO.building-00112233aabb/PHOTO/PIC/P0000001.JPG"), "in the making");
   const auto before = tree_snapshot(dir);
 
   std::optional<FolderLock> first = FolderLock::try_lock(dir);
@@ -146,12 +146,12 @@ TEST(DeliverySwap, FilesThatNoDeliveryWritesInPhotoStopTheRunAndTheCheck) {
   const fs::path dir = root.path() / "out";
   DeliveryTestHost host;
   ASSERT_EQ(deliver_photos(request_for(project, dir), host).end, DeliveryReport::End::delivered);
-  write_file_at(dir / "PHOTO/PIC/P0000009.JPG", "our form: replaced with PHOTO");
-  write_file_at(dir / "PHOTO/DRA/D0000001.TIF", "our form");
+  write_file_at(dir / u8("PHOTO/PIC/P0000009.JPG"), "our form: replaced with PHOTO");
+  write_file_at(dir / u8("PHOTO/DRA/D0000001.TIF"), "our form");
   write_file_at(dir / u8("PHOTO/メモ.txt"), "mine");
-  write_file_at(dir / "PHOTO/PIC/extra.jpg", "mine");
-  write_file_at(dir / "PHOTO/DRA/D0000002.PNG", "mine");
-  write_file_at(dir / "PHOTO/old/PHOTO.XML", "mine");
+  write_file_at(dir / u8("PHOTO/PIC/extra.jpg"), "mine");
+  write_file_at(dir / u8("PHOTO/DRA/D0000002.PNG"), "mine");
+  write_file_at(dir / u8("PHOTO/old/PHOTO.XML"), "mine");
   const auto before = tree_snapshot(dir);
   const std::string text =
       "PHOTO に、このプログラムが作成していないファイルがあります: DRA/D0000002.PNG、PIC/extra.jpg、old、メモ.txt。"
@@ -181,7 +181,7 @@ TEST(DeliverySwap, APlantedWorkFolderWithLinksOutOfDirChangesNothingOutsideDir) 
            {"the earlier entries' folder a link",  // the state says the swap may begin
             [](const fs::path& w, const fs::path& elsewhere) {
               write_file_at(w / "state", "complete\n");
-              fs::create_directories(w / "PHOTO/PIC");
+              fs::create_directories(w / u8("PHOTO/PIC"));
               fs::create_directory_symlink(elsewhere, w / "earlier");
             },
             {work + "/earlier"}},
@@ -196,8 +196,8 @@ TEST(DeliverySwap, APlantedWorkFolderWithLinksOutOfDirChangesNothingOutsideDir) 
             },
             {work}},
            {"a link deep in a half-built PHOTO, and a file of no form", [](const fs::path& w, const fs::path& elsewhere) {
-              fs::create_directories(w / "PHOTO/PIC");
-              fs::create_directory_symlink(elsewhere, w / "PHOTO/PIC/inner");
+              fs::create_directories(w / u8("PHOTO/PIC"));
+              fs::create_directory_symlink(elsewhere, w / u8("PHOTO/PIC/inner"));
               write_file_at(w / "memo.txt", "mine");
             },
             {work + "/memo.txt"}},
@@ -227,6 +227,6 @@ TEST(DeliverySwap, APlantedWorkFolderWithLinksOutOfDirChangesNothingOutsideDir) 
               "作業フォルダに不明なものがあるため、そのままにしました: " + (dir / c.left.front()).string())
         << c.name;
     EXPECT_EQ(tree_snapshot(elsewhere), outside) << c.name;
-    EXPECT_EQ(names_in(dir / "PHOTO/PIC").size(), 2u) << c.name;
+    EXPECT_EQ(names_in(dir / u8("PHOTO/PIC")).size(), 2u) << c.name;
   }
 }

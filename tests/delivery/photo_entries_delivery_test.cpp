@@ -70,7 +70,7 @@ TEST(PhotoEntriesDelivery, AnEntrySetsWhatTheFoldersCannotAndWinsOverTheBlackboa
   const DeliveryReport report = deliver_photos(request, host);
   ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
   EXPECT_TRUE(report.findings.empty()) << lines_of(report.findings).at(0);
-  const fs::path xml = p.dir / "PHOTO/PHOTO.XML";
+  const fs::path xml = p.dir / u8("PHOTO/PHOTO.XML");
   EXPECT_EQ(dtd_validation_errors(xml), "");
   const XmlLeaves leaves = read_xml_leaves(xml);
   ASSERT_EQ(leaves.photos.size(), 3u);
@@ -131,10 +131,10 @@ TEST(PhotoEntriesDelivery, APhotoMarkedExcludedIsLeftOutAndTheSerialsStayConsecu
   EXPECT_EQ(report.photo_count, 2u);
   EXPECT_TRUE(report.findings.empty()) << lines_of(report.findings).at(0);  // no "写真がありません"
   EXPECT_EQ(report.blackboard_count, 0u);  // b.jpg's blackboard went with it
-  const XmlLeaves leaves = read_xml_leaves(p.dir / "PHOTO/PHOTO.XML");
+  const XmlLeaves leaves = read_xml_leaves(p.dir / u8("PHOTO/PHOTO.XML"));
   ASSERT_EQ(leaves.photos.size(), 2u);
   EXPECT_EQ(leaf(leaves.photos[0], "写真ファイル日本語名"), "a.jpg");
   EXPECT_EQ(leaf(leaves.photos[1], "シリアル番号"), "2");
   EXPECT_EQ(leaf(leaves.photos[1], "写真ファイル日本語名"), "ガ.jpg");
-  EXPECT_EQ(names_in(p.dir / "PHOTO/PIC"), (std::vector<std::string>{"P0000001.JPG", "P0000002.JPG"}));
+  EXPECT_EQ(names_in(p.dir / u8("PHOTO/PIC")), (std::vector<std::string>{"P0000001.JPG", "P0000002.JPG"}));
 }

@@ -182,5 +182,5 @@ TEST(PhotoXml, APhotoWithReferenceDrawingsIsValidAgainstOurDtd) {
   const std::size_t folder = text.find("\t\t<適用要領基準>");
   text.insert(folder, "\t\t<参考図フォルダ名>PHOTO/DRA</参考図フォルダ名>\r\n");
   dir.write("PHOTO/WITH.XML", encode_cp932(text));
-  EXPECT_EQ(dtd_validation_errors(dir.path() / "PHOTO/WITH.XML"), "");
+  EXPECT_EQ(dtd_validation_errors(dir.path() / u8("PHOTO/WITH.XML")), "");
 }

@@ -63,12 +63,12 @@ TEST(ReferenceDrawingDelivery, DrawingsAreCopiedOnceAndNamedByEveryPhotoTheyBelo
   ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
   EXPECT_EQ(report.drawing_count, 3u);
 
-  EXPECT_EQ(names_in(p.dir / "PHOTO/DRA"), (std::vector<std::string>{"D0000001.JPG", "D0000002.TIF", "D0000003.JPG"}));
-  EXPECT_TRUE(read_file(p.dir / "PHOTO/DRA/D0000001.JPG") == read_file(p.plan));
-  EXPECT_EQ(read_file(p.dir / "PHOTO/DRA/D0000002.TIF"), tiff_bytes);
-  EXPECT_TRUE(read_file(p.dir / "PHOTO/DRA/D0000003.JPG") == read_file(p.rebar));
+  EXPECT_EQ(names_in(p.dir / u8("PHOTO/DRA")), (std::vector<std::string>{"D0000001.JPG", "D0000002.TIF", "D0000003.JPG"}));
+  EXPECT_TRUE(read_file(p.dir / u8("PHOTO/DRA/D0000001.JPG")) == read_file(p.plan));
+  EXPECT_EQ(read_file(p.dir / u8("PHOTO/DRA/D0000002.TIF")), tiff_bytes);
+  EXPECT_TRUE(read_file(p.dir / u8("PHOTO/DRA/D0000003.JPG")) == read_file(p.rebar));
 
-  const fs::path xml = p.dir / "PHOTO/PHOTO.XML";
+  const fs::path xml = p.dir / u8("PHOTO/PHOTO.XML");
   EXPECT_EQ(dtd_validation_errors(xml), "");
   const XmlLeaves leaves = read_xml_leaves(xml);
   EXPECT_EQ(leaves.head.at(1), (std::pair<std::string, std::string>{"参考図フォルダ名", "PHOTO/DRA"}));
@@ -106,7 +106,7 @@ TEST(ReferenceDrawingDelivery, ADrawingIsCheckedAndOnlyTheDeliveredWorkTypesDraw
     const DeliveryReport report = deliver_photos(request, host);
     ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
     EXPECT_EQ(report.drawing_count, 0u);
-    EXPECT_FALSE(fs::exists(p.dir / "PHOTO/DRA"));
+    EXPECT_FALSE(fs::exists(p.dir / u8("PHOTO/DRA")));
   }
   DrawingProject p;
   fs::copy_file(p.plan, p.project / u8("01_基礎/_参考図/詳細図.tif"));  // a JPEG under a TIFF's name

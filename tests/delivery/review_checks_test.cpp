@@ -41,7 +41,7 @@ PhotoEntries entries_of(const char* json) { return photo_entries_in(nlohmann::or
 // Each delivered photo's leaves by name.
 std::vector<std::map<std::string, std::string>> delivered(const fs::path& dir) {
   std::vector<std::map<std::string, std::string>> photos;
-  const XmlLeaves leaves = read_xml_leaves(dir / "PHOTO/PHOTO.XML");
+  const XmlLeaves leaves = read_xml_leaves(dir / u8("PHOTO/PHOTO.XML"));
   for (const auto& photo : leaves.photos) {
     photos.emplace_back();
     for (const auto& [name, value] : photo) photos.back()[name] = value;
@@ -176,7 +176,7 @@ TEST(ReviewChecks, EachCaseGivesItsFindingsAndItsEnd) {
     for (const Finding& f : report.findings) lines.push_back(finding_line(f));
     EXPECT_EQ(lines, c.findings) << c.what;
     if (report.end == DeliveryReport::End::delivered) {
-      EXPECT_EQ(dtd_validation_errors(request.dir / "PHOTO/PHOTO.XML"), "") << c.what;
+      EXPECT_EQ(dtd_validation_errors(request.dir / u8("PHOTO/PHOTO.XML")), "") << c.what;
     }
   }
 }

@@ -18,13 +18,17 @@ TEST(LedgerFont, OpensTheFaceFromAFolderNamedOutsideAnyCodePage) {
   TempDir dir;
   const fs::path copy = dir.mkdir("髙橋現場😀") / path_of_utf8("ＭＳ ゴシック.ttc");
   fs::copy_file(path_of_utf8(system_font.path), copy);
-  const LedgerFont font({utf8_of(copy), system_font.index});
-  ASSERT_NE(font.ft_face(), nullptr);
-  EXPECT_NE(FT_Get_Char_Index(font.ft_face(), U'髙'), 0u) << "a Japanese face";
-  EXPECT_EQ(font.ft_face()->face_index & 0xFFFF, system_font.index);
-  EXPECT_NE(font.cairo_face(), nullptr);
-
-  fs::remove(copy);  // every read is through the open file, not the name
+  {
+    const LedgerFont font({utf8_of(copy), system_font.index});
+    ASSERT_NE(font.ft_face(), nullptr);
+    EXPECT_NE(FT_Get_Char_Index(font.ft_face(), U'髙'), 0u) << "a Japanese face";
+    EXPECT_EQ(font.ft_face()->face_index & 0xFFFF, system_font.index);
+    EXPECT_NE(font.cairo_face(), nullptr);
+    // Every read is through the open file, not the name (on Windows the name goes only once
+    // the file is closed).
+    fs::remove(copy);
+    EXPECT_NE(FT_Get_Char_Index(font.ft_face(), U'現'), 0u);
+  }
   EXPECT_THROW(LedgerFont({utf8_of(copy), 0}), std::runtime_error);
 }
 

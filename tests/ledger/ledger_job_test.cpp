@@ -213,11 +213,12 @@ TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheCreateRunWithTheErrorDialog
   const std::string& text = host.dialogs[0].text;
   EXPECT_EQ(text.rfind("リストの作成に失敗しました:\n", 0), 0u) << text;
   // The third line is the photo as the photo list holds it.
-  EXPECT_EQ(text.substr(text.rfind('\n') + 1), utf8_of(project) + "/A/b.jpg");
+  const std::string photo = utf8_of(project / "A" / "b.jpg");
+  EXPECT_EQ(text.substr(text.rfind('\n') + 1), photo);
   // The trace for the error output names the photo too; the core prints nothing itself.
   ASSERT_EQ(host.traces.size(), 1u);
   EXPECT_EQ(host.traces[0].rfind("台帳の作成に失敗しました: ", 0), 0u);
-  EXPECT_NE(host.traces[0].find(utf8_of(project) + "/A/b.jpg"), std::string::npos);
+  EXPECT_NE(host.traces[0].find(photo), std::string::npos);
   EXPECT_EQ(read_file(project / u8("工事写真台帳(市道1号線).pdf")), "earlier ledger");
   EXPECT_EQ(other_files(), std::vector<std::string>{"工事写真台帳(市道1号線).pdf"});
   EXPECT_EQ(host.finished_calls, 1);

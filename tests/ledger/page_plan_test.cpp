@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ledger/page_plan.h"
+#include "platform/path_text.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +56,7 @@ Planned plan(const std::vector<std::string>& relative_paths, const LedgerLayout&
   PhotoList photos;
   for (const auto& r : relative_paths) {
     PhotoRecord photo{u8("/p/現場/" + r), {}};
-    for (const fs::path& part : fs::path(r)) photo.components.push_back(part.string());
+    for (const fs::path& part : u8(r)) photo.components.push_back(utf8_of(part));
     photos.push_back(std::move(photo));
   }
   for (const auto& p : photos) plan.add_photo(p, sink);

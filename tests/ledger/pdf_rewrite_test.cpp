@@ -78,25 +78,27 @@ std::shared_ptr<Buffer> run_length_encoded(const std::shared_ptr<Buffer>& data) 
 // first two pages get unfiltered content (the second page in two streams), the third page
 // RunLength, a filter the writer would not turn into Flate by itself.
 void loosen_content_streams(const fs::path& path) {
-  QPDF pdf;
-  pdf.processFile(path.string().c_str());
-  auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
-  for (std::size_t i = 0; i < pages.size(); ++i)
-    for (auto stream : pages[i].getPageContents()) {
-      auto data = stream.getStreamData(qpdf_dl_generalized);
-      if (i == 2)
-        stream.replaceStreamData(run_length_encoded(data), QPDFObjectHandle::newName("/RunLengthDecode"),
-                                 QPDFObjectHandle::newNull());
-      else
-        stream.replaceStreamData(data, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-    }
-  pages.at(1).addPageContents(QPDFObjectHandle::newStream(&pdf, "q 1 0 0 RG 50 50 m 100 100 l S Q\n"), false);
   fs::path loose = path;
   loose += ".loose";
-  QPDFWriter writer(pdf, loose.string().c_str());
-  writer.setCompressStreams(false);
-  writer.setDecodeLevel(qpdf_dl_none);
-  writer.write();
+  {  // the ledger closed before it is replaced, as Windows needs
+    QPDF pdf;
+    pdf.processFile(path.string().c_str());
+    auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      for (auto stream : pages[i].getPageContents()) {
+        auto data = stream.getStreamData(qpdf_dl_generalized);
+        if (i == 2)
+          stream.replaceStreamData(run_length_encoded(data), QPDFObjectHandle::newName("/RunLengthDecode"),
+                                   QPDFObjectHandle::newNull());
+        else
+          stream.replaceStreamData(data, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+      }
+    pages.at(1).addPageContents(QPDFObjectHandle::newStream(&pdf, "q 1 0 0 RG 50 50 m 100 100 l S Q\n"), false);
+    QPDFWriter writer(pdf, loose.string().c_str());
+    writer.setCompressStreams(false);
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.write();
+  }
   fs::rename(loose, path);
 }
 

@@ -75,13 +75,14 @@ TEST(WindowsPath, AbsoluteMeansADriveWithItsRootOrAShare) {
 }
 
 TEST(PathText, AbsolutePathIsNormalAndWithoutEndSeparator) {
-  const fs::path current = fs::current_path();
+  const fs::path current = path_of_utf8(utf8_of(fs::current_path()));
+  const std::string root = utf8_of(fs::current_path().root_path());  // "/", or a drive's "Z:\\"
   struct Case {
     fs::path in, out;
   } cases[] = {
-      {"/a/b/", "/a/b"},
-      {"/a/./b/../c", "/a/c"},
-      {"/", "/"},
+      {path_of_utf8(root + "a/b/"), path_of_utf8(root + "a/b")},
+      {path_of_utf8(root + "a/./b/../c"), path_of_utf8(root + "a/c")},
+      {path_of_utf8(root), path_of_utf8(root)},
       {"x/../y", current / "y"},
       {"", ""},  // no path at all stays none
   };

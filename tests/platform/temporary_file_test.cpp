@@ -108,7 +108,15 @@ TEST(TemporaryFile, RemovedAtExitAndNoNewOnesAfterwards) {
     finished.move_onto(target);
   }
   remove_temporary_files_at_exit();
+#ifndef _WIN32
+  // Windows removes the name of a file still open only once it is closed (Wine, and Windows
+  // without POSIX semantics), as the program's end closes it.
   EXPECT_FALSE(fs::exists(half_drawn.path()));
+#endif
   EXPECT_TRUE(fs::exists(target));
   EXPECT_THROW(TemporaryFile{dir.path()}, std::system_error);
+  // Once closed, it is gone: it can no longer become a finished file.
+  EXPECT_THROW(half_drawn.move_onto(dir.path() / u8("半分.pdf")), std::system_error);
+  EXPECT_FALSE(fs::exists(half_drawn.path()));
+  EXPECT_FALSE(fs::exists(dir.path() / u8("半分.pdf")));
 }

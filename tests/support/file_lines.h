@@ -5,3 +5,10 @@
 #include <vector>
 
 std::string file_lines(const std::vector<std::string>& lines);
+
+#include <filesystem>
+
+// A text file this program wrote, read with LF line ends: on Windows every line but the last
+// must end in CR LF, and then each CR LF is read as LF; a file with another line end is given
+// as it is, so that comparing it fails.
+std::string read_text_file(const std::filesystem::path& path);

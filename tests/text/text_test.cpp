@@ -106,3 +106,22 @@ TEST(PlainFolderName, OnlyANameOfOneEntryOfItsFolder) {
   EXPECT_FALSE(is_plain_folder_name("C:x", true));  // a drive-relative path on Windows
   EXPECT_FALSE(is_plain_folder_name(std::string("a\0b", 3)));
 }
+
+// 255 bytes on POSIX file systems, 255 UTF-16 units on Windows.
+TEST(FileNameLength, FitsUpTo255BytesOrUtf16Units) {
+  struct Case {
+    std::string name;
+    bool posix, windows;
+  } cases[] = {
+      {std::string(255, 'n'), true, true},
+      {std::string(256, 'n'), false, false},
+      {[] { std::string s; for (int i = 0; i < 85; ++i) s += "現"; return s; }(), true, true},    // 255 bytes
+      {[] { std::string s; for (int i = 0; i < 86; ++i) s += "現"; return s; }(), false, true},   // 258 bytes
+      {[] { std::string s; for (int i = 0; i < 127; ++i) s += "😀"; return s + "n"; }(), false, true},  // 255 units
+      {[] { std::string s; for (int i = 0; i < 128; ++i) s += "😀"; return s; }(), false, false},       // 256 units
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(name_fits_file_system(c.name, false), c.posix) << c.name.size();
+    EXPECT_EQ(name_fits_file_system(c.name, true), c.windows) << c.name.size();
+  }
+}

@@ -15,6 +15,8 @@
 #include <random>
 #include <sstream>
 
+#include <zip.h>
+
 #include "platform/path_text.h"
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
@@ -41,12 +43,28 @@ std::vector<std::string> entries_of(const fs::path& folder) {
 
 const std::string title = "工事写真台帳";
 
+// The archive's member count, as a reader other than the program sees it: Python's zipfile,
+// or on Windows (no Python there) libzip.
+std::size_t member_count(const fs::path& archive) {
+#ifdef _WIN32
+  int code = 0;
+  zip_t* za = zip_open(utf8_of(archive).c_str(), ZIP_RDONLY, &code);
+  if (za == nullptr) return 0;
+  const zip_int64_t count = zip_get_num_entries(za, 0);
+  zip_discard(za);
+  return count < 0 ? 0 : static_cast<std::size_t>(count);
+#else
+  return list_with_python(archive).size();
+#endif
+}
+
 }  // namespace
 
 TEST(BackupArchivePath, LiesBesideTheProjectFolderWithSafeNameParts) {
-  EXPECT_EQ(backup_archive_path(u8("/x/工事A"), title), u8("/x/工事写真台帳_Backupfile_(工事A).zip"));
-  EXPECT_EQ(backup_archive_path(u8("/x/工事A/"), title), u8("/x/工事写真台帳_Backupfile_(工事A).zip"));
-  EXPECT_EQ(backup_archive_path(u8("/x/P"), "a/b\\c:d"), u8("/x/a_b_c_d_Backupfile_(P).zip"));
+  // The archive's path is absolute, in the form the program holds paths in.
+  EXPECT_EQ(backup_archive_path(u8("/x/工事A"), title), absolute_path(u8("/x/工事写真台帳_Backupfile_(工事A).zip")));
+  EXPECT_EQ(backup_archive_path(u8("/x/工事A/"), title), absolute_path(u8("/x/工事写真台帳_Backupfile_(工事A).zip")));
+  EXPECT_EQ(backup_archive_path(u8("/x/P"), "a/b\\c:d"), absolute_path(u8("/x/a_b_c_d_Backupfile_(P).zip")));
 }
 
 TEST(WholePercent, IsCutNotRounded) {
@@ -108,7 +126,7 @@ TEST(BackupArchive, CommandReportsProgressResultDialogAndShowsTheArchive) {
   BackupReport report = host.backup(dir.path() / "P", title);
   const fs::path archive = dir.path() / u8("工事写真台帳_Backupfile_(P).zip");
   EXPECT_EQ(report.end, BackupReport::End::finished);
-  EXPECT_EQ(report.archive, archive);
+  EXPECT_EQ(utf8_of(report.archive), utf8_of(archive));
   const std::string result = "圧縮完了: " + utf8_of(archive);
   ASSERT_EQ(host.statuses.size(), 31u);
   EXPECT_EQ(host.statuses[0], "ファイルをスキャン中...");
@@ -117,9 +135,10 @@ TEST(BackupArchive, CommandReportsProgressResultDialogAndShowsTheArchive) {
   EXPECT_EQ(host.statuses[30], result);
   ASSERT_EQ(host.infos.size(), 1u);
   EXPECT_EQ(host.infos[0], std::make_pair(std::string("バックアップファイル作成"), result));
-  EXPECT_EQ(host.shown, std::vector<fs::path>{archive});
+  ASSERT_EQ(host.shown.size(), 1u);
+  EXPECT_EQ(utf8_of(host.shown[0]), utf8_of(archive));
   EXPECT_EQ(host.progress_calls.back(), std::make_pair(std::size_t{29}, std::size_t{29}));
-  EXPECT_EQ(list_with_python(archive).size(), 29u);
+  EXPECT_EQ(member_count(archive), 29u);
 }
 
 TEST(BackupArchive, FolderWithoutFilesFailsAndShowsAnEarlierArchiveOnly) {
@@ -137,7 +156,8 @@ TEST(BackupArchive, FolderWithoutFilesFailsAndShowsAnEarlierArchiveOnly) {
   fs::path earlier = dir.write(utf8_of(report.archive.filename()), "earlier backup");
   RecordingToolHost again;
   again.backup(dir.path() / "P", title);
-  EXPECT_EQ(again.shown, std::vector<fs::path>{earlier});
+  ASSERT_EQ(again.shown.size(), 1u);
+  EXPECT_EQ(utf8_of(again.shown[0]), utf8_of(earlier));
   EXPECT_EQ(read_file(earlier), "earlier backup");
 }
 
@@ -148,7 +168,7 @@ TEST(BackupArchive, SecondBackupReplacesTheFirstAndLeavesNoOtherFile) {
   host.backup(dir.path() / "P", title);
   dir.write("P/b.txt", "b");
   BackupReport report = host.backup(dir.path() / "P", title);
-  EXPECT_EQ(list_with_python(report.archive).size(), 2u);
+  EXPECT_EQ(member_count(report.archive), 2u);
   EXPECT_EQ(entries_of(dir.path()),
             (std::vector<std::string>{"P", utf8_of(report.archive.filename())}));
 }
@@ -221,7 +241,7 @@ TEST(BackupArchive, EntriesThatAreNoFilesAreLeftOutAndNamed) {
   EXPECT_EQ(lines[3], "除外（通常のファイルではありません）: P/sock");
   EXPECT_EQ(host.statuses.back(), report.result_text);
   EXPECT_EQ(host.infos.at(0).second, report.result_text);
-  EXPECT_EQ(list_with_python(report.archive).size(), 2u);
+  EXPECT_EQ(member_count(report.archive), 2u);
 }
 
 // Permissions do not stop root, so the backup runs in a child that has given up root.

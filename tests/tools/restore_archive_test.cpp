@@ -123,7 +123,7 @@ TEST(Restore, MembersLandInTheArchivesFolderWithProgressAndOverwrite) {
   EXPECT_EQ(box.extracted(), (Files{{"P/a.txt", "new content"}, {"P/写真/現場.jpg", "jpeg bytes"}}));
   EXPECT_EQ(host.questions, (std::vector<std::pair<std::string, std::string>>{
                                 {"確認", "1 個の既存のファイルを置き換えます。よろしいですか？"}}));
-  EXPECT_TRUE(fs::is_directory(box.dest / "P/empty"));
+  EXPECT_TRUE(fs::is_directory(box.dest / u8("P/empty")));
   // Extracted files carry the time of extraction, not a stored one.
   EXPECT_GT(std::chrono::file_clock::to_sys(fs::last_write_time(old)), before);
   EXPECT_TRUE(host.infos.empty());
@@ -143,14 +143,14 @@ TEST(Restore, ReplacingExistingFilesIsAskedFirstAndNoWritesNothing) {
                                 {"確認", "2 個の既存のファイルを置き換えます。よろしいですか？"}}));
   EXPECT_EQ(host.statuses, std::vector<std::string>{"キャンセルされました"});
   EXPECT_EQ(box.extracted(), before);
-  EXPECT_FALSE(fs::exists(box.dest / "P/new"));
+  EXPECT_FALSE(fs::exists(box.dest / u8("P/new")));
 
   // Nothing to replace: no question.
   RecordingToolHost fresh;
   fresh.answer = false;
   EXPECT_EQ(box.restore({{"Q/a.txt", "a"}}, fresh).end, RestoreReport::End::finished);
   EXPECT_TRUE(fresh.questions.empty());
-  EXPECT_EQ(read_file(box.dest / "Q/a.txt"), "a");
+  EXPECT_EQ(read_file(box.dest / u8("Q/a.txt")), "a");
 }
 
 TEST(Restore, MemberWithTheLongestNameAFolderCanHoldLands) {

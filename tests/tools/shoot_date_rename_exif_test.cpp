@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "platform/interrupt_signal.h"
+#include "support/file_lines.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "tool_test_support.h"
@@ -31,7 +32,7 @@ std::vector<std::string> file_names_in(const fs::path& folder) {
 
 TEST(ShootDateRenameWithDates, PrefixGoesInFrontAndTheExtensionKeepsItsCase) {
   TempDir dir;
-  make_dated_jpeg(dir.path() / "P/IMG_0001.JPG", exif_date);
+  make_dated_jpeg(dir.path() / u8("P/IMG_0001.JPG"), exif_date);
   RecordingToolHost host;
   RenameReport report = host.rename(dir.path() / "P");
   EXPECT_EQ(report.renamed, 1u);
@@ -42,14 +43,14 @@ TEST(ShootDateRenameWithDates, PrefixGoesInFrontAndTheExtensionKeepsItsCase) {
 
 TEST(ShootDateRenameWithDates, TakenNamesAreProbedWithK) {
   TempDir dir;
-  make_dated_jpeg(dir.path() / "P/IMG_0001.jpg", exif_date);
+  make_dated_jpeg(dir.path() / u8("P/IMG_0001.jpg"), exif_date);
   dir.write("P/" + date + "[]{}_IMG_0001.jpg", "earlier");  // skipped: it has the prefix
   dir.mkdir("P/" + date + "[]{}_IMG_0001_1.jpg");            // a folder takes the name too
   RecordingToolHost host;
   host.rename(dir.path() / "P");
   EXPECT_TRUE(fs::exists(dir.path() / ("P/" + date + "[]{}_IMG_0001_2.jpg")));
-  EXPECT_EQ(read_file(dir.path() / ("P/" + date + "[]{}_IMG_0001.jpg")), "earlier");
-  EXPECT_FALSE(fs::exists(dir.path() / "P/IMG_0001.jpg"));
+  EXPECT_EQ(read_file(dir.path() / u8("P/" + date + "[]{}_IMG_0001.jpg")), "earlier");
+  EXPECT_FALSE(fs::exists(dir.path() / u8("P/IMG_0001.jpg")));
 }
 
 TEST(ShootDateRenameWithDates, DigitsWithoutAFollowingUnderscoreAreStillRenamed) {
@@ -65,11 +66,11 @@ TEST(ShootDateRenameWithDates, DigitsWithoutAFollowingUnderscoreAreStillRenamed)
 
 TEST(ShootDateRenameWithDates, UnderscoreFoldersAreRenamedAndASecondRunSkipsEverything) {
   TempDir dir;
-  make_dated_jpeg(dir.path() / "P/a.jpg", exif_date);
-  make_dated_jpeg(dir.path() / "P/_old/b.jpg", "2023:12:01 08:00:00");
+  make_dated_jpeg(dir.path() / u8("P/a.jpg"), exif_date);
+  make_dated_jpeg(dir.path() / u8("P/_old/b.jpg"), "2023:12:01 08:00:00");
   RecordingToolHost first;
   EXPECT_EQ(first.rename(dir.path() / "P").renamed, 2u);
-  EXPECT_EQ(file_names_in(dir.path() / "P/_old"), std::vector<std::string>{"20231201080000[]{}_b.jpg"});
+  EXPECT_EQ(file_names_in(dir.path() / u8("P/_old")), std::vector<std::string>{"20231201080000[]{}_b.jpg"});
 
   RecordingToolHost second;
   RenameReport again = second.rename(dir.path() / "P");
@@ -85,14 +86,14 @@ TEST(ShootDateRenameWithDates, PhotoWithoutExifTakesItsModificationTime) {
   set_mtime(plain, local_time(2020, 2, 1, 8, 0, 0));
   RecordingToolHost host;
   host.rename(dir.path() / "P");
-  EXPECT_TRUE(fs::exists(dir.path() / "P/20200201080000[]{}_plain.jpg"));
+  EXPECT_TRUE(fs::exists(dir.path() / u8("P/20200201080000[]{}_plain.jpg")));
 }
 
 TEST(ShootDateRenameWithDates, InterruptKeepsThePhotosBeforeAndTouchesNoneAfter) {
   TempDir dir;
-  make_dated_jpeg(dir.path() / "P/a.jpg", exif_date);
-  make_dated_jpeg(dir.path() / "P/s/b.jpg", exif_date);
-  make_dated_jpeg(dir.path() / "P/s/t/c.jpg", exif_date);
+  make_dated_jpeg(dir.path() / u8("P/a.jpg"), exif_date);
+  make_dated_jpeg(dir.path() / u8("P/s/b.jpg"), exif_date);
+  make_dated_jpeg(dir.path() / u8("P/s/t/c.jpg"), exif_date);
   InterruptCatcher catcher;
   RecordingToolHost host;
   host.interrupt = [] { return InterruptCatcher::raised(); };
@@ -103,14 +104,14 @@ TEST(ShootDateRenameWithDates, InterruptKeepsThePhotosBeforeAndTouchesNoneAfter)
   EXPECT_EQ(host.statuses.back(),
             "[中断] ユーザーによって処理が中断されました。(2/3 件目で停止しました。)");
   EXPECT_EQ(file_names_in(dir.path() / "P"), std::vector<std::string>{date + "[]{}_a.jpg"});
-  EXPECT_EQ(file_names_in(dir.path() / "P/s"), std::vector<std::string>{"b.jpg"});
-  EXPECT_EQ(file_names_in(dir.path() / "P/s/t"), std::vector<std::string>{"c.jpg"});
+  EXPECT_EQ(file_names_in(dir.path() / u8("P/s")), std::vector<std::string>{"b.jpg"});
+  EXPECT_EQ(file_names_in(dir.path() / u8("P/s/t")), std::vector<std::string>{"c.jpg"});
 }
 
 TEST(ShootDateRenameWithDates, PhotoEntriesOfTheProjectFileMoveWithTheirPhotos) {
   TempDir dir;
-  make_dated_jpeg(dir.path() / "P/01_基礎/IMG_0001.jpg", exif_date);
-  make_dated_jpeg(dir.path() / "P/01_基礎/IMG_0002.jpg", exif_date);
+  make_dated_jpeg(dir.path() / u8("P/01_基礎/IMG_0001.jpg"), exif_date);
+  make_dated_jpeg(dir.path() / u8("P/01_基礎/IMG_0002.jpg"), exif_date);
   const std::string project_file =
       R"({"工事箇所": "本町", "写真情報": {"01_基礎/IMG_0001.jpg": {"代表写真": true}, "01_基礎/消えた.jpg": {"写真タイトル": "残す"}}, "写真区分": "その他"})";
   dir.write("P/工事写真台帳情報.txt", project_file);
@@ -118,7 +119,7 @@ TEST(ShootDateRenameWithDates, PhotoEntriesOfTheProjectFileMoveWithTheirPhotos) 
   const RenameReport report = host.rename(dir.path() / "P");
   EXPECT_EQ(report.renamed, 2u);
   EXPECT_TRUE(report.failures.empty());
-  EXPECT_EQ(read_file(dir.path() / "P/工事写真台帳情報.txt"),
+  EXPECT_EQ(read_text_file(dir.path() / u8("P/工事写真台帳情報.txt")),
             "{\n"
             "    \"工事箇所\": \"本町\",\n"
             "    \"写真情報\": {\n"
@@ -135,7 +136,7 @@ TEST(ShootDateRenameWithDates, PhotoEntriesOfTheProjectFileMoveWithTheirPhotos) 
 
 TEST(ShootDateRenameWithDates, EntriesThatCannotBeCarriedStopTheRenameBeforeAnyPhoto) {
   TempDir dir;
-  make_dated_jpeg(dir.path() / "P/IMG_0001.jpg", exif_date);
+  make_dated_jpeg(dir.path() / u8("P/IMG_0001.jpg"), exif_date);
   const std::string project_file = R"({"写真情報": {"IMG_0001.jpg": {"代表写真": true}}})";
   dir.write("P/工事写真台帳情報.txt", project_file);
   RenameReport report;
@@ -148,8 +149,8 @@ TEST(ShootDateRenameWithDates, EntriesThatCannotBeCarriedStopTheRenameBeforeAnyP
   EXPECT_EQ(report.failure,
             "工事写真台帳情報.txt に書き込めないため、ファイル名を変更しませんでした: アクセス権がありません（Permission denied）");
   EXPECT_EQ(host.errors.size(), 1u);
-  EXPECT_TRUE(fs::exists(dir.path() / "P/IMG_0001.jpg"));
-  EXPECT_EQ(read_file(dir.path() / "P/工事写真台帳情報.txt"), project_file);
+  EXPECT_TRUE(fs::exists(dir.path() / u8("P/IMG_0001.jpg")));
+  EXPECT_EQ(read_file(dir.path() / u8("P/工事写真台帳情報.txt")), project_file);
 
   // Without an entry for the photos, the project file is not in the way.
   dir.write("P/工事写真台帳情報.txt", R"({"写真情報": {"other.jpg": {}}})");
@@ -170,7 +171,7 @@ TEST(ShootDateRenameWithDates, ANewNameWithAnEntryIsTakenAndBothEntriesStay) {
   const RenameReport report = host.rename(dir.path() / "P");
   EXPECT_EQ(report.renamed, 1u);
   EXPECT_EQ(file_names_in(dir.path() / u8("P/01_土工")), std::vector<std::string>{date + "[]{}_a_1.jpg"});
-  EXPECT_EQ(read_file(dir.path() / "P/工事写真台帳情報.txt"),
+  EXPECT_EQ(read_text_file(dir.path() / u8("P/工事写真台帳情報.txt")),
             "{\n"
             "    \"写真情報\": {\n"
             "        \"01_土工/" + date + "[]{}_a_1.jpg\": {\n"
@@ -192,7 +193,7 @@ TEST(ShootDateRenameWithDates, PhotosThatAreOneNameInNfcKeepTheirEntriesAndAreRe
   const std::string decomposed = "\xE3\x81\x8B\xE3\x82\x99.jpg";  // か + combining voiced mark
   make_dated_jpeg(dir.path() / u8("P/" + composed), exif_date);
   make_dated_jpeg(dir.path() / u8("P/" + decomposed), exif_date);
-  make_dated_jpeg(dir.path() / "P/other.jpg", exif_date);
+  make_dated_jpeg(dir.path() / u8("P/other.jpg"), exif_date);
   const std::string project_file = "{\"写真情報\": {\"" + composed + "\": {\"写真タイトル\": \"合成\"}, \"" + decomposed +
                                    "\": {\"写真タイトル\": \"分解\"}, \"other.jpg\": {\"代表写真\": true}}}";
   dir.write("P/工事写真台帳情報.txt", project_file);
@@ -209,7 +210,7 @@ TEST(ShootDateRenameWithDates, PhotosThatAreOneNameInNfcKeepTheirEntriesAndAreRe
   std::vector<std::string> expected{composed, decomposed, date + "[]{}_other.jpg", "工事写真台帳情報.txt"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(file_names_in(dir.path() / "P"), expected);
-  const std::string stored = read_file(dir.path() / "P/工事写真台帳情報.txt");
+  const std::string stored = read_text_file(dir.path() / u8("P/工事写真台帳情報.txt"));
   EXPECT_NE(stored.find("\"" + composed + "\": {\n            \"写真タイトル\": \"合成\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("\"" + decomposed + "\": {\n            \"写真タイトル\": \"分解\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("\"" + date + "[]{}_other.jpg\""), std::string::npos) << stored;

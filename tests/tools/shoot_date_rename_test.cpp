@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cerrno>
 #include <csignal>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "platform/interrupt_signal.h"
 #include "support/fifo_fixtures.h"
@@ -18,6 +24,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The system's own words after the Japanese reason.
+#ifdef _WIN32
+const std::string missing_detail = std::system_category().message(ERROR_FILE_NOT_FOUND);
+const std::string too_long_detail = std::generic_category().message(ENAMETOOLONG);
+#else
+const std::string missing_detail = "No such file or directory";
+const std::string too_long_detail = "File name too long";
+#endif
 
 const std::string question = "ファイル名に撮影日時を付加しますよろしいですか？";
 const std::string done_text = "撮影日時を付加しました";
@@ -181,7 +196,7 @@ TEST(ShootDateRename, PhotoThatVanishedAfterTheListFailsAndTheRunGoesOn) {
   ASSERT_EQ(report.failures.size(), 1u);
   EXPECT_EQ(host.errors, (std::vector<std::pair<std::string, std::string>>{
                              {"エラー", "1 件中 1 件を変更できませんでした\nIMG_9.jpg: " + report.failures[0].reason}}));
-  EXPECT_EQ(report.failures[0].reason, "見つかりません（No such file or directory）");
+  EXPECT_EQ(report.failures[0].reason, "見つかりません（" + missing_detail + "）");
 }
 
 // As root nothing is read-only; a name the file system cannot hold fails the rename as well.
@@ -193,7 +208,7 @@ TEST(ShootDateRename, NameTooLongOncePrefixedFailsWithAJapaneseReason) {
   RenameReport report = host.rename(dir.path() / "P");
   ASSERT_EQ(report.failures.size(), 1u);
   EXPECT_EQ(report.failures[0].name, name);
-  EXPECT_EQ(report.failures[0].reason, "名前が長すぎます（File name too long）");
+  EXPECT_EQ(report.failures[0].reason, "名前が長すぎます（" + too_long_detail + "）");
   ASSERT_EQ(host.errors.size(), 1u);
   std::string text = host.errors[0].second;
   text.erase(text.find(name), name.size());
@@ -216,7 +231,7 @@ TEST(ShootDateRename, WhenEveryPhotoFailsTheDialogAndStatusSaySoInTheLedgersOrde
   EXPECT_EQ(host.statuses.back(), "2 件中 2 件を変更できませんでした");
   EXPECT_TRUE(host.warnings.empty());
   EXPECT_TRUE(host.infos.empty());
-  const std::string reason = "名前が長すぎます（File name too long）";
+  const std::string reason = "名前が長すぎます（" + too_long_detail + "）";
   EXPECT_EQ(host.errors, (std::vector<std::pair<std::string, std::string>>{
                              {"エラー", "2 件中 2 件を変更できませんでした\n" + a + ": " + reason + "\n" + z + ": " + reason}}));
   EXPECT_TRUE(host.statuses[0].ends_with(" 変更失敗: " + a)) << host.statuses[0];

@@ -13,12 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each photo's path below `folder` as text; checks that its components spell the same path.
+// Each photo's path below `folder` as text with "/" between the names; checks that its
+// components spell the same path.
 std::vector<std::string> relative(const PhotoList& photos, const fs::path& folder) {
   std::vector<std::string> out;
-  const std::string prefix = utf8_of(folder) + "/";
   for (const auto& p : photos) {
-    const std::string text = utf8_of(p.path).substr(prefix.size());
+    const std::string text = generic_utf8_of(relative_to(p.path, folder));
     std::string joined;
     for (const std::string& c : p.components) joined += (joined.empty() ? "" : "/") + c;
     EXPECT_EQ(joined, text);
