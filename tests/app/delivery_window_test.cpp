@@ -93,7 +93,7 @@ TEST_F(DeliveryWindowTest, FindingsEndTheRunInTheDialog) {
   deliver();
   ASSERT_EQ(platform.dialogs.size(), 2u);
   EXPECT_EQ(platform.dialogs[1].kind, "error");
-  EXPECT_TRUE(text(platform.dialogs[1].text).starts_with("エラーがあるため、電子納品データは作成していません。\n\nエラー 1 件"))
+  EXPECT_TRUE(platform.dialogs[1].text.starts_with("エラーがあるため、電子納品データは作成していません。\n\nエラー 1 件"))
       << platform.dialogs[1].text;
   EXPECT_EQ(pictures().size(), 2u);  // the earlier delivery stays
   EXPECT_EQ(platform.shown.size(), 1u);

@@ -28,9 +28,9 @@ bool wait_for(const std::function<bool()>& done, int limit_ms) {
 TEST(PhotoViewFindings, WaitWhileAJobRunsAndFinishAfterIt) {
   ensure_application();  // the findings come to the window's thread through its event loop
   TempDir dir;
-  const std::filesystem::path project = dir.path() / "現場";
-  make_delivery_photo(project / "01_基礎" / "a.jpg", shaded(1));
-  make_delivery_photo(project / "01_基礎" / "b.jpg", shaded(2));
+  const std::filesystem::path project = dir.path() / u8("現場");
+  make_delivery_photo(project / u8("01_基礎") / "a.jpg", shaded(1));
+  make_delivery_photo(project / u8("01_基礎") / "b.jpg", shaded(2));
   std::atomic<bool> job_running = true;
   FindingsRunner runner([&job_running] { return job_running.load(); });
   std::optional<DeliveryReport> report;

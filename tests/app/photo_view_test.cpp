@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QTableWidget>
@@ -80,6 +81,16 @@ class PhotoViewTest : public WindowTest {
     auto* found = view.findChild<Control*>(name);
     EXPECT_NE(found, nullptr) << name;
     return found;
+  }
+  // F5, as the user presses it. Where Qt makes no native window (its offscreen platform on
+  // Windows) no window is ever active, so a window's shortcut cannot fire: the button instead.
+  void press_reload(PhotoView& view) {
+#ifdef _WIN32
+    control<QPushButton>(view, "photo_reload_button")->click();
+#else
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(&view, &f5);
+#endif
   }
   ordered_json project_object() const { return read_json_object(project / u8(project_file_name)); }
 
@@ -286,8 +297,7 @@ TEST_F(PhotoViewTest, FollowsTheMainWindowsFolderAndEntries) {
 TEST_F(PhotoViewTest, AVanishedPhotoLeavesTheViewAndItsEntryIsKeptAndReported) {
   PhotoView& view = opened();
   fs::remove(project / u8("02_躯体/c.jpg"));
-  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
-  QApplication::sendEvent(&view, &f5);
+  press_reload(view);
   ASSERT_TRUE(wait_until([&view] { return !view.findings_running(); }));
   EXPECT_FALSE(view.select_photo("02_躯体/c.jpg"));
   EXPECT_EQ(control<QTreeWidget>(view, "photo_tree")->topLevelItemCount(), 1);
@@ -546,8 +556,7 @@ TEST_F(PhotoViewTest, TheViewFollowsTheFolderThroughARenameAndAnEmptyReload) {
   // No photo left: the view empties, and an edit or the main window's entries touch nothing.
   fs::remove_all(project / u8("01_基礎"));
   fs::remove_all(project / u8("02_躯体"));
-  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
-  QApplication::sendEvent(&view, &f5);
+  press_reload(view);
   ASSERT_TRUE(wait_until([&view] { return !view.findings_running(); }));
   EXPECT_EQ(control<QTreeWidget>(view, "photo_tree")->topLevelItemCount(), 0);
   control<QCheckBox>(view, "photo_representative")->click();
