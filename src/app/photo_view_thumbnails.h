@@ -1,6 +1,6 @@
 #pragma once
-// Thumbnails for the photo view, made on worker threads: a photo's EXIF thumbnail when it has
-// one of at least thumbnail_size pixels, else a DCT-scaled decode, so no photo is decoded whole.
+// Thumbnails for the photo view, made on worker threads by the photo's thumbnail operation
+// (photo/thumbnail.h) and fitted to thumbnail_size for the list.
 #include <atomic>
 #include <deque>
 #include <filesystem>
