@@ -65,7 +65,7 @@ void MainWindow::build_menus() {
   build_layout_menu();
 }
 
-void MainWindow::build_status_bar(QWidget* central) {
+QWidget* MainWindow::build_status_bar(QWidget* central) {
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -83,6 +83,7 @@ void MainWindow::build_status_bar(QWidget* central) {
   row->addWidget(status_lbl_label, 0, Qt::AlignLeft | Qt::AlignTop);
   row->addStretch(1);
   column->addWidget(status_frm_bar);
+  return client;
 }
 
 void MainWindow::build_controls(QWidget* client) {

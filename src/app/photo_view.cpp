@@ -71,16 +71,8 @@ constexpr int visible_settle_ms = 50;
 constexpr int least_tree_width = 120;
 constexpr int least_tabs_width = 240;
 
-// The main window's entries that the pages and the delivery's fields show.
-const char* const main_entries[] = {"kouji_number_entry", "kouji_mei_entry", "kouji_kasyo_entry", "kouki_entry",
-                                    "sekousya_entry"};
 // Typing in the main window redraws the page once the typing pauses.
 constexpr int entries_settle_ms = 300;
-
-QString line_text(const MainWindow& main, const char* name) {
-  const auto* entry = main.findChild<QLineEdit*>(name);
-  return entry ? entry->text() : QString();
-}
 
 std::string s(const QString& text) { return text.toStdString(); }
 
@@ -141,7 +133,10 @@ QIcon placeholder_icon(bool error, bool warning, bool representative, bool exclu
 }  // namespace
 
 void show_photo_view(MainWindow& main) {
-  if (auto* view = main.findChild<PhotoView*>("photo_view")) {
+  // The view is a window of the main window's own.
+  for (QObject* child : main.children()) {
+    auto* view = qobject_cast<PhotoView*>(child);
+    if (!view) continue;
     view->show();
     view->raise();
     view->activateWindow();
@@ -180,11 +175,7 @@ void PhotoView::follow_main_entries() {
   settle->setSingleShot(true);
   settle->setInterval(entries_settle_ms);
   connect(settle, &QTimer::timeout, this, &PhotoView::main_entries_changed);
-  for (const char* name : main_entries)
-    if (auto* entry = main_.findChild<QLineEdit*>(name))
-      connect(entry, &QLineEdit::textChanged, settle, qOverload<>(&QTimer::start));
-  if (auto* shoot_date = main_.findChild<QCheckBox*>("shoot_date_check"))
-    connect(shoot_date, &QCheckBox::toggled, settle, qOverload<>(&QTimer::start));
+  connect(&main_, &MainWindow::entries_changed, settle, qOverload<>(&QTimer::start));
 }
 
 void PhotoView::follow_folder() {
@@ -194,8 +185,9 @@ void PhotoView::follow_folder() {
 }
 
 void PhotoView::main_entries_changed() {
-  const std::string place = s(line_text(main_, "kouji_kasyo_entry"));
-  const std::string kouki = s(line_text(main_, "kouki_entry"));
+  const EntrySnapshot entries = main_.field_entries();
+  const std::string& place = entries.kouji_kasyo;
+  const std::string& kouki = entries.kouki;
   if (current_photo_ >= 0) show_photo(current_photo_);
   else redraw_page();
   // 工事箇所 and 工期 are what the delivery's fields and checks take of them.
@@ -530,8 +522,9 @@ void PhotoView::apply(Scan scanned) {
   board_photo_ = -1;
   board_.reset();
   cached_order_.clear();
-  project_data_.place = s(line_text(main_, "kouji_kasyo_entry"));
-  kouki_ = s(line_text(main_, "kouki_entry"));
+  const EntrySnapshot entries = main_.field_entries();
+  project_data_.place = entries.kouji_kasyo;
+  kouki_ = entries.kouki;
 
   fill_tree();
   if (tree_->topLevelItemCount() > 0) tree_->setCurrentItem(tree_->topLevelItem(0));
@@ -800,13 +793,8 @@ void PhotoView::show_page(int photo, int page) {
   }
   PageLook look;
   look.labels = main_.state().labels;
-  look.entries.kouji_number = s(line_text(main_, "kouji_number_entry"));
-  look.entries.kouji_mei = s(line_text(main_, "kouji_mei_entry"));
-  look.entries.kouji_kasyo = s(line_text(main_, "kouji_kasyo_entry"));
-  look.entries.kouki = s(line_text(main_, "kouki_entry"));
-  look.entries.sekousya = s(line_text(main_, "sekousya_entry"));
-  const auto* shoot_date = main_.findChild<QCheckBox*>("shoot_date_check");
-  look.shoot_date = shoot_date && shoot_date->isChecked();
+  look.entries = main_.field_entries();
+  look.shoot_date = main_.shoot_date_shown();
   look.photo_entries = entries_;
   const double dpi = page_dpi();
   shown_dpi_ = dpi;
