@@ -34,7 +34,8 @@
 
 #include "app/main_window.h"
 #include "app/photo_view_fields.h"
-#include "app/photo_view_page.h"
+#include "app/photo_view_findings_pane.h"
+#include "app/photo_view_page_pane.h"
 #include "app/photo_view_sizes.h"
 #include "app/platform.h"
 #include "app/settings_file.h"
@@ -42,7 +43,6 @@
 #include "delivery/delivered_photo.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/entry_edit.h"
-#include "ledger/drawing.h"
 #include "ledger/memo_text.h"
 #include "photo/blackboard.h"
 #include "project/project_file.h"
@@ -58,11 +58,6 @@ constexpr std::size_t thumbnail_cache_size = 600;
 constexpr int thumbnails_ahead = 48;
 constexpr int photo_role = Qt::UserRole;
 
-const char* const filter_texts[] = {"エラー", "警告", "すべて"};
-
-const char* const fit_width_text = "幅に合わせる";
-constexpr int fit_width = 0;  // the zoom box's value for it; the others are percentages
-constexpr int refit_ms = 150;
 // A resize or a pane's move is kept this long after it settles.
 constexpr int sizes_settle_ms = 1000;
 // What comes into the thumbnails' view is asked for once the list has settled this long.
@@ -149,8 +144,7 @@ void show_photo_view(MainWindow& main) {
 PhotoView::PhotoView(MainWindow& main)
     : QWidget(&main, Qt::Window), main_(main), findings_([&main] { return main.state().is_running.load(); }) {
   setObjectName("photo_view");
-  // One page and one blackboard at a time: a newer selection drops what is still queued.
-  page_pool_.setMaxThreadCount(1);
+  // One blackboard at a time: a newer selection drops what is still queued.
   board_pool_.setMaxThreadCount(1);
   setAttribute(Qt::WA_DeleteOnClose);
   project_ = path_of_utf8(main.state().selected_parent_dir);
@@ -199,9 +193,7 @@ void PhotoView::main_entries_changed() {
 
 PhotoView::~PhotoView() {
   // The workers post their results to this view; none may still run once it is gone.
-  page_pool_.clear();
   board_pool_.clear();
-  page_pool_.waitForDone();
   board_pool_.waitForDone();
 }
 
@@ -264,23 +256,9 @@ void PhotoView::build() {
   thumbs_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(thumbs_, &QListView::customContextMenuRequested, this, &PhotoView::thumbnail_menu);
 
-  auto* findings_pane = new QWidget(middle);
-  auto* findings_column = new QVBoxLayout(findings_pane);
-  findings_column->setContentsMargins(0, 0, 0, 0);
-  findings_filter_ = new QComboBox(findings_pane);
-  findings_filter_->setObjectName("photo_findings_filter");
-  for (const char* text : filter_texts) findings_filter_->addItem(text);
-  findings_filter_->setCurrentIndex(2);
-  connect(findings_filter_, &QComboBox::currentIndexChanged, this, [this] { fill_findings_list(); });
-  findings_list_ = new QListWidget(findings_pane);
-  findings_list_->setObjectName("photo_findings");
-  findings_list_->setWordWrap(true);
-  connect(findings_list_, &QListWidget::itemActivated, this,
-          [this](QListWidgetItem* item) { select_photo(s(item->data(photo_role).toString())); });
-  connect(findings_list_, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { select_photo(s(item->data(photo_role).toString())); });
-  findings_column->addWidget(findings_filter_);
-  findings_column->addWidget(findings_list_);
+  auto* findings_pane = new FindingsPane(middle);
+  connect(findings_pane, &FindingsPane::photo_chosen, this, [this](const std::string& relative) { select_photo(relative); });
+  findings_pane_ = findings_pane;
   middle->setStretchFactor(0, 3);
   middle->setStretchFactor(1, 1);
 
@@ -288,30 +266,9 @@ void PhotoView::build() {
   tabs_->setObjectName("photo_tabs");
   tabs_->setMinimumWidth(least_tabs_width);
   splitter_->setChildrenCollapsible(false);
-  auto* page_tab = new QWidget(tabs_);
-  auto* page_column = new QVBoxLayout(page_tab);
-  zoom_ = new QComboBox(page_tab);
-  zoom_->setObjectName("photo_page_zoom");
-  // The whole width of the page in the pane first, so the page is seen at once.
-  zoom_->addItem(fit_width_text, fit_width);
-  for (int percent : {50, 75, 100, 150, 200}) zoom_->addItem(QString::number(percent) + "%", percent);
-  zoom_->setCurrentIndex(0);
-  connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { redraw_page(); });
-  page_scroll_ = new QScrollArea(page_tab);
-  page_ = new QLabel(page_scroll_);
-  page_->setObjectName("photo_page");
-  page_scroll_->setWidget(page_);
-  page_scroll_->setWidgetResizable(false);
-  page_column->addWidget(zoom_);
-  page_column->addWidget(page_scroll_, 1);
-  // A page fitted to the pane is drawn again once the pane's width settles.
-  refit_ = new QTimer(this);
-  refit_->setSingleShot(true);
-  refit_->setInterval(refit_ms);
-  connect(refit_, &QTimer::timeout, this, [this] {
-    if (zoom_->currentData().toInt() == fit_width && page_dpi() != shown_dpi_) redraw_page();
-  });
-  tabs_->addTab(page_tab, "台帳");
+  page_pane_ = new PagePane(tabs_);
+  connect(page_pane_, &PagePane::redraw_wanted, this, &PhotoView::redraw_page);
+  tabs_->addTab(page_pane_, "台帳");
 
   // The table and the editor share the tab by a splitter; the editor scrolls in a low window.
   auto* fields_tab = new QSplitter(Qt::Vertical, tabs_);
@@ -412,7 +369,7 @@ void PhotoView::build() {
   connect(sizes_settle_, &QTimer::timeout, this, &PhotoView::keep_sizes);
   connect(splitter_, &QSplitter::splitterMoved, this, [this] {
     sizes_settle_->start();
-    refit_->start();
+    page_pane_->refit_soon();
     visible_thumbnails_->start();
   });
 }
@@ -445,7 +402,7 @@ void PhotoView::closeEvent(QCloseEvent* event) {
 
 void PhotoView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (shown_dpi_ == 0) QTimer::singleShot(0, this, [this] { redraw_page(); });
+  if (!page_pane_->drawn()) QTimer::singleShot(0, this, [this] { redraw_page(); });
   // Once on its screen, with its frame known (a window manager tells it a little later), the
   // view fits that screen.
   for (int ms : {0, 500}) QTimer::singleShot(ms, this, [this] {
@@ -467,7 +424,7 @@ void PhotoView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!splitter_) return;
   if (isVisible()) sizes_settle_->start();
-  refit_->start();
+  page_pane_->refit_soon();
   visible_thumbnails_->start();
 }
 
@@ -516,9 +473,9 @@ void PhotoView::apply(Scan scanned) {
   // The findings of the scan before stay until the checks give new ones.
   mark_severities();
   // The indexes name other photos now, and a blackboard may have changed on disk.
-  ++page_serial_;
+  page_pane_->drop_pending();
   ++board_serial_;
-  page_pending_ = fields_pending_ = false;
+  fields_pending_ = false;
   board_photo_ = -1;
   board_.reset();
   cached_order_.clear();
@@ -530,7 +487,7 @@ void PhotoView::apply(Scan scanned) {
   if (tree_->topLevelItemCount() > 0) tree_->setCurrentItem(tree_->topLevelItem(0));
   else show_node(-1);
   if (current_photo_ < 0) show_photo(-1);
-  fill_findings_list();
+  findings_pane_->show_findings(findings_found_);
   if (!keep.empty()) select_photo(keep);
   // The checks start once the first screen of thumbnails is made.
   checks_pending_ = true;
@@ -706,7 +663,7 @@ void PhotoView::checks_done(const DeliveryReport& report) {
   checks_pending_ = false;
   findings_found_ = report.findings;
   mark_severities();
-  fill_findings_list();
+  findings_pane_->show_findings(findings_found_);
   list_->all_changed();
   if (current_photo_ >= 0) show_photo(current_photo_);
 }
@@ -718,27 +675,6 @@ void PhotoView::mark_severities() {
     if (found == photo_index_.end() || f.severity == Severity::note) continue;
     Severity& gravest = severity_[found->second];
     if (gravest != Severity::error) gravest = f.severity;
-  }
-}
-
-void PhotoView::fill_findings_list() {
-  findings_list_->clear();
-  const int filter = findings_filter_->currentIndex();
-  int errors = 0, warnings = 0;
-  for (const Finding& f : findings_found_) {
-    errors += f.severity == Severity::error;
-    warnings += f.severity == Severity::warning;
-  }
-  const int counts[] = {errors, warnings, static_cast<int>(findings_found_.size())};
-  for (int i = 0; i < 3; ++i)
-    findings_filter_->setItemText(i, q(std::string(filter_texts[i]) + " (" + std::to_string(counts[i]) + ")"));
-  for (const Finding& f : findings_found_) {
-    if (filter == 0 && f.severity != Severity::error) continue;
-    if (filter == 1 && f.severity != Severity::warning) continue;
-    auto* item = new QListWidgetItem(q(finding_line(f)), findings_list_);
-    item->setData(photo_role, q(f.photo));
-    if (f.severity == Severity::error) item->setForeground(QColor("#D32F2F"));
-    else if (f.severity == Severity::warning) item->setForeground(QColor("#B26A00"));
   }
 }
 
@@ -788,7 +724,7 @@ void PhotoView::show_page(int photo, int page) {
   shown_page_ = page;
   // Until the window is on screen the pane has no width to fit; it is drawn once shown.
   if (!isVisible()) {
-    shown_dpi_ = 0;
+    page_pane_->forget();
     return;
   }
   PageLook look;
@@ -796,51 +732,14 @@ void PhotoView::show_page(int photo, int page) {
   look.entries = main_.field_entries();
   look.shoot_date = main_.shoot_date_shown();
   look.photo_entries = entries_;
-  const double dpi = page_dpi();
-  shown_dpi_ = dpi;
-  // Drawn at the screen's own pixels, so a scaled display shows it sharp.
-  const double pixel_ratio = devicePixelRatioF();
   int outlined = photo;
   ViewModel on_page = photos_of_page(model_, page, outlined);
-  const int serial = ++page_serial_;
-  page_pending_ = true;
-  page_pool_.clear();
-  page_pool_.start([this, serial, on_page = std::move(on_page), look = std::move(look), dpi, pixel_ratio, page,
-                    outlined] {
-    QImage image;
-    QString failure;
-    try {
-      image = ledger_page_image(on_page, page, look, dpi * pixel_ratio, outlined);
-      image.setDevicePixelRatio(pixel_ratio);
-    } catch (const std::exception& e) {
-      failure = q(e.what());
-    }
-    QMetaObject::invokeMethod(
-        this, [this, serial, image = std::move(image), failure] { page_drawn(serial, image, failure); },
-        Qt::QueuedConnection);
-  });
-}
-
-double PhotoView::page_dpi() const {
-  const int percent = zoom_->currentData().toInt();
-  if (percent != fit_width) return 96.0 * percent / 100.0;
-  // The pane's width less a vertical scroll bar, which a page fitted to the width always has.
-  const int width = page_scroll_->width() - 2 * page_scroll_->frameWidth() -
-                    page_scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
-  return std::max(24.0, 72.0 * width / (model_.layout.page_width_mm() * mm_to_pt));
+  page_pane_->draw(std::move(on_page), page, std::move(look), outlined);
 }
 
 void PhotoView::redraw_page() {
   if (current_photo_ >= 0) show_page(current_photo_, model_.photos[static_cast<std::size_t>(current_photo_)].page);
   else show_page(-1, shown_page_);
-}
-
-void PhotoView::page_drawn(int serial, const QImage& image, const QString& failure) {
-  if (serial != page_serial_) return;  // drawn for an earlier selection
-  page_pending_ = false;
-  if (failure.isEmpty()) page_->setPixmap(QPixmap::fromImage(image));
-  else page_->setText(failure);
-  page_->adjustSize();
 }
 
 void PhotoView::read_blackboard_of(int photo) {
@@ -889,3 +788,5 @@ bool PhotoView::has_thumbnail(const std::string& relative) const {
   const auto found = photo_index_.find(relative);
   return found != photo_index_.end() && thumbnails_[found->second].has_value();
 }
+
+bool PhotoView::details_pending() const { return page_pane_->pending() || fields_pending_; }

@@ -78,7 +78,7 @@ class PhotoView : public QWidget {
   // Photo files the checks have read since the view opened.
   std::size_t photos_checked_from_files() const { return findings_.files_read(); }
   // Whether the selected photo's page or fields are still being prepared on a worker.
-  bool details_pending() const { return page_pending_ || fields_pending_; }
+  bool details_pending() const;
   // Whether the photo's thumbnail is made and held.
   bool has_thumbnail(const std::string& relative) const;
   // The photos the editor and the thumbnails' menu act on: those selected, in list order.
@@ -129,12 +129,8 @@ class PhotoView : public QWidget {
   void run_checks();
   void checks_done(const DeliveryReport& report);
   void mark_severities();
-  void fill_findings_list();
   void show_page(int photo, int page);
-  // The 台帳 tab's resolution: the zoom box's percentage of 96 dpi, or the pane's width.
-  double page_dpi() const;
   void redraw_page();
-  void page_drawn(int serial, const QImage& image, const QString& failure);
   void read_blackboard_of(int photo);
   void blackboard_read(int serial, int photo, const PhotoReading& reading);
   // Whether the editor may leave its photo: asked when a field holds a text the checks refuse.
@@ -183,11 +179,9 @@ class PhotoView : public QWidget {
   bool filling_editor_ = false;
   bool checks_pending_ = false;
   bool checks_after_thumbnails_ = false;
-  // The selected photo's page and blackboard come from workers; a result whose serial is not
-  // the latest is for an earlier selection and dropped.
-  int page_serial_ = 0;
+  // The selected photo's blackboard comes from a worker; a result whose serial is not the
+  // latest is for an earlier selection and dropped.
   int board_serial_ = 0;
-  bool page_pending_ = false;
   bool fields_pending_ = false;
   int board_photo_ = -1;  // the photo board_ was read from
   std::optional<Blackboard> board_;
@@ -199,7 +193,6 @@ class PhotoView : public QWidget {
   std::size_t entry_writes_ = 0;
   std::map<QLineEdit*, std::string PhotoEntry::*> text_members_;
   class QGroupBox* editor_ = nullptr;
-  QThreadPool page_pool_;
   QThreadPool board_pool_;
 
   ThumbnailLoader loader_;
@@ -209,16 +202,11 @@ class PhotoView : public QWidget {
   QTreeWidget* tree_ = nullptr;
   QListView* thumbs_ = nullptr;
   ThumbnailListModel* list_ = nullptr;
-  QComboBox* findings_filter_ = nullptr;
-  QListWidget* findings_list_ = nullptr;
+  class FindingsPane* findings_pane_ = nullptr;
   QTabWidget* tabs_ = nullptr;
-  QLabel* page_ = nullptr;
-  QComboBox* zoom_ = nullptr;
-  QScrollArea* page_scroll_ = nullptr;
-  QTimer* refit_ = nullptr;
+  class PagePane* page_pane_ = nullptr;
   QTimer* sizes_settle_ = nullptr;      // the sizes are kept once a resize or a pane's move settles
   QTimer* visible_thumbnails_ = nullptr;  // what comes into view is asked for once the list settles
-  double shown_dpi_ = 0;
   QTableWidget* fields_ = nullptr;
   QListWidget* photo_findings_ = nullptr;
   QCheckBox* excluded_ = nullptr;
