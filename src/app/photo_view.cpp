@@ -28,14 +28,13 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTransform>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "app/main_window.h"
 #include "app/photo_view_fields.h"
 #include "app/photo_view_findings_pane.h"
 #include "app/photo_view_page_pane.h"
+#include "app/photo_view_tree.h"
 #include "app/photo_view_sizes.h"
 #include "app/platform.h"
 #include "app/settings_file.h"
@@ -56,14 +55,12 @@ namespace {
 constexpr std::size_t thumbnail_cache_size = 600;
 // Thumbnails made beyond the last one in view, so that scrolling on finds them ready.
 constexpr int thumbnails_ahead = 48;
-constexpr int photo_role = Qt::UserRole;
 
 // A resize or a pane's move is kept this long after it settles.
 constexpr int sizes_settle_ms = 1000;
 // What comes into the thumbnails' view is asked for once the list has settled this long.
 constexpr int visible_settle_ms = 50;
-// The panes' least widths: the thumbnails hold two columns.
-constexpr int least_tree_width = 120;
+// The tabs' least width; the thumbnails hold two columns.
 constexpr int least_tabs_width = 240;
 
 // Typing in the main window redraws the page once the typing pauses.
@@ -203,19 +200,8 @@ void PhotoView::build() {
   splitter_->setObjectName("photo_view_splitter");
   column->addWidget(splitter_);
 
-  tree_ = new QTreeWidget(splitter_);
-  tree_->setObjectName("photo_tree");
-  tree_->setHeaderHidden(true);
-  tree_->setMinimumWidth(least_tree_width);
-  connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem* before) {
-    if (!item) return;
-    if (!may_leave_photo()) {
-      const QSignalBlocker quiet(tree_);
-      tree_->setCurrentItem(before);
-      return;
-    }
-    show_node(item->data(0, photo_role).toInt());
-  });
+  tree_ = new PhotoTree(splitter_, [this] { return may_leave_photo(); });
+  connect(tree_, &PhotoTree::node_chosen, this, &PhotoView::show_node);
 
   auto* middle = new QSplitter(Qt::Vertical, splitter_);
   thumbs_ = new QListView(middle);
@@ -381,7 +367,7 @@ void PhotoView::fit_to_screen() {
   // The window's frame lies around the size set here; once shown, the view fits again with it.
   const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
   const QSize available = on ? on->availableGeometry().size() - frame : QSize(1200, 760);
-  const QList<int> least{least_tree_width, thumbs_->minimumWidth(), least_tabs_width};
+  const QList<int> least{tree_->minimumWidth(), thumbs_->minimumWidth(), least_tabs_width};
   const ViewSizes sizes = fitted_view_sizes(kept != record.end() ? &*kept : nullptr, available, least);
   resize(sizes.window);
   splitter_->setSizes(sizes.panes);
@@ -483,9 +469,8 @@ void PhotoView::apply(Scan scanned) {
   project_data_.place = entries.kouji_kasyo;
   kouki_ = entries.kouki;
 
-  fill_tree();
-  if (tree_->topLevelItemCount() > 0) tree_->setCurrentItem(tree_->topLevelItem(0));
-  else show_node(-1);
+  tree_->fill(model_);
+  if (!tree_->choose_first()) show_node(-1);
   if (current_photo_ < 0) show_photo(-1);
   findings_pane_->show_findings(findings_found_);
   if (!keep.empty()) select_photo(keep);
@@ -495,48 +480,14 @@ void PhotoView::apply(Scan scanned) {
   QTimer::singleShot(0, this, [this] { start_checks_once_thumbnails_made(); });
 }
 
-void PhotoView::fill_tree() {
-  const QSignalBlocker quiet(tree_);
-  tree_->clear();
-  std::vector<QTreeWidgetItem*> items;
-  for (std::size_t i = 0; i < model_.nodes.size(); ++i) {
-    const ViewNode& node = model_.nodes[i];
-    auto* item = node.parent < 0 ? new QTreeWidgetItem(tree_)
-                                 : new QTreeWidgetItem(items[static_cast<std::size_t>(node.parent)]);
-    item->setText(0, q(node_caption(node)));
-    item->setData(0, photo_role, static_cast<int>(i));
-    items.push_back(item);
-  }
-  tree_->expandAll();
-}
-
 void PhotoView::refresh_tree_counts() {
-  std::vector<QTreeWidgetItem*> items;
-  for (QTreeWidgetItemIterator it(tree_); *it; ++it) items.push_back(*it);
-  if (items.size() == model_.nodes.size()) {
-    for (QTreeWidgetItem* item : items)
-      item->setText(0, q(node_caption(model_.nodes[static_cast<std::size_t>(item->data(0, photo_role).toInt())])));
-    return;
-  }
-  // A 除外 that joins or parts groups of the project folder's photos: the tree anew, on the
-  // node of the photo in hand.
   const int current = current_photo_;
   const int row = thumbs_->currentIndex().row();
-  fill_tree();
-  for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-    const ViewNode& node = model_.nodes[static_cast<std::size_t>((*it)->data(0, photo_role).toInt())];
-    if (current >= 0 && std::find(node.photos.begin(), node.photos.end(), static_cast<std::size_t>(current)) !=
-                            node.photos.end()) {
-      const QSignalBlocker quiet(tree_);
-      tree_->setCurrentItem(*it);
-      break;
-    }
-  }
-  if (QTreeWidgetItem* item = tree_->currentItem()) {
+  if (tree_->refresh_counts(model_, current)) return;
+  if (const int node = tree_->current_node(); node >= 0) {
     const QSignalBlocker quiet(thumbs_->selectionModel());
     std::vector<int> photos;
-    for (std::size_t i : model_.nodes[static_cast<std::size_t>(item->data(0, photo_role).toInt())].photos)
-      photos.push_back(static_cast<int>(i));
+    for (std::size_t i : model_.nodes[static_cast<std::size_t>(node)].photos) photos.push_back(static_cast<int>(i));
     list_->show(std::move(photos));
     if (row >= 0) thumbs_->setCurrentIndex(list_->index(list_->row_of(current)));
   }
@@ -682,17 +633,7 @@ bool PhotoView::select_photo(const std::string& relative) {
   const auto found = photo_index_.find(relative);
   if (found == photo_index_.end()) return false;
   const int index = static_cast<int>(found->second);
-  if (list_->row_of(index) < 0) {
-    // The top node holding the photo: its work type, or the first node.
-    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
-      QTreeWidgetItem* item = tree_->topLevelItem(i);
-      const ViewNode& node = model_.nodes[static_cast<std::size_t>(item->data(0, photo_role).toInt())];
-      if (std::find(node.photos.begin(), node.photos.end(), found->second) != node.photos.end()) {
-        tree_->setCurrentItem(item);
-        break;
-      }
-    }
-  }
+  if (list_->row_of(index) < 0) tree_->choose_top_node_of(model_, found->second);
   const int row = list_->row_of(index);
   if (row < 0) return false;
   thumbs_->setCurrentIndex(list_->index(row));

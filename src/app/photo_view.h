@@ -114,7 +114,6 @@ class PhotoView : public QWidget {
   void follow_main_entries();
   void main_entries_changed();
   void build();
-  void fill_tree();
   // The tree's counts after a 除外 changed; the tree anew when its nodes changed.
   void refresh_tree_counts();
   void show_node(int node);
@@ -199,7 +198,7 @@ class PhotoView : public QWidget {
   FindingsRunner findings_;
 
   QSplitter* splitter_ = nullptr;
-  QTreeWidget* tree_ = nullptr;
+  class PhotoTree* tree_ = nullptr;
   QListView* thumbs_ = nullptr;
   ThumbnailListModel* list_ = nullptr;
   class FindingsPane* findings_pane_ = nullptr;
