@@ -34,6 +34,7 @@
 #include "app/photo_view_fields.h"
 #include "app/photo_view_findings_pane.h"
 #include "app/photo_view_page_pane.h"
+#include "app/photo_view_thumbnail_pane.h"
 #include "app/photo_view_tree.h"
 #include "app/photo_view_sizes.h"
 #include "app/platform.h"
@@ -51,49 +52,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Thumbnails kept in memory; those longest out of view go first.
-constexpr std::size_t thumbnail_cache_size = 600;
-// Thumbnails made beyond the last one in view, so that scrolling on finds them ready.
-constexpr int thumbnails_ahead = 48;
-
 // A resize or a pane's move is kept this long after it settles.
 constexpr int sizes_settle_ms = 1000;
-// What comes into the thumbnails' view is asked for once the list has settled this long.
-constexpr int visible_settle_ms = 50;
-// The tabs' least width; the thumbnails hold two columns.
+// The tabs' least width.
 constexpr int least_tabs_width = 240;
 
 // Typing in the main window redraws the page once the typing pauses.
 constexpr int entries_settle_ms = 300;
 
 std::string s(const QString& text) { return text.toStdString(); }
-
-// A thumbnail with its marks: red for an error, amber for a warning, "黒" for a blackboard,
-// "代" for a 代表写真; faded when the photo is 除外.
-QPixmap marked(const QImage& image, bool error, bool warning, bool blackboard, bool representative, bool excluded) {
-  QPixmap pixmap(thumbnail_size, thumbnail_size);
-  pixmap.fill(QColor("#F0F0F0"));
-  QPainter painter(&pixmap);
-  if (!image.isNull())
-    painter.drawImage(QPoint((thumbnail_size - image.width()) / 2, (thumbnail_size - image.height()) / 2), image);
-  if (excluded) painter.fillRect(pixmap.rect(), QColor(255, 255, 255, 160));
-  int x = 4;
-  const auto badge = [&](const QColor& colour, const QString& text) {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(QRect(x, 4, 20, 20));
-    if (!text.isEmpty()) {
-      painter.setPen(Qt::white);
-      painter.drawText(QRect(x, 4, 20, 20), Qt::AlignCenter, text);
-    }
-    x += 24;
-  };
-  if (error) badge(QColor("#D32F2F"), "!");
-  else if (warning) badge(QColor("#FFA000"), "!");
-  if (blackboard) badge(QColor("#2E7D32"), "黒");
-  if (representative) badge(QColor("#1565C0"), "代");
-  return pixmap;
-}
 
 // The photos a page shows, in ledger order, so a worker draws it while the view's model may be
 // rebuilt; `outlined` becomes the outlined photo's index among them.
@@ -110,16 +77,6 @@ ViewModel photos_of_page(const ViewModel& model, int page, int& outlined) {
   }
   outlined = found;
   return on_page;
-}
-
-// The icon of a photo whose thumbnail is not made yet: one per set of marks, so a node of
-// thousands of photos opens without painting each.
-QIcon placeholder_icon(bool error, bool warning, bool representative, bool excluded) {
-  static std::map<int, QIcon> made;
-  const int key = error | warning << 1 | representative << 2 | excluded << 3;
-  auto [at, added] = made.try_emplace(key);
-  if (added) at->second = QIcon(marked(QImage(), error, warning, false, representative, excluded));
-  return at->second;
 }
 
 }  // namespace
@@ -151,7 +108,6 @@ PhotoView::PhotoView(MainWindow& main)
   std::future<Scan> scanning =
       std::async(std::launch::async, [this, layout = main.state().layout] { return scan(project_, *layout, loader_); });
   build();
-  connect(&loader_, &ThumbnailLoader::ready, this, &PhotoView::thumbnail_ready);
   connect(&findings_, &FindingsRunner::finished, this, &PhotoView::checks_done);
   follow_main_entries();
   connect(&main_, &MainWindow::project_folder_chosen, this, &PhotoView::follow_folder);
@@ -204,43 +160,11 @@ void PhotoView::build() {
   connect(tree_, &PhotoTree::node_chosen, this, &PhotoView::show_node);
 
   auto* middle = new QSplitter(Qt::Vertical, splitter_);
-  thumbs_ = new QListView(middle);
-  thumbs_->setObjectName("photo_thumbnails");
-  list_ = new ThumbnailListModel([this](int photo) { return look_of(photo); }, thumbs_);
-  thumbs_->setModel(list_);
-  thumbs_->setViewMode(QListView::IconMode);
-  thumbs_->setIconSize(QSize(thumbnail_size, thumbnail_size));
-  thumbs_->setGridSize(QSize(thumbnail_size + 24, thumbnail_size + 48));
-  thumbs_->setResizeMode(QListView::Adjust);
-  thumbs_->setMovement(QListView::Static);
-  thumbs_->setUniformItemSizes(true);
-  // Two columns at least, whatever the record or the splitter asks.
-  thumbs_->setMinimumWidth(2 * thumbs_->gridSize().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                           2 * thumbs_->frameWidth() + 8);
-  connect(thumbs_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current, const QModelIndex& before) {
-            if (!may_leave_photo()) {
-              const QSignalBlocker quiet(thumbs_->selectionModel());
-              thumbs_->selectionModel()->setCurrentIndex(before, QItemSelectionModel::ClearAndSelect);
-              thumbs_->viewport()->update();
-              return;
-            }
-            show_photo(list_->photo_at(current.isValid() ? current.row() : -1));
-          });
-  // However the rows came into view (scrolling, keys, a narrower pane that lays them out anew),
-  // they are asked for once the list settles.
-  visible_thumbnails_ = new QTimer(this);
-  visible_thumbnails_->setSingleShot(true);
-  visible_thumbnails_->setInterval(visible_settle_ms);
-  connect(visible_thumbnails_, &QTimer::timeout, this, [this] { request_visible_thumbnails(); });
-  const auto settle_visible = [this] { visible_thumbnails_->start(); };
-  connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, this, settle_visible);
-  connect(thumbs_->verticalScrollBar(), &QScrollBar::rangeChanged, this, settle_visible);
-  // Several photos at once: Ctrl/Shift and Ctrl+A (the node's photos) select them.
-  thumbs_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  connect(thumbs_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selection_changed(); });
-  thumbs_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(thumbs_, &QListView::customContextMenuRequested, this, &PhotoView::thumbnail_menu);
+  thumbs_ = new ThumbnailPane(middle, loader_, [this](int photo) { return marks_of(photo); }, [this] { return may_leave_photo(); });
+  connect(thumbs_, &ThumbnailPane::current_changed, this, &PhotoView::show_photo);
+  connect(thumbs_, &ThumbnailPane::selection_changed, this, &PhotoView::selection_changed);
+  connect(thumbs_, &ThumbnailPane::menu_requested, this, &PhotoView::thumbnail_menu);
+  connect(thumbs_, &ThumbnailPane::thumbnail_made, this, &PhotoView::thumbnail_made);
 
   auto* findings_pane = new FindingsPane(middle);
   connect(findings_pane, &FindingsPane::photo_chosen, this, [this](const std::string& relative) { select_photo(relative); });
@@ -356,7 +280,7 @@ void PhotoView::build() {
   connect(splitter_, &QSplitter::splitterMoved, this, [this] {
     sizes_settle_->start();
     page_pane_->refit_soon();
-    visible_thumbnails_->start();
+    thumbs_->settle_soon();
   });
 }
 
@@ -411,7 +335,7 @@ void PhotoView::resizeEvent(QResizeEvent* event) {
   if (!splitter_) return;
   if (isVisible()) sizes_settle_->start();
   page_pane_->refit_soon();
-  visible_thumbnails_->start();
+  thumbs_->settle_soon();
 }
 
 PhotoView::Scan PhotoView::scan(const fs::path& project, const LedgerLayout& layout, ThumbnailLoader& loader) {
@@ -455,7 +379,9 @@ void PhotoView::apply(Scan scanned) {
   editor_photos_.clear();
   photo_index_.clear();
   for (std::size_t i = 0; i < model_.photos.size(); ++i) photo_index_[model_.photos[i].relative] = i;
-  thumbnails_.assign(model_.photos.size(), std::nullopt);
+  std::vector<fs::path> paths;
+  for (const ViewPhoto& photo : model_.photos) paths.push_back(photo.record.path);
+  thumbs_->reset(std::move(paths));
   // The findings of the scan before stay until the checks give new ones.
   mark_severities();
   // The indexes name other photos now, and a blackboard may have changed on disk.
@@ -464,7 +390,6 @@ void PhotoView::apply(Scan scanned) {
   fields_pending_ = false;
   board_photo_ = -1;
   board_.reset();
-  cached_order_.clear();
   const EntrySnapshot entries = main_.field_entries();
   project_data_.place = entries.kouji_kasyo;
   kouki_ = entries.kouki;
@@ -481,29 +406,13 @@ void PhotoView::apply(Scan scanned) {
 }
 
 void PhotoView::refresh_tree_counts() {
-  const int current = current_photo_;
-  const int row = thumbs_->currentIndex().row();
-  if (tree_->refresh_counts(model_, current)) return;
-  if (const int node = tree_->current_node(); node >= 0) {
-    const QSignalBlocker quiet(thumbs_->selectionModel());
-    std::vector<int> photos;
-    for (std::size_t i : model_.nodes[static_cast<std::size_t>(node)].photos) photos.push_back(static_cast<int>(i));
-    list_->show(std::move(photos));
-    if (row >= 0) thumbs_->setCurrentIndex(list_->index(list_->row_of(current)));
-  }
+  if (tree_->refresh_counts(model_, current_photo_)) return;
+  if (const int node = tree_->current_node(); node >= 0) thumbs_->show_again(photos_of_node(node), current_photo_);
 }
 
 void PhotoView::show_node(int node) {
-  loader_.cancel();
-  std::vector<int> photos;
-  if (node >= 0)
-    for (std::size_t i : model_.nodes[static_cast<std::size_t>(node)].photos) photos.push_back(static_cast<int>(i));
-  thumbs_->selectionModel()->blockSignals(true);
-  list_->show(std::move(photos));
-  thumbs_->selectionModel()->blockSignals(false);
-  thumbs_->scrollToTop();  // a node opens at its first photo
-  request_first_thumbnails();
-  const std::vector<int>& shown = list_->photos();
+  thumbs_->show_photos(node >= 0 ? photos_of_node(node) : std::vector<int>{});
+  const std::vector<int>& shown = thumbs_->photos();
   // No photo is chosen in a node just opened: the editor holds nothing.
   show_photo(-1);
   if (node >= 0 && !shown.empty()) {
@@ -516,81 +425,33 @@ void PhotoView::show_node(int node) {
       }
     show_page(-1, title_page);
   }
-  // Once the list is laid out, what it shows goes first.
-  QTimer::singleShot(0, this, [this] { request_visible_thumbnails(); });
 }
 
-ThumbnailLook PhotoView::look_of(int index) const {
+std::vector<int> PhotoView::photos_of_node(int node) const {
+  std::vector<int> photos;
+  for (std::size_t i : model_.nodes[static_cast<std::size_t>(node)].photos) photos.push_back(static_cast<int>(i));
+  return photos;
+}
+
+ThumbnailMarks PhotoView::marks_of(int index) const {
   const ViewPhoto& photo = model_.photos[static_cast<std::size_t>(index)];
-  const bool error = severity_[static_cast<std::size_t>(index)] == Severity::error;
-  const bool warning = severity_[static_cast<std::size_t>(index)] == Severity::warning;
-  const std::optional<Thumbnail>& thumbnail = thumbnails_[static_cast<std::size_t>(index)];
   const PhotoEntry* entry = entries_.find(photo.relative);
-  const bool excluded = entry && entry->excluded;
-  const bool representative = entry && entry->representative.value_or(false);
-  ThumbnailLook look;
-  look.caption = q((photo.page < 0 ? std::string("除外") : ledger_number_text(photo.number)) + "\n" + photo.name);
-  look.tool_tip = q(photo.relative);
-  look.colour = excluded ? QColor("#A0A0A0") : QColor("#000000");
-  // The view shows the photo turned as the ledger places it.
-  const int turn = entry ? entry->ledger_turn : 0;
-  const QImage image =
-      thumbnail && turn != 0 ? thumbnail->image.transformed(QTransform().rotate(turn)) : thumbnail ? thumbnail->image : QImage();
-  look.icon = thumbnail ? QIcon(marked(image, error, warning, thumbnail->blackboard, representative, excluded))
-                        : placeholder_icon(error, warning, representative, excluded);
-  return look;
-}
-
-void PhotoView::request_thumbnail(int index) {
-  if (!thumbnails_[static_cast<std::size_t>(index)])
-    loader_.request(index, model_.photos[static_cast<std::size_t>(index)].record.path);
-}
-
-void PhotoView::request_first_thumbnails() {
-  // A list just shown is at its top: its first rows are those in view, before it is laid out.
-  const std::vector<int>& shown = list_->photos();
-  const std::size_t count = std::min(shown.size(), static_cast<std::size_t>(thumbnails_ahead));
-  for (std::size_t row = 0; row < count; ++row) request_thumbnail(shown[row]);
-}
-
-void PhotoView::request_visible_thumbnails() {
-  loader_.cancel();
-  const QRect view = thumbs_->viewport()->rect();
-  const std::vector<int>& shown = list_->photos();
-  const auto request = [this, &shown](int row) { request_thumbnail(shown[static_cast<std::size_t>(row)]); };
-  const int rows = static_cast<int>(shown.size());
-  int last_in_view = -1;
-  for (int row = 0; row < rows; ++row) {
-    if (!thumbs_->visualRect(list_->index(row)).intersects(view)) {
-      if (last_in_view >= 0) break;  // the rows in view are consecutive
-      continue;
-    }
-    request(row);
-    last_in_view = row;
-  }
-  // The workers take them in order: those in view first, then those just below.
-  const int end = std::min(rows, last_in_view + 1 + thumbnails_ahead);
-  for (int row = last_in_view + 1; row < end; ++row) request(row);
-}
-
-void PhotoView::thumbnail_ready(int index, const Thumbnail& thumbnail) {
-  if (index < 0 || static_cast<std::size_t>(index) >= thumbnails_.size()) return;
-  thumbnails_[static_cast<std::size_t>(index)] = thumbnail;
-  cached_order_.push_back(index);
-  if (cached_order_.size() > thumbnail_cache_size) {
-    const int oldest = cached_order_.front();
-    cached_order_.pop_front();
-    thumbnails_[static_cast<std::size_t>(oldest)].reset();
-    list_->changed(oldest);
-  }
-  list_->changed(index);
-  emit thumbnail_made();
+  ThumbnailMarks marks;
+  marks.error = severity_[static_cast<std::size_t>(index)] == Severity::error;
+  marks.warning = severity_[static_cast<std::size_t>(index)] == Severity::warning;
+  marks.excluded = entry && entry->excluded;
+  marks.representative = entry && entry->representative.value_or(false);
+  marks.caption = q((photo.page < 0 ? std::string("除外") : ledger_number_text(photo.number)) + "\n" + photo.name);
+  marks.tool_tip = q(photo.relative);
+  marks.colour = marks.excluded ? QColor("#A0A0A0") : QColor("#000000");
+  marks.turn = entry ? entry->ledger_turn : 0;
+  return marks;
 }
 
 void PhotoView::start_checks_once_thumbnails_made() {
   // The checks decode every photo on every core; the first screen of thumbnails goes first.
   if (!checks_after_thumbnails_) return;
-  if (loader_.busy()) {
+  if (thumbs_->loading()) {
     QTimer::singleShot(10, this, [this] { start_checks_once_thumbnails_made(); });
     return;
   }
@@ -615,7 +476,7 @@ void PhotoView::checks_done(const DeliveryReport& report) {
   findings_found_ = report.findings;
   mark_severities();
   findings_pane_->show_findings(findings_found_);
-  list_->all_changed();
+  thumbs_->all_changed();
   if (current_photo_ >= 0) show_photo(current_photo_);
 }
 
@@ -633,12 +494,8 @@ bool PhotoView::select_photo(const std::string& relative) {
   const auto found = photo_index_.find(relative);
   if (found == photo_index_.end()) return false;
   const int index = static_cast<int>(found->second);
-  if (list_->row_of(index) < 0) tree_->choose_top_node_of(model_, found->second);
-  const int row = list_->row_of(index);
-  if (row < 0) return false;
-  thumbs_->setCurrentIndex(list_->index(row));
-  thumbs_->scrollTo(list_->index(row));
-  return true;
+  if (!thumbs_->shows(index)) tree_->choose_top_node_of(model_, found->second);
+  return thumbs_->choose(index);
 }
 
 std::string PhotoView::selected_photo() const {
@@ -727,7 +584,11 @@ void PhotoView::show_fields(int photo) {
 
 bool PhotoView::has_thumbnail(const std::string& relative) const {
   const auto found = photo_index_.find(relative);
-  return found != photo_index_.end() && thumbnails_[found->second].has_value();
+  return found != photo_index_.end() && thumbs_->has_thumbnail(static_cast<int>(found->second));
 }
 
 bool PhotoView::details_pending() const { return page_pane_->pending() || fields_pending_; }
+
+std::size_t PhotoView::thumbnails_in_memory() const { return thumbs_->in_memory(); }
+
+bool PhotoView::thumbnails_loading() const { return thumbs_->loading(); }

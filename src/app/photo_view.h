@@ -70,9 +70,9 @@ class PhotoView : public QWidget {
   // far, as the thumbnail's menu does; false when the view does not show it.
   bool turn_photo(const std::string& relative, int degrees);
   // Thumbnails made and held in memory just now.
-  std::size_t thumbnails_in_memory() const { return cached_order_.size(); }
+  std::size_t thumbnails_in_memory() const;
   // Whether thumbnails asked for are still being made.
-  bool thumbnails_loading() const { return loader_.busy(); }
+  bool thumbnails_loading() const;
   // Whether the checks are asked for or running and their findings not yet shown.
   bool findings_running() const { return checks_pending_; }
   // Photo files the checks have read since the view opened.
@@ -118,12 +118,8 @@ class PhotoView : public QWidget {
   void refresh_tree_counts();
   void show_node(int node);
   void show_photo(int photo);
-  void request_visible_thumbnails();
-  void thumbnail_ready(int index, const Thumbnail& thumbnail);
-  ThumbnailLook look_of(int photo) const;
-  // Asks for the photo's thumbnail unless it is held already.
-  void request_thumbnail(int index);
-  void request_first_thumbnails();
+  std::vector<int> photos_of_node(int node) const;
+  struct ThumbnailMarks marks_of(int photo) const;
   void start_checks_once_thumbnails_made();
   void run_checks();
   void checks_done(const DeliveryReport& report);
@@ -155,7 +151,7 @@ class PhotoView : public QWidget {
   // After a write of the entries: the entries read again, the ledger's places where a 除外
   // changed, the marks and the checks.
   void entries_written();
-  void thumbnail_menu(const QPoint& at);
+  void thumbnail_menu(int clicked, const QPoint& at);
   // The sizes as they stand, into the settings record and the settings file.
   void keep_sizes();
   void fit_to_screen();
@@ -170,8 +166,6 @@ class PhotoView : public QWidget {
   std::string outside_period_ = outside_period_warning;  // the project file's "工期外の撮影日"
   Findings findings_found_;
   std::map<std::string, std::size_t> photo_index_;  // by relative path
-  std::vector<std::optional<Thumbnail>> thumbnails_;
-  std::deque<int> cached_order_;  // photos with a thumbnail in memory, oldest first
   std::vector<Severity> severity_;  // per photo, the gravest of its findings
   int current_photo_ = -1;
   int shown_page_ = -1;  // the ledger page the 台帳 tab shows
@@ -199,13 +193,11 @@ class PhotoView : public QWidget {
 
   QSplitter* splitter_ = nullptr;
   class PhotoTree* tree_ = nullptr;
-  QListView* thumbs_ = nullptr;
-  ThumbnailListModel* list_ = nullptr;
+  class ThumbnailPane* thumbs_ = nullptr;
   class FindingsPane* findings_pane_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   class PagePane* page_pane_ = nullptr;
   QTimer* sizes_settle_ = nullptr;      // the sizes are kept once a resize or a pane's move settles
-  QTimer* visible_thumbnails_ = nullptr;  // what comes into view is asked for once the list settles
   QTableWidget* fields_ = nullptr;
   QListWidget* photo_findings_ = nullptr;
   QCheckBox* excluded_ = nullptr;

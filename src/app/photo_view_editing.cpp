@@ -18,6 +18,7 @@
 #include "app/main_window.h"
 #include "app/photo_view.h"
 #include "app/photo_view_fields.h"
+#include "app/photo_view_thumbnail_pane.h"
 #include "app/platform.h"
 #include "app/window_look.h"
 #include "delivery/delivered_photo.h"
@@ -67,11 +68,7 @@ void PhotoView::build_edit_menu(QVBoxLayout& column) {
 }
 
 std::vector<int> PhotoView::selection() const {
-  std::vector<int> rows;
-  for (const QModelIndex& index : thumbs_->selectionModel()->selectedIndexes()) rows.push_back(index.row());
-  std::sort(rows.begin(), rows.end());
-  std::vector<int> photos;
-  for (int row : rows) photos.push_back(list_->photo_at(row));
+  std::vector<int> photos = thumbs_->selection();
   if (photos.empty() && current_photo_ >= 0) photos.push_back(current_photo_);
   return photos;
 }
@@ -319,7 +316,7 @@ void PhotoView::entries_written() {
     drawings_ = view_drawings(drawing_collection_, model_);
     refresh_tree_counts();
   }
-  list_->all_changed();
+  thumbs_->all_changed();
   editor_photos_.clear();  // filled anew from what was written
   if (current_photo_ >= 0) show_photo(current_photo_);
   run_checks();
@@ -333,11 +330,8 @@ bool PhotoView::turn_photo(const std::string& relative, int degrees) {
   return true;
 }
 
-void PhotoView::thumbnail_menu(const QPoint& at) {
-  const QModelIndex index = thumbs_->indexAt(at);
-  if (!index.isValid() || project_.empty()) return;
-  // The menu acts on the selection; a photo outside it is chosen alone first.
-  if (!thumbs_->selectionModel()->isSelected(index)) thumbs_->setCurrentIndex(index);
+void PhotoView::thumbnail_menu(int clicked_photo, const QPoint& at) {
+  if (project_.empty()) return;
   const std::vector<int> photos = selection();
   if (photos.empty()) return;
   std::vector<PhotoEntry> typed;
@@ -370,9 +364,9 @@ void PhotoView::thumbnail_menu(const QPoint& at) {
   menu.addSeparator();
   QAction* open = add("写真を開く", "photo_menu_open");
   QAction* folder = add("フォルダを開く", "photo_menu_folder");
-  const QAction* chosen = menu.exec(thumbs_->viewport()->mapToGlobal(at));
+  const QAction* chosen = menu.exec(at);
   if (!chosen) return;
-  const fs::path& clicked = model_.photos[static_cast<std::size_t>(list_->photo_at(index.row()))].record.path;
+  const fs::path& clicked = model_.photos[static_cast<std::size_t>(clicked_photo)].record.path;
   if (chosen == exclude) set_on_photos(photos, [excluded](PhotoEntry& e) { e.excluded = !excluded; });
   else if (chosen == mark) set_on_photos(photos, [representative](PhotoEntry& e) { e.representative = !representative; });
   else if (chosen == submit) set_on_photos(photos, [submission](PhotoEntry& e) { e.submission_frequency = !submission; });
