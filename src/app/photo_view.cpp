@@ -6,32 +6,19 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShowEvent>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStyle>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
-#include <QTransform>
 #include <QVBoxLayout>
 
 #include "app/main_window.h"
 #include "app/photo_view_fields.h"
+#include "app/photo_view_entry_editor.h"
 #include "app/photo_view_findings_pane.h"
 #include "app/photo_view_page_pane.h"
 #include "app/photo_view_thumbnail_pane.h"
@@ -43,7 +30,6 @@
 #include "delivery/delivered_photo.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/entry_edit.h"
-#include "ledger/memo_text.h"
 #include "photo/blackboard.h"
 #include "project/project_file.h"
 #include "platform/path_text.h"
@@ -59,8 +45,6 @@ constexpr int least_tabs_width = 240;
 
 // Typing in the main window redraws the page once the typing pauses.
 constexpr int entries_settle_ms = 300;
-
-std::string s(const QString& text) { return text.toStdString(); }
 
 // The photos a page shows, in ledger order, so a worker draws it while the view's model may be
 // rebuilt; `outlined` becomes the outlined photo's index among them.
@@ -180,79 +164,8 @@ void PhotoView::build() {
   connect(page_pane_, &PagePane::redraw_wanted, this, &PhotoView::redraw_page);
   tabs_->addTab(page_pane_, "台帳");
 
-  // The table and the editor share the tab by a splitter; the editor scrolls in a low window.
-  auto* fields_tab = new QSplitter(Qt::Vertical, tabs_);
-  fields_tab->setObjectName("photo_fields_split");
-  fields_tab->setChildrenCollapsible(false);
-  fields_ = new QTableWidget(0, 3, fields_tab);
-  fields_->setObjectName("photo_fields");
-  fields_->setHorizontalHeaderLabels({"項目", "値", "出典"});
-  fields_->horizontalHeader()->setStretchLastSection(true);
-  fields_->verticalHeader()->hide();
-  fields_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  fields_->setWordWrap(true);
-  fields_tab->addWidget(fields_);
-
-  auto* editor_scroll = new QScrollArea(fields_tab);
-  editor_scroll->setWidgetResizable(true);
-  editor_scroll->setFrameShape(QFrame::NoFrame);
-  auto* editor = new QGroupBox(photo_entries_key, editor_scroll);
-  editor_ = editor;
-  editor->setObjectName("photo_entry");
-  auto* form = new QFormLayout(editor);
-  const auto check = [&](const char* name, const char* text) {
-    auto* box = new QCheckBox(text, editor);
-    box->setObjectName(name);
-    connect(box, &QCheckBox::clicked, this, [this, box] { box_clicked(box); });
-    form->addRow(box);
-    return box;
-  };
-  excluded_ = check("photo_excluded", "除外");
-  representative_ = check("photo_representative", "代表写真");
-  submission_ = check("photo_submission", "提出頻度写真");
-  const auto field = [&](const char* name, const char* caption, TextRefusal refusal = text_refusal) {
-    auto* line = new QLineEdit(editor);
-    line->setObjectName(name);
-    auto* message = new QLabel(editor);
-    message->setObjectName(QString(name) + "_message");
-    set_text_colour(message, "#D32F2F");
-    message->hide();
-    messages_[line] = message;
-    refusals_[line] = refusal;
-    captions_[line] = caption;
-    connect(line, &QLineEdit::textEdited, this, [line, message, refusal] {
-      const std::optional<std::string> refused = refusal(s(line->text()));
-      message->setText(refused ? q(*refused) : QString());
-      message->setVisible(refused.has_value());
-    });
-    connect(line, &QLineEdit::editingFinished, this, [this, line] { field_left(line); });
-    form->addRow(caption, line);
-    form->addRow("", message);
-    return line;
-  };
-  major_class_ = field("photo_major_class", "写真-大分類", major_class_refusal);
-  photo_class_ = field("photo_class", "写真区分", photo_class_refusal);
-  work_type_ = field("photo_work_type", "工種");
-  title_ = field("photo_title", "写真タイトル");
-  place_ = field("photo_place", "撮影箇所");
-  note_ = field("photo_note", "請負者説明文");
-  management_ = field("photo_management", "施工管理値");
-  // The ledger's own: checked only for what the memo box cannot draw, never delivered.
-  ledger_note_ = field("photo_ledger_note", "台帳記事", ledger_note_refusal);
-  text_members_ = {{major_class_, &PhotoEntry::major_class}, {photo_class_, &PhotoEntry::photo_class},
-                   {work_type_, &PhotoEntry::work_type},     {title_, &PhotoEntry::title},
-                   {place_, &PhotoEntry::place},             {note_, &PhotoEntry::contractor_note},
-                   {management_, &PhotoEntry::management_value}, {ledger_note_, &PhotoEntry::ledger_note}};
-  save_message_ = new QLabel(editor);
-  save_message_->setObjectName("photo_save_message");
-  set_text_colour(save_message_, "#D32F2F");
-  form->addRow(save_message_);
-  save_message_->setWordWrap(true);
-  editor_scroll->setWidget(editor);
-  fields_tab->addWidget(editor_scroll);
-  fields_tab->setStretchFactor(0, 1);
-  fields_tab->setStretchFactor(1, 1);
-  tabs_->addTab(fields_tab, "電子納品");
+  editor_ = new EntryEditor(tabs_, [this](const EntryEditor::Set& set) { return set_on_photos(editor_photos_, set); });
+  tabs_->addTab(editor_, "電子納品");
 
   photo_findings_ = new QListWidget(tabs_);
   photo_findings_->setObjectName("photo_photo_findings");
@@ -372,7 +285,7 @@ void PhotoView::apply(Scan scanned) {
   project_data_.major_class_named = scanned.stored.major_class_named;
   outside_period_ = scanned.stored.outside_period;
   project_data_.major_class = scanned.stored.major_class;
-  save_message_->setText(q(scanned.failure));
+  editor_->say(scanned.failure);
   model_ = std::move(scanned.model);
   drawing_collection_ = std::move(scanned.drawings);
   drawings_ = view_drawings(drawing_collection_, model_);
@@ -506,7 +419,7 @@ void PhotoView::show_photo(int photo) {
   current_photo_ = photo;
   photo_findings_->clear();
   if (photo < 0) {
-    fields_->setRowCount(0);
+    editor_->clear_rows();
     fill_entry_editor(-1);
     return;
   }
@@ -542,7 +455,7 @@ void PhotoView::redraw_page() {
 
 void PhotoView::read_blackboard_of(int photo) {
   // Until the blackboard is read the fields would show another photo's values.
-  fields_->setRowCount(0);
+  editor_->clear_rows();
   fill_entry_editor(-1);
   const int serial = ++board_serial_;
   fields_pending_ = true;
@@ -576,7 +489,7 @@ void PhotoView::blackboard_read(int serial, int photo, const PhotoReading& readi
 void PhotoView::show_fields(int photo) {
   const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
   const bool excluded = shown.delivery_serial == 0;
-  show_delivered_rows(*fields_, excluded ? std::vector<SourcedField>{}
+  editor_->show_rows(excluded ? std::vector<SourcedField>{}
                                          : view_delivered_rows(shown, inputs_of(photo), facts_, drawings_),
                       excluded);
   fill_entry_editor(photo);

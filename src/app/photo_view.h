@@ -142,8 +142,6 @@ class PhotoView : public QWidget {
   PhotoEntry typed_entry(int photo, const FieldInputs& inputs) const;
   // The photo's inputs with its blackboard, read now when it is not in hand.
   FieldInputs inputs_read(int photo, std::optional<Blackboard>& board) const;
-  void field_left(QLineEdit* line);
-  void box_clicked(QCheckBox* box);
   // `set` on each photo's entry as the editor shows it, stored in one write through the project
   // file's one writer, kept for 元に戻す; false when refused.
   bool set_on_photos(const std::vector<int>& photos, const std::function<void(PhotoEntry&)>& set);
@@ -184,8 +182,6 @@ class PhotoView : public QWidget {
   std::vector<int> editor_photos_;  // the photos the entry editor holds
   EditHistory history_;
   std::size_t entry_writes_ = 0;
-  std::map<QLineEdit*, std::string PhotoEntry::*> text_members_;
-  class QGroupBox* editor_ = nullptr;
   QThreadPool board_pool_;
 
   ThumbnailLoader loader_;
@@ -198,21 +194,6 @@ class PhotoView : public QWidget {
   QTabWidget* tabs_ = nullptr;
   class PagePane* page_pane_ = nullptr;
   QTimer* sizes_settle_ = nullptr;      // the sizes are kept once a resize or a pane's move settles
-  QTableWidget* fields_ = nullptr;
+  class EntryEditor* editor_ = nullptr;
   QListWidget* photo_findings_ = nullptr;
-  QCheckBox* excluded_ = nullptr;
-  QCheckBox* representative_ = nullptr;
-  QCheckBox* submission_ = nullptr;
-  QLineEdit* major_class_ = nullptr;
-  QLineEdit* photo_class_ = nullptr;
-  QLineEdit* work_type_ = nullptr;
-  QLineEdit* title_ = nullptr;
-  QLineEdit* place_ = nullptr;
-  QLineEdit* note_ = nullptr;
-  QLineEdit* ledger_note_ = nullptr;
-  QLineEdit* management_ = nullptr;
-  std::map<QLineEdit*, QLabel*> messages_;
-  std::map<QLineEdit*, TextRefusal> refusals_;
-  std::map<QLineEdit*, std::string> captions_;
-  QLabel* save_message_ = nullptr;
 };
