@@ -4,13 +4,8 @@
 #include <future>
 
 #include <QAction>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QCloseEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -23,9 +18,7 @@
 #include "app/photo_view_page_pane.h"
 #include "app/photo_view_thumbnail_pane.h"
 #include "app/photo_view_tree.h"
-#include "app/photo_view_sizes.h"
 #include "app/platform.h"
-#include "app/settings_file.h"
 #include "app/window_look.h"
 #include "delivery/delivered_photo.h"
 #include "delivery/delivery_folder.h"
@@ -38,30 +31,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A resize or a pane's move is kept this long after it settles.
-constexpr int sizes_settle_ms = 1000;
 // The tabs' least width.
 constexpr int least_tabs_width = 240;
 
 // Typing in the main window redraws the page once the typing pauses.
 constexpr int entries_settle_ms = 300;
-
-// The photos a page shows, in ledger order, so a worker draws it while the view's model may be
-// rebuilt; `outlined` becomes the outlined photo's index among them.
-ViewModel photos_of_page(const ViewModel& model, int page, int& outlined) {
-  ViewModel on_page;
-  on_page.layout = model.layout;
-  on_page.page_count = model.page_count;
-  int found = -1;
-  for (std::size_t i = 0; i < model.photos.size(); ++i) {
-    const ViewPhoto& photo = model.photos[i];
-    if (photo.page != page && photo.title_page != page) continue;
-    if (static_cast<int>(i) == outlined) found = static_cast<int>(on_page.photos.size());
-    on_page.photos.push_back(photo);
-  }
-  outlined = found;
-  return on_page;
-}
 
 }  // namespace
 
@@ -185,70 +159,7 @@ void PhotoView::build() {
   build_edit_menu(*column);
 
   // The window's size and the panes' sizes as the settings record keeps them, fitted to the screen.
-  fit_to_screen();
-  sizes_settle_ = new QTimer(this);
-  sizes_settle_->setSingleShot(true);
-  sizes_settle_->setInterval(sizes_settle_ms);
-  connect(sizes_settle_, &QTimer::timeout, this, &PhotoView::keep_sizes);
-  connect(splitter_, &QSplitter::splitterMoved, this, [this] {
-    sizes_settle_->start();
-    page_pane_->refit_soon();
-    thumbs_->settle_soon();
-  });
-}
-
-void PhotoView::fit_to_screen() {
-  const nlohmann::ordered_json& record = main_.state().app_state;
-  const auto kept = record.find(photo_view_settings_key);
-  const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
-  // The window's frame lies around the size set here; once shown, the view fits again with it.
-  const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
-  const QSize available = on ? on->availableGeometry().size() - frame : QSize(1200, 760);
-  const QList<int> least{tree_->minimumWidth(), thumbs_->minimumWidth(), least_tabs_width};
-  const ViewSizes sizes = fitted_view_sizes(kept != record.end() ? &*kept : nullptr, available, least);
-  resize(sizes.window);
-  splitter_->setSizes(sizes.panes);
-}
-
-void PhotoView::keep_sizes() {
-  sizes_settle_->stop();
-  const nlohmann::ordered_json member = view_sizes_member({size(), splitter_->sizes()});
-  main_.state().app_state[photo_view_settings_key] = member;
-  // Only this member: the rest of the file is the main window's to write, before its jobs.
-  write_settings_member(path_of_utf8(main_.state().config_file_name), photo_view_settings_key, member);
-}
-
-void PhotoView::closeEvent(QCloseEvent* event) {
-  keep_sizes();
-  QWidget::closeEvent(event);
-}
-
-void PhotoView::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (!page_pane_->drawn()) QTimer::singleShot(0, this, [this] { redraw_page(); });
-  // Once on its screen, with its frame known (a window manager tells it a little later), the
-  // view fits that screen.
-  for (int ms : {0, 500}) QTimer::singleShot(ms, this, [this] {
-    const QRect area = screen() ? screen()->availableGeometry() : QRect();
-    if (area.isEmpty()) return;
-    const QSize frame = frameGeometry().size() - size();
-    if (width() + frame.width() > area.width() || height() + frame.height() > area.height())
-      resize(std::min(width(), area.width() - frame.width()), std::min(height(), area.height() - frame.height()));
-    QRect outer = frameGeometry();
-    if (!area.contains(outer)) {
-      outer.moveLeft(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() - outer.width() + 1)));
-      outer.moveTop(std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() - outer.height() + 1)));
-      move(outer.topLeft());
-    }
-  });
-}
-
-void PhotoView::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (!splitter_) return;
-  if (isVisible()) sizes_settle_->start();
-  page_pane_->refit_soon();
-  thumbs_->settle_soon();
+  follow_sizes();
 }
 
 PhotoView::Scan PhotoView::scan(const fs::path& project, const LedgerLayout& layout, ThumbnailLoader& loader) {
@@ -413,86 +324,6 @@ bool PhotoView::select_photo(const std::string& relative) {
 
 std::string PhotoView::selected_photo() const {
   return current_photo_ < 0 ? "" : model_.photos[static_cast<std::size_t>(current_photo_)].relative;
-}
-
-void PhotoView::show_photo(int photo) {
-  current_photo_ = photo;
-  photo_findings_->clear();
-  if (photo < 0) {
-    editor_->clear_rows();
-    fill_entry_editor(-1);
-    return;
-  }
-  const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
-  show_page(photo, shown.page);
-  if (board_photo_ == photo) show_fields(photo);
-  else read_blackboard_of(photo);
-  for (const Finding& f : findings_found_)
-    if (f.photo == shown.relative) photo_findings_->addItem(q(finding_line(f)));
-}
-
-void PhotoView::show_page(int photo, int page) {
-  shown_page_ = page;
-  // Until the window is on screen the pane has no width to fit; it is drawn once shown.
-  if (!isVisible()) {
-    page_pane_->forget();
-    return;
-  }
-  PageLook look;
-  look.labels = main_.state().labels;
-  look.entries = main_.field_entries();
-  look.shoot_date = main_.shoot_date_shown();
-  look.photo_entries = entries_;
-  int outlined = photo;
-  ViewModel on_page = photos_of_page(model_, page, outlined);
-  page_pane_->draw(std::move(on_page), page, std::move(look), outlined);
-}
-
-void PhotoView::redraw_page() {
-  if (current_photo_ >= 0) show_page(current_photo_, model_.photos[static_cast<std::size_t>(current_photo_)].page);
-  else show_page(-1, shown_page_);
-}
-
-void PhotoView::read_blackboard_of(int photo) {
-  // Until the blackboard is read the fields would show another photo's values.
-  editor_->clear_rows();
-  fill_entry_editor(-1);
-  const int serial = ++board_serial_;
-  fields_pending_ = true;
-  board_pool_.clear();
-  // The checks' own reading of the file (kept once they have read it): its blackboard and the
-  // facts the delivery takes its shoot date from.
-  board_pool_.start([this, serial, photo, readings = findings_.readings(),
-                     path = model_.photos[static_cast<std::size_t>(photo)].record.path] {
-    PhotoReading reading;
-    try {
-      reading = readings->of(path);
-    } catch (const std::exception&) {
-      reading.facts.format = PhotoFormat::unreadable;  // the checks say why
-    }
-    QMetaObject::invokeMethod(
-        this, [this, serial, photo, reading = std::move(reading)] { blackboard_read(serial, photo, reading); },
-        Qt::QueuedConnection);
-  });
-}
-
-void PhotoView::blackboard_read(int serial, int photo, const PhotoReading& reading) {
-  if (serial != board_serial_) return;  // read for an earlier selection
-  fields_pending_ = false;
-  board_photo_ = photo;
-  board_.reset();
-  if (reading.board.state == BlackboardReading::State::given) board_ = reading.board.blackboard;
-  facts_ = reading.facts;
-  if (photo == current_photo_) show_fields(photo);
-}
-
-void PhotoView::show_fields(int photo) {
-  const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
-  const bool excluded = shown.delivery_serial == 0;
-  editor_->show_rows(excluded ? std::vector<SourcedField>{}
-                                         : view_delivered_rows(shown, inputs_of(photo), facts_, drawings_),
-                      excluded);
-  fill_entry_editor(photo);
 }
 
 bool PhotoView::has_thumbnail(const std::string& relative) const {

@@ -150,6 +150,8 @@ class PhotoView : public QWidget {
   // changed, the marks and the checks.
   void entries_written();
   void thumbnail_menu(int clicked, const QPoint& at);
+  // The window's sizes (photo_view_window.cpp): fitted to the screen, and kept as they change.
+  void follow_sizes();
   // The sizes as they stand, into the settings record and the settings file.
   void keep_sizes();
   void fit_to_screen();
