@@ -54,7 +54,7 @@ void show_photo_view(MainWindow& main) {
 }
 
 PhotoView::PhotoView(MainWindow& main)
-    : QWidget(&main, Qt::Window), main_(main), findings_([&main] { return main.state().is_running.load(); }) {
+    : QWidget(&main, Qt::Window), main_(main), findings_([&main] { return main.worker_alive(); }) {
   setObjectName("photo_view");
   // One blackboard at a time: a newer selection drops what is still queued.
   board_pool_.setMaxThreadCount(1);
@@ -210,7 +210,7 @@ void PhotoView::apply(Scan scanned) {
   mark_severities();
   // The indexes name other photos now, and a blackboard may have changed on disk.
   page_pane_->drop_pending();
-  ++board_serial_;
+  board_request_.drop();
   fields_pending_ = false;
   board_photo_ = -1;
   board_.reset();

@@ -13,6 +13,7 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include "app/latest_request.h"
 #include "app/photo_view_findings.h"
 #include "app/photo_view_history.h"
 #include "app/photo_view_list.h"
@@ -172,9 +173,9 @@ class PhotoView : public QWidget {
   bool filling_editor_ = false;
   bool checks_pending_ = false;
   bool checks_after_thumbnails_ = false;
-  // The selected photo's blackboard comes from a worker; a result whose serial is not the
-  // latest is for an earlier selection and dropped.
-  int board_serial_ = 0;
+  // The selected photo's blackboard comes from a worker; a result of an earlier request is for
+  // an earlier selection and dropped.
+  LatestRequest board_request_;
   bool fields_pending_ = false;
   int board_photo_ = -1;  // the photo board_ was read from
   std::optional<Blackboard> board_;

@@ -72,7 +72,7 @@ void PhotoView::read_blackboard_of(int photo) {
   // Until the blackboard is read the fields would show another photo's values.
   editor_->clear_rows();
   fill_entry_editor(-1);
-  const int serial = ++board_serial_;
+  const int serial = board_request_.next();
   fields_pending_ = true;
   board_pool_.clear();
   // The checks' own reading of the file (kept once they have read it): its blackboard and the
@@ -92,7 +92,7 @@ void PhotoView::read_blackboard_of(int photo) {
 }
 
 void PhotoView::blackboard_read(int serial, int photo, const PhotoReading& reading) {
-  if (serial != board_serial_) return;  // read for an earlier selection
+  if (!board_request_.is_latest(serial)) return;  // read for an earlier selection
   fields_pending_ = false;
   board_photo_ = photo;
   board_.reset();

@@ -53,7 +53,7 @@ PagePane::~PagePane() {
 void PagePane::refit_soon() { refit_->start(); }
 
 void PagePane::drop_pending() {
-  ++serial_;
+  latest_.drop();
   pending_ = false;
 }
 
@@ -74,7 +74,7 @@ void PagePane::draw(ViewModel on_page, int page, PageLook look, int outlined) {
   shown_dpi_ = dpi_now;
   // Drawn at the screen's own pixels, so a scaled display shows it sharp.
   const double pixel_ratio = devicePixelRatioF();
-  const int serial = ++serial_;
+  const int serial = latest_.next();
   pending_ = true;
   pool_.clear();
   pool_.start([this, serial, on_page = std::move(on_page), look = std::move(look), dpi_now, pixel_ratio, page,
@@ -94,7 +94,7 @@ void PagePane::draw(ViewModel on_page, int page, PageLook look, int outlined) {
 }
 
 void PagePane::drawn_on_worker(int serial, const QImage& image, const QString& failure) {
-  if (serial != serial_) return;  // drawn for an earlier request
+  if (!latest_.is_latest(serial)) return;  // drawn for an earlier request
   pending_ = false;
   if (failure.isEmpty()) page_->setPixmap(QPixmap::fromImage(image));
   else page_->setText(failure);

@@ -5,6 +5,7 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include "app/latest_request.h"
 #include "app/photo_view_page.h"
 
 class QComboBox;
@@ -47,7 +48,7 @@ class PagePane : public QWidget {
   QTimer* refit_ = nullptr;
   double page_width_mm_ = 0;  // of the layout last drawn
   double shown_dpi_ = 0;
-  int serial_ = 0;
+  LatestRequest latest_;
   bool pending_ = false;
   QThreadPool pool_;  // one page at a time: a newer request drops what is still queued
 };
