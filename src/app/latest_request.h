@@ -1,6 +1,9 @@
 #pragma once
 // Requests answered on workers where the latest one wins: a result carries the ticket of its
-// request and is taken only while no newer request was made since. On the window's thread.
+// request and is taken only while no newer request was made since. Requests are made on the
+// window's thread; a worker may ask whether its ticket is still the latest before it starts.
+#include <atomic>
+
 class LatestRequest {
  public:
   // A new request's ticket; every earlier one is stale from now.
@@ -10,5 +13,5 @@ class LatestRequest {
   bool is_latest(int ticket) const { return ticket == latest_; }
 
  private:
-  int latest_ = 0;
+  std::atomic<int> latest_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,6 +38,13 @@ constexpr int least_tabs_width = 240;
 // Typing in the main window redraws the page once the typing pauses.
 constexpr int entries_settle_ms = 300;
 
+// With many cores one is left to the window's thread, which takes in and draws what the
+// workers make; with few, every core decodes.
+int thumbnail_workers() {
+  const int cores = QThread::idealThreadCount();
+  return cores >= 4 ? cores - 1 : std::max(1, cores);
+}
+
 }  // namespace
 
 void show_photo_view(MainWindow& main) {
@@ -54,10 +62,14 @@ void show_photo_view(MainWindow& main) {
 }
 
 PhotoView::PhotoView(MainWindow& main)
-    : QWidget(&main, Qt::Window), main_(main), findings_([&main] { return main.worker_alive(); }) {
+    : QWidget(&main, Qt::Window),
+      main_(main),
+      loader_(workers_, thumbnail_workers()),
+      findings_([&main] { return main.worker_alive(); }) {
   setObjectName("photo_view");
-  // One blackboard at a time: a newer selection drops what is still queued.
-  board_pool_.setMaxThreadCount(1);
+  // The thumbnails' workers, and one each for the page and the blackboard, so neither waits
+  // for a screen of thumbnails.
+  workers_.setMaxThreadCount(thumbnail_workers() + 2);
   setAttribute(Qt::WA_DeleteOnClose);
   project_ = path_of_utf8(main.state().selected_parent_dir);
   setWindowTitle(q("写真一覧 - " + main.state().kouji_mei));
@@ -103,9 +115,10 @@ void PhotoView::main_entries_changed() {
 }
 
 PhotoView::~PhotoView() {
-  // The workers post their results to this view; none may still run once it is gone.
-  board_pool_.clear();
-  board_pool_.waitForDone();
+  // The workers post their results to this view and its panes; none may still run once they
+  // are gone.
+  loader_.cancel();
+  workers_.waitForDone();
 }
 
 void PhotoView::build() {
@@ -134,7 +147,7 @@ void PhotoView::build() {
   tabs_->setObjectName("photo_tabs");
   tabs_->setMinimumWidth(least_tabs_width);
   splitter_->setChildrenCollapsible(false);
-  page_pane_ = new PagePane(tabs_);
+  page_pane_ = new PagePane(tabs_, workers_);
   connect(page_pane_, &PagePane::redraw_wanted, this, &PhotoView::redraw_page);
   tabs_->addTab(page_pane_, "台帳");
 

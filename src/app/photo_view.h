@@ -185,8 +185,9 @@ class PhotoView : public QWidget {
   std::vector<int> editor_photos_;  // the photos the entry editor holds
   EditHistory history_;
   std::size_t entry_writes_ = 0;
-  QThreadPool board_pool_;
 
+  // The view's workers: the thumbnails', and one each for the page and the blackboard.
+  QThreadPool workers_;
   ThumbnailLoader loader_;
   FindingsRunner findings_;
 

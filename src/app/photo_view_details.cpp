@@ -74,11 +74,11 @@ void PhotoView::read_blackboard_of(int photo) {
   fill_entry_editor(-1);
   const int serial = board_request_.next();
   fields_pending_ = true;
-  board_pool_.clear();
   // The checks' own reading of the file (kept once they have read it): its blackboard and the
   // facts the delivery takes its shoot date from.
-  board_pool_.start([this, serial, photo, readings = findings_.readings(),
-                     path = model_.photos[static_cast<std::size_t>(photo)].record.path] {
+  workers_.start([this, serial, photo, readings = findings_.readings(),
+                  path = model_.photos[static_cast<std::size_t>(photo)].record.path] {
+    if (!board_request_.is_latest(serial)) return;  // another photo was chosen meanwhile
     PhotoReading reading;
     try {
       reading = readings->of(path);

@@ -19,8 +19,7 @@ constexpr int refit_ms = 150;
 
 }  // namespace
 
-PagePane::PagePane(QWidget* parent) : QWidget(parent) {
-  pool_.setMaxThreadCount(1);
+PagePane::PagePane(QWidget* parent, QThreadPool& workers) : QWidget(parent), workers_(workers) {
   auto* column = new QVBoxLayout(this);
   zoom_ = new QComboBox(this);
   zoom_->setObjectName("photo_page_zoom");
@@ -42,12 +41,6 @@ PagePane::PagePane(QWidget* parent) : QWidget(parent) {
   connect(refit_, &QTimer::timeout, this, [this] {
     if (zoom_->currentData().toInt() == fit_width && dpi() != shown_dpi_) emit redraw_wanted();
   });
-}
-
-PagePane::~PagePane() {
-  // The worker posts its page to this pane; it may not still run once the pane is gone.
-  pool_.clear();
-  pool_.waitForDone();
 }
 
 void PagePane::refit_soon() { refit_->start(); }
@@ -76,9 +69,9 @@ void PagePane::draw(ViewModel on_page, int page, PageLook look, int outlined) {
   const double pixel_ratio = devicePixelRatioF();
   const int serial = latest_.next();
   pending_ = true;
-  pool_.clear();
-  pool_.start([this, serial, on_page = std::move(on_page), look = std::move(look), dpi_now, pixel_ratio, page,
-               outlined] {
+  workers_.start([this, serial, on_page = std::move(on_page), look = std::move(look), dpi_now, pixel_ratio, page,
+                  outlined] {
+    if (!latest_.is_latest(serial)) return;  // another page was asked for meanwhile
     QImage image;
     QString failure;
     try {

@@ -1,6 +1,7 @@
 #pragma once
 // The 台帳 tab of the photo view: a ledger page drawn on a worker at the zoom box's resolution
-// (96 dpi times its percentage, or the pane's width), the latest request winning.
+// (96 dpi times its percentage, or the pane's width), the latest request winning: a request
+// made stale before its worker starts is not drawn at all.
 #include <QImage>
 #include <QThreadPool>
 #include <QWidget>
@@ -17,8 +18,8 @@ class PagePane : public QWidget {
   Q_OBJECT
 
  public:
-  explicit PagePane(QWidget* parent);
-  ~PagePane() override;
+  // `workers` is the view's pool; the view waits for it before the pane goes.
+  PagePane(QWidget* parent, QThreadPool& workers);
 
   // Draws page `page` of `on_page`, a model holding the page's photos, with `outlined` the
   // index among them of the photo whose slot is framed (-1 for none); a drawing still queued
@@ -50,5 +51,5 @@ class PagePane : public QWidget {
   double shown_dpi_ = 0;
   LatestRequest latest_;
   bool pending_ = false;
-  QThreadPool pool_;  // one page at a time: a newer request drops what is still queued
+  QThreadPool& workers_;
 };

@@ -25,23 +25,26 @@ Thumbnail make_thumbnail(const std::filesystem::path& photo) {
   return {fitted(image_of(read.image)), read.from_exif, read.blackboard};
 }
 
-ThumbnailLoader::ThumbnailLoader(QObject* parent) : QObject(parent) {
-  // With many cores one is left to the window's thread, which takes in and draws what the
-  // workers make; with few, every core decodes.
-  const int cores = QThread::idealThreadCount();
-  pool_.setMaxThreadCount(cores >= 4 ? cores - 1 : std::max(1, cores));
-}
+ThumbnailLoader::ThumbnailLoader(QThreadPool& pool, int workers, QObject* parent)
+    : QObject(parent), pool_(pool), max_workers_(std::max(1, workers)) {}
 
 ThumbnailLoader::~ThumbnailLoader() {
+  // The workers hold `this`: the last of them is waited for.
   cancel();
-  pool_.waitForDone();
+  for (;;) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (workers_ == 0) break;
+    }
+    QThread::msleep(1);
+  }
 }
 
 void ThumbnailLoader::request(int index, const std::filesystem::path& photo) {
   const std::lock_guard lock(mutex_);
   if (!in_hand_.insert(index).second) return;
   queue_.push_back({index, photo});
-  if (workers_ < pool_.maxThreadCount()) {
+  if (workers_ < max_workers_) {
     ++workers_;
     // The destructor waits for the workers, so `this` outlives every task.
     pool_.start([this] { work(); });
