@@ -74,6 +74,11 @@ class MainWindow : public QMainWindow {
   // A menu entry found by its label, or nullptr.
   static QAction* find_menu_entry(QMenu* menu, const QString& label);
 
+  // The six project-data fields as they stand, for the pages and the delivery's fields.
+  EntrySnapshot field_entries() const;
+  // Whether "撮影日時を表示する" is checked.
+  bool shoot_date_shown() const;
+
  signals:
   // After a job has ended and its outcome is in the program state.
   void job_ended();
@@ -83,6 +88,8 @@ class MainWindow : public QMainWindow {
   void layout_chosen();
   // After a job that renamed or restored files in the project folder has ended.
   void files_changed();
+  // After a project-data field that the pages show, or the shoot-date check, changed.
+  void entries_changed();
 
  protected:
   // A folder tool or the delivery that runs stops at its next step.
@@ -96,7 +103,8 @@ class MainWindow : public QMainWindow {
   // Building the controls (main_window_controls.cpp).
   void build_menus();
   void build_controls(QWidget* client);
-  void build_status_bar(QWidget* central);
+  // The client area above the status bar, for the controls.
+  QWidget* build_status_bar(QWidget* central);
   // The folder choice (main_window_folder.cpp): its steps after the chooser, for a folder
   // picked there or dropped onto the window.
   void use_project_folder(const QString& chosen);
@@ -113,8 +121,6 @@ class MainWindow : public QMainWindow {
   bool ledger_stop_confirmed();
   // The request of a ledger job, from the controls as they stand.
   JobRequest ledger_request(RunKind kind);
-  // The six project-data fields as they stand.
-  EntrySnapshot field_entries() const;
   // The layout submenu (main_window_layout.cpp): a layout chosen there is kept in the project
   // file at once and the chosen work type counted again.
   void build_layout_menu();

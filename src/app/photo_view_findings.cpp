@@ -5,7 +5,7 @@
 
 namespace {
 
-// A host that shows nothing; between photos it waits out a ledger job and reads the stop.
+// A host that shows nothing; between photos it waits out a job of the main window and reads the stop.
 class QuietHost final : public Host {
  public:
   QuietHost(std::shared_ptr<std::atomic<bool>> stop, std::function<bool()> job_running)
@@ -40,7 +40,7 @@ void FindingsRunner::start(DeliveryRequest request) {
   request.check_only = true;
   request.readings = readings_;
   stop_ = std::make_shared<std::atomic<bool>>(false);
-  const int generation = ++generation_;
+  const int generation = latest_.next();
   running_ = true;
   thread_ = std::thread([this, request = std::move(request), stop = stop_, running = job_running_, generation] {
     QuietHost host(stop, running);
@@ -50,7 +50,7 @@ void FindingsRunner::start(DeliveryRequest request) {
     QMetaObject::invokeMethod(
         this,
         [this, generation, report = std::move(report)] {
-          if (generation != generation_) return;
+          if (!latest_.is_latest(generation)) return;
           running_ = false;
           emit finished(report);
         },

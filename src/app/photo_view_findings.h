@@ -1,7 +1,7 @@
 #pragma once
 // The delivery's checks over the whole project for the photo view, on a thread of their own:
-// only the checks, nothing is written. They wait while a ledger job runs and stop when the view
-// asks or goes.
+// only the checks, nothing is written. They wait while any job of the main window runs (a ledger
+// run, a folder tool such as the renaming, the delivery) and stop when the view asks or goes.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -9,13 +9,14 @@
 
 #include <QObject>
 
+#include "app/latest_request.h"
 #include "delivery/delivery_job.h"
 
 class FindingsRunner : public QObject {
   Q_OBJECT
 
  public:
-  // `job_running` tells whether a ledger job runs just now.
+  // `job_running` tells whether a job of the main window runs just now; asked on the checks' thread.
   explicit FindingsRunner(std::function<bool()> job_running, QObject* parent = nullptr);
   ~FindingsRunner() override;
 
@@ -39,6 +40,6 @@ class FindingsRunner : public QObject {
   std::thread thread_;
   // Kept across runs, so a run after an edit reads only the photos that changed.
   std::shared_ptr<PhotoReadings> readings_ = std::make_shared<PhotoReadings>();
-  int generation_ = 0;
+  LatestRequest latest_;
   bool running_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/photo_view_page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <optional>
 #include <vector>
@@ -10,10 +11,10 @@
 #include "graphics/ledger_font.h"
 #include "ledger/page_contents.h"
 #include "ledger/page_drawing.h"
-#include "photo/jpeg_decoder.h"
 #include "photo/photo_workspace.h"
 #include "photo/prepared_photo.h"
 #include "photo/rgb_image.h"
+#include "photo/thumbnail.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ namespace {
 // pixels wide: the preview shows the ledger's photo at a fraction of its size.
 QImage photo_pixels(const PreparedPhoto& photo, double width) {
   try {
-    JpegDecoder decoder(photo.jpeg.data(), photo.jpeg.size());
-    int denominator = 8;
-    while (denominator > 1 && decoder.width() / denominator < width) denominator /= 2;
-    RgbImage rgb;
-    decoder.read_rgb(denominator, rgb);
+    const RgbImage rgb = decoded_at_least(photo.jpeg.data(), photo.jpeg.size(), static_cast<int>(std::ceil(width)));
     return QImage(rgb.rgb.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888).copy();
   } catch (const std::exception&) {
     return {};

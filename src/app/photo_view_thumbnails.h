@@ -1,6 +1,6 @@
 #pragma once
-// Thumbnails for the photo view, made on worker threads: a photo's EXIF thumbnail when it has
-// one of at least thumbnail_size pixels, else a DCT-scaled decode, so no photo is decoded whole.
+// Thumbnails for the photo view, made on worker threads by the photo's thumbnail operation
+// (photo/thumbnail.h) and fitted to thumbnail_size for the list.
 #include <atomic>
 #include <deque>
 #include <filesystem>
@@ -25,14 +25,16 @@ struct Thumbnail {
 // has run.
 Thumbnail make_thumbnail(const std::filesystem::path& photo);
 
-// Runs make_thumbnail on one worker per core and hands each result to the window's thread.
+// Runs make_thumbnail on the view's workers (all but those kept for the page and the
+// blackboard) and hands each result to the window's thread.
 // The workers take the requests in the order asked; cancel() drops those not yet taken, so the
 // photos in view go first, and a photo asked for again while queued or in hand is not made twice.
 class ThumbnailLoader : public QObject {
   Q_OBJECT
 
  public:
-  explicit ThumbnailLoader(QObject* parent = nullptr);
+  // `pool` outlives the loader; the loader takes at most `workers` of its threads.
+  ThumbnailLoader(QThreadPool& pool, int workers, QObject* parent = nullptr);
   ~ThumbnailLoader() override;
 
   void request(int index, const std::filesystem::path& photo);
@@ -53,7 +55,8 @@ class ThumbnailLoader : public QObject {
   };
   void work();
 
-  QThreadPool pool_;
+  QThreadPool& pool_;
+  const int max_workers_;
   mutable std::mutex mutex_;
   std::deque<Request> queue_;  // guarded by mutex_
   std::set<int> in_hand_;      // queued or being made; guarded by mutex_
