@@ -17,6 +17,7 @@
 #include "app/button_colour.h"
 #include "app/folder_drop.h"
 #include "app/icon_data.h"
+#include "app/job_runner.h"
 #include "app/settings_file.h"
 #include "app/window_look.h"
 #include "platform/interrupt_signal.h"
@@ -35,8 +36,7 @@ bool on_thread_of(const QObject* object) { return QThread::currentThread() == ob
 
 MainWindow::MainWindow(std::string apptitle, std::string config_file_name, Platform& platform, WindowJobs jobs)
     : window_closed_(std::make_shared<std::atomic<bool>>(false)), platform_(platform), jobs_(std::move(jobs)),
-      worker_alive_(std::make_shared<std::atomic<int>>(0)),
-      shoot_date_shown_(std::make_shared<std::atomic<bool>>(false)) {
+      shoot_date_shown_(std::make_shared<std::atomic<bool>>(false)), runner_(std::make_unique<JobRunner>()) {
   state_.apptitle = std::move(apptitle);
   state_.config_file_name = std::move(config_file_name);
   state_.app_state = default_app_state();

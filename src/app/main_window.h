@@ -24,6 +24,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class InterruptCatcher;
+class JobRunner;
 class Platform;
 
 // The bodies of the jobs a test may script; the real ones otherwise.
@@ -112,7 +113,7 @@ class MainWindow : public QMainWindow {
   void fill_work_type_list();
   void show_captions();
   // Jobs and folder tools (main_window_jobs.cpp).
-  // Runs `job` on a worker thread, its status lines and events queued to this thread; what it
+  // Runs `job` on the runner's thread, its status lines and events queued to this thread; what it
   // returns then runs here, while the window lives. `stop` answers the job's stop requests
   // on the worker; `waiting`, when given, shows the job's waits here.
   void start_worker(std::function<bool()> stop, std::function<std::function<void()>(Host&)> job,
@@ -162,7 +163,6 @@ class MainWindow : public QMainWindow {
   std::shared_ptr<std::atomic<bool>> window_closed_;
   Platform& platform_;
   WindowJobs jobs_;
-  std::shared_ptr<std::atomic<int>> worker_alive_;  // workers not yet returned
   // The shoot-date check box, for the running job to read per photo.
   std::shared_ptr<std::atomic<bool>> shoot_date_shown_;
 
@@ -189,6 +189,8 @@ class MainWindow : public QMainWindow {
   QPushButton* btn_create = nullptr;
   QFrame* status_frm_bar = nullptr;
   QLabel* status_lbl_label = nullptr;
+  // The jobs' one worker thread; last, so it is joined before the rest of the window goes.
+  std::unique_ptr<JobRunner> runner_;
 };
 
 template <class Job, class Show>
