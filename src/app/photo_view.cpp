@@ -65,18 +65,19 @@ PhotoView::PhotoView(MainWindow& main)
     : QWidget(&main, Qt::Window),
       main_(main),
       loader_(workers_, thumbnail_workers()),
-      findings_([&main] { return main.worker_alive(); }) {
+      findings_([&main] { return main.worker_alive(); }, &workers_) {
   setObjectName("photo_view");
-  // The thumbnails' workers, and one each for the page and the blackboard, so neither waits
-  // for a screen of thumbnails.
-  workers_.setMaxThreadCount(thumbnail_workers() + 2);
+  // The thumbnails' workers, and one each for the page, the blackboard and the checks (the scan
+  // when the view opens), so none of them waits for a screen of thumbnails.
+  workers_.setMaxThreadCount(thumbnail_workers() + 3);
   setAttribute(Qt::WA_DeleteOnClose);
   project_ = path_of_utf8(main.state().selected_parent_dir);
   setWindowTitle(q("写真一覧 - " + main.state().kouji_mei));
   init_blackboard_reading();
-  // The folder is walked while the window's widgets are made.
-  std::future<Scan> scanning =
-      std::async(std::launch::async, [this, layout = main.state().layout] { return scan(project_, *layout, loader_); });
+  // The folder is walked on a worker while the window's widgets are made.
+  std::packaged_task<Scan()> scanning([this, layout = main.state().layout] { return scan(project_, *layout, loader_); });
+  std::future<Scan> scanned = scanning.get_future();
+  workers_.start([&scanning] { scanning(); });
   build();
   connect(&findings_, &FindingsRunner::finished, this, &PhotoView::checks_done);
   follow_main_entries();
@@ -84,7 +85,7 @@ PhotoView::PhotoView(MainWindow& main)
   connect(&main_, &MainWindow::layout_chosen, this, &PhotoView::reload);
   // Renamed or restored photos: edits must go to the names the folder has now.
   connect(&main_, &MainWindow::files_changed, this, &PhotoView::reload);
-  apply(scanning.get());
+  apply(scanned.get());
 }
 
 void PhotoView::follow_main_entries() {
@@ -118,6 +119,7 @@ PhotoView::~PhotoView() {
   // The workers post their results to this view and its panes; none may still run once they
   // are gone.
   loader_.cancel();
+  findings_.stop();
   workers_.waitForDone();
 }
 

@@ -75,7 +75,7 @@ void PagePane::draw(ViewModel on_page, int page, PageLook look, int outlined) {
     QImage image;
     QString failure;
     try {
-      image = ledger_page_image(on_page, page, look, dpi_now * pixel_ratio, outlined);
+      image = ledger_page_image(on_page, page, look, dpi_now * pixel_ratio, outlined, &workers_);
       image.setDevicePixelRatio(pixel_ratio);
     } catch (const std::exception& e) {
       failure = q(e.what());

@@ -43,7 +43,7 @@ ThumbnailLoader::~ThumbnailLoader() {
 void ThumbnailLoader::request(int index, const std::filesystem::path& photo) {
   const std::lock_guard lock(mutex_);
   if (!in_hand_.insert(index).second) return;
-  queue_.push_back({index, photo});
+  queue_.push_back({index, photo, generation_});
   if (workers_ < max_workers_) {
     ++workers_;
     // The destructor waits for the workers, so `this` outlives every task.
@@ -63,17 +63,16 @@ void ThumbnailLoader::work() {
       next = std::move(queue_.front());
       queue_.pop_front();
     }
-    const int generation = generation_;
     Thumbnail thumbnail = make_thumbnail(next.photo);
     {
       const std::lock_guard lock(mutex_);
-      if (generation == generation_) in_hand_.erase(next.index);
+      if (latest_.is_latest(next.generation)) in_hand_.erase(next.index);
     }
     // A result queued to a loader that is gone meanwhile is dropped by Qt with it.
     QMetaObject::invokeMethod(
         this,
-        [this, index = next.index, generation, thumbnail = std::move(thumbnail)] {
-          if (generation_ == generation) emit ready(index, thumbnail);
+        [this, index = next.index, generation = next.generation, thumbnail = std::move(thumbnail)] {
+          if (latest_.is_latest(generation)) emit ready(index, thumbnail);
         },
         Qt::QueuedConnection);
   }
@@ -89,7 +88,7 @@ void ThumbnailLoader::new_generation() {
   const std::lock_guard lock(mutex_);
   queue_.clear();
   in_hand_.clear();
-  ++generation_;
+  generation_ = latest_.next();
 }
 
 bool ThumbnailLoader::busy() const {

@@ -1,7 +1,6 @@
 #pragma once
 // Thumbnails for the photo view, made on worker threads by the photo's thumbnail operation
 // (photo/thumbnail.h) and fitted to thumbnail_size for the list.
-#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -12,6 +11,8 @@
 #include <QObject>
 #include <QThread>
 #include <QThreadPool>
+
+#include "app/latest_request.h"
 
 inline constexpr int thumbnail_size = 160;
 
@@ -52,6 +53,7 @@ class ThumbnailLoader : public QObject {
   struct Request {
     int index;
     std::filesystem::path photo;
+    int generation;  // the ticket of the generation it was asked in
   };
   void work();
 
@@ -61,5 +63,6 @@ class ThumbnailLoader : public QObject {
   std::deque<Request> queue_;  // guarded by mutex_
   std::set<int> in_hand_;      // queued or being made; guarded by mutex_
   int workers_ = 0;            // guarded by mutex_
-  std::atomic<int> generation_ = 0;
+  LatestRequest latest_;       // one ticket per generation
+  int generation_ = latest_.next();  // guarded by mutex_
 };
