@@ -191,8 +191,11 @@ PhotoView::Scan PhotoView::scan(const fs::path& project, const LedgerLayout& lay
   loader.new_generation();
   if (!scanned.model.nodes.empty()) {
     const std::vector<std::size_t>& first = scanned.model.nodes.front().photos;
-    for (std::size_t row = 0; row < first.size() && row < static_cast<std::size_t>(thumbnails_ahead); ++row)
-      loader.request(static_cast<int>(first[row]), scanned.model.photos[first[row]].record.path);
+    for (std::size_t row = 0; row < first.size() && row < static_cast<std::size_t>(thumbnails_ahead); ++row) {
+      const ViewPhoto& photo = scanned.model.photos[first[row]];
+      const PhotoEntry* entry = scanned.entries.find(photo.relative);
+      loader.request(static_cast<int>(first[row]), photo.record.path, entry ? entry->ledger_turn : 0);
+    }
   }
   // The drawings only number the delivered fields: walked once the thumbnails are asked for.
   scanned.drawings = collect_reference_drawings(project);

@@ -252,6 +252,7 @@ void PhotoView::entries_written() {
     refresh_tree_counts();
   }
   thumbs_->all_changed();
+  thumbs_->ask_turned();
   editor_photos_.clear();  // filled anew from what was written
   if (current_photo_ >= 0) show_photo(current_photo_);
   run_checks();

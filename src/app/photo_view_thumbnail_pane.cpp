@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
-#include <QTransform>
 
 namespace {
 
@@ -156,18 +155,25 @@ ThumbnailLook ThumbnailPane::look_of(int photo) const {
   look.caption = marks.caption;
   look.tool_tip = marks.tool_tip;
   look.colour = marks.colour;
-  // The view shows the photo turned as the ledger places it.
-  const QImage image = thumbnail && marks.turn != 0 ? thumbnail->image.transformed(QTransform().rotate(marks.turn))
-                       : thumbnail                 ? thumbnail->image
-                                                   : QImage();
-  look.icon = thumbnail ? QIcon(marked(image, marks.error, marks.warning, thumbnail->blackboard, marks.representative,
-                                       marks.excluded))
+  // Made turned as the ledger places the photo; after a turn the picture before it stays until
+  // the turned one comes.
+  look.icon = thumbnail ? QIcon(marked(thumbnail->image, marks.error, marks.warning, thumbnail->blackboard,
+                                       marks.representative, marks.excluded))
                         : placeholder_icon(marks.error, marks.warning, marks.representative, marks.excluded);
   return look;
 }
 
 void ThumbnailPane::request(int photo) {
-  if (!thumbnails_[static_cast<std::size_t>(photo)]) loader_.request(photo, paths_[static_cast<std::size_t>(photo)]);
+  const std::optional<Thumbnail>& held = thumbnails_[static_cast<std::size_t>(photo)];
+  const int turn = marks_of_(photo).turn;
+  if (!held || held->turn != turn) loader_.request(photo, paths_[static_cast<std::size_t>(photo)], turn);
+}
+
+void ThumbnailPane::ask_turned() {
+  for (int photo : list_->photos()) {
+    const std::optional<Thumbnail>& held = thumbnails_[static_cast<std::size_t>(photo)];
+    if (held && held->turn != marks_of_(photo).turn) request(photo);
+  }
 }
 
 void ThumbnailPane::request_first() {
@@ -207,5 +213,7 @@ void ThumbnailPane::ready(int photo, const Thumbnail& thumbnail) {
     list_->changed(oldest);
   }
   list_->changed(photo);
+  // Turned again while it was being made: it shows until the one of the turn now comes.
+  if (thumbnail.turn != marks_of_(photo).turn) request(photo);
   emit thumbnail_made();
 }

@@ -51,6 +51,8 @@ class ThumbnailPane : public QListView {
   void changed(int photo) { list_->changed(photo); }
   void all_changed() { list_->all_changed(); }
   bool has_thumbnail(int photo) const;
+  // The shown photos whose 台帳の回転 changed are asked for again, their pictures kept meanwhile.
+  void ask_turned();
   std::size_t in_memory() const { return cached_order_.size(); }
   bool loading() const { return loader_.busy(); }
   // What is in view is asked for once the list settles (its size or the window's changed).

@@ -19,10 +19,10 @@ QImage image_of(const RgbImage& rgb) {
 
 }  // namespace
 
-Thumbnail make_thumbnail(const std::filesystem::path& photo) {
+Thumbnail make_thumbnail(const std::filesystem::path& photo, int turn) {
   // A photo that cannot be read or decoded shows as an empty frame; its findings say why.
-  const PhotoThumbnail read = read_photo_thumbnail(photo, thumbnail_size);
-  return {fitted(image_of(read.image)), read.from_exif, read.blackboard};
+  const PhotoThumbnail read = read_photo_thumbnail(photo, thumbnail_size, turn);
+  return {fitted(image_of(read.image)), read.from_exif, read.blackboard, turn};
 }
 
 ThumbnailLoader::ThumbnailLoader(QThreadPool& pool, int workers, QObject* parent)
@@ -40,10 +40,10 @@ ThumbnailLoader::~ThumbnailLoader() {
   }
 }
 
-void ThumbnailLoader::request(int index, const std::filesystem::path& photo) {
+void ThumbnailLoader::request(int index, const std::filesystem::path& photo, int turn) {
   const std::lock_guard lock(mutex_);
   if (!in_hand_.insert(index).second) return;
-  queue_.push_back({index, photo, generation_});
+  queue_.push_back({index, photo, turn, generation_});
   if (workers_ < max_workers_) {
     ++workers_;
     // The destructor waits for the workers, so `this` outlives every task.
@@ -63,7 +63,7 @@ void ThumbnailLoader::work() {
       next = std::move(queue_.front());
       queue_.pop_front();
     }
-    Thumbnail thumbnail = make_thumbnail(next.photo);
+    Thumbnail thumbnail = make_thumbnail(next.photo, next.turn);
     {
       const std::lock_guard lock(mutex_);
       if (latest_.is_latest(next.generation)) in_hand_.erase(next.index);

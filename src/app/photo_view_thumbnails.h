@@ -20,11 +20,12 @@ struct Thumbnail {
   QImage image;         // at most thumbnail_size on its longer side; null when it cannot be made
   bool from_exif = false;
   bool blackboard = false;  // the photo carries an electronic blackboard
+  int turn = 0;             // the 台帳の回転 it is turned by, degrees clockwise
 };
 
-// Makes one photo's thumbnail; never throws. Safe on any thread once init_blackboard_reading
-// has run.
-Thumbnail make_thumbnail(const std::filesystem::path& photo);
+// Makes one photo's thumbnail, upright and turned by its entry's 台帳の回転 `turn`; never throws.
+// Safe on any thread once init_blackboard_reading has run.
+Thumbnail make_thumbnail(const std::filesystem::path& photo, int turn = 0);
 
 // Runs make_thumbnail on the view's workers (all but those kept for the page and the
 // blackboard) and hands each result to the window's thread.
@@ -38,7 +39,8 @@ class ThumbnailLoader : public QObject {
   ThumbnailLoader(QThreadPool& pool, int workers, QObject* parent = nullptr);
   ~ThumbnailLoader() override;
 
-  void request(int index, const std::filesystem::path& photo);
+  // `turn` is the entry's 台帳の回転 the thumbnail is to be turned by.
+  void request(int index, const std::filesystem::path& photo, int turn = 0);
   // Drops the requests not yet taken.
   void cancel();
   // Drops them too, and a result of an earlier generation is never delivered.
@@ -53,6 +55,7 @@ class ThumbnailLoader : public QObject {
   struct Request {
     int index;
     std::filesystem::path photo;
+    int turn;
     int generation;  // the ticket of the generation it was asked in
   };
   void work();

@@ -56,7 +56,7 @@ void turn(RgbImage& image, PhotoTurn turn) {
 
 }  // namespace
 
-PhotoThumbnail read_photo_thumbnail(const std::filesystem::path& photo, int size) {
+PhotoThumbnail read_photo_thumbnail(const std::filesystem::path& photo, int size, int ledger_turn) {
   PhotoThumbnail thumbnail;
   try {
     // One opening: the headers first, and the whole photo only when they hold no thumbnail.
@@ -67,7 +67,7 @@ PhotoThumbnail read_photo_thumbnail(const std::filesystem::path& photo, int size
     if (looks_like_jpeg(head.data(), head.size())) {
       const JpegMetadata metadata = read_jpeg_metadata(file);
       thumbnail.blackboard = blackboard_of_packet(metadata.xmp).state == BlackboardReading::State::given;
-      orientation = turn_of_orientation(exif_orientation(metadata.exif));
+      orientation = turned_further(turn_of_orientation(exif_orientation(metadata.exif)), ledger_turn);
       thumbnail.image = exif_thumbnail(metadata.exif, size);
       thumbnail.from_exif = !thumbnail.image.rgb.empty();
       if (thumbnail.from_exif) {
@@ -86,6 +86,7 @@ PhotoThumbnail read_photo_thumbnail(const std::filesystem::path& photo, int size
       thumbnail.image = exif_thumbnail(exif_block_of(bytes.data(), bytes.size()), size);
       thumbnail.from_exif = !thumbnail.image.rgb.empty();
       if (!thumbnail.from_exif) decode_heic(bytes.data(), bytes.size(), thumbnail.image);
+      turn(thumbnail.image, turned_further({}, ledger_turn));
     } else {
       thumbnail.failure = "JPEGでもHEICでもありません";
     }

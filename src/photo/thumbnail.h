@@ -8,7 +8,7 @@
 #include "photo/rgb_image.h"
 
 struct PhotoThumbnail {
-  // Upright as the ledger places the photo (a JPEG's EXIF Orientation applied), at least the
+  // Upright as the ledger places the photo (a JPEG's EXIF Orientation, then 台帳の回転), at least the
   // asked size on its longer side unless the photo is smaller; empty when `failure` says why.
   RgbImage image;
   bool from_exif = false;
@@ -16,9 +16,10 @@ struct PhotoThumbnail {
   std::string failure;
 };
 
-// One photo's thumbnail of at least `size` pixels on its longer side; never throws. Safe on
-// any thread once init_blackboard_reading has run.
-PhotoThumbnail read_photo_thumbnail(const std::filesystem::path& photo, int size);
+// One photo's thumbnail of at least `size` pixels on its longer side, turned further by
+// `ledger_turn` degrees clockwise (the entry's 台帳の回転) once upright, as the ledger places it;
+// never throws. Safe on any thread once init_blackboard_reading has run.
+PhotoThumbnail read_photo_thumbnail(const std::filesystem::path& photo, int size, int ledger_turn = 0);
 
 // A JPEG's pixels (of a prepared photo, say) decoded at the DCT scale that keeps them at least
 // `least_width` wide. Throws std::runtime_error on damaged data.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 #include "photo/blackboard.h"
@@ -49,4 +50,32 @@ TEST(ThumbnailOperation, GivesAReasonInsteadOfAPicture) {
     EXPECT_TRUE(none.image.rgb.empty()) << broken;
     EXPECT_FALSE(none.failure.empty()) << broken;
   }
+}
+
+// The entry's 台帳の回転 comes turned in the picture itself, clockwise, after the upright one.
+TEST(ThumbnailOperation, TurnsByTheLedgersTurn) {
+  init_blackboard_reading();
+  TempDir dir;
+  const fs::path photo = make_jpeg(dir.path() / "photo.jpg", 1600, 1200);
+  const RgbImage upright = read_photo_thumbnail(photo, 160).image;
+  ASSERT_EQ(upright.width, 200);
+  const auto at = [](const RgbImage& image, int x, int y) {
+    const std::size_t i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                               static_cast<std::size_t>(x));
+    return std::array<unsigned char, 3>{image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]};
+  };
+  const int w = upright.width, h = upright.height;
+  const struct {
+    int degrees, width, height;
+    int x, y;  // where the upright picture's top-left pixel lands
+  } cases[] = {{0, 200, 150, 0, 0}, {90, 150, 200, 149, 0}, {180, 200, 150, 199, 149}, {270, 150, 200, 0, 199}};
+  for (const auto& c : cases) {
+    const PhotoThumbnail turned = read_photo_thumbnail(photo, 160, c.degrees);
+    ASSERT_EQ(turned.image.width, c.width) << c.degrees;
+    ASSERT_EQ(turned.image.height, c.height) << c.degrees;
+    EXPECT_EQ(at(turned.image, c.x, c.y), at(upright, 0, 0)) << c.degrees;
+  }
+  // A turn by 90 moves the upright picture's right edge to the bottom.
+  const RgbImage quarter = read_photo_thumbnail(photo, 160, 90).image;
+  EXPECT_EQ(at(quarter, 0, w - 1), at(upright, w - 1, h - 1));
 }
