@@ -1,10 +1,11 @@
 #pragma once
 // The delivery's checks over the whole project for the photo view, on a worker of a pool: only
-// the checks, nothing is written; one run at a time, a run made stale before it starts not run. They wait while any job of the main window runs (a ledger
-// run, a folder tool such as the renaming, the delivery) and stop when the view asks or goes.
+// the checks, nothing is written; one run at a time, and a run made stale before it starts is
+// not run. They wait while any job of the main window runs (a ledger run, a folder tool such as
+// the renaming, the delivery) and stop when the view asks or goes.
 #include <atomic>
-#include <functional>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -19,8 +20,10 @@ class FindingsRunner : public QObject {
 
  public:
   // `job_running` tells whether a job of the main window runs just now; asked on the checks'
-  // worker. The runs take a thread of `pool` (Qt's global one when none), which outlives the runner.
-  explicit FindingsRunner(std::function<bool()> job_running, QThreadPool* pool = nullptr, QObject* parent = nullptr);
+  // worker. The runs take a thread of `pool` (Qt's global one when none), which outlives the
+  // runner.
+  explicit FindingsRunner(std::function<bool()> job_running, QThreadPool* pool = nullptr,
+                          QObject* parent = nullptr);
   ~FindingsRunner() override;
 
   // Stops a run in hand and starts one for `request` (made check-only).
