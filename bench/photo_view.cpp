@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -87,7 +88,8 @@ int time_page(const std::filesystem::path& project, int page, int runs) {
   for (int run = 0; run < runs; ++run) {
     QElapsedTimer timer;
     timer.start();
-    const QImage image = ledger_page_image(model, page, look, 72.0, 0);  // the opening zoom, 75 %
+    // The opening zoom, 75 %, its photos prepared beside it on free threads as the 台帳 tab does.
+    const QImage image = ledger_page_image(model, page, look, 72.0, 0, QThreadPool::globalInstance());
     preview.push_back(timer.nsecsElapsed() / 1e6);
     if (image.isNull()) return 1;
 

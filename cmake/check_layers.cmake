@@ -1,8 +1,39 @@
 # Fails when a file under src/ includes a folder that its layer may not use (README,
 # "Architecture"): a file includes its own folder and the layers below its own, never a higher
-# layer nor a sibling folder of its layer. host/ stands beside the layers: the jobs and the front
+# layer nor a sibling folder of its layer; a front end includes only the core's faces. host/ stands beside the layers: the jobs and the front
 # ends include it, and it includes only what lies below the jobs.
 #   cmake -DSOURCE_DIR=<the folder that holds src/> -P check_layers.cmake
+
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
+
+# A front end includes the core through its faces only: the headers below, and no other of the
+# core's folders. The decoders, the drawing and the walk stay behind them.
+set(faces_of_app
+  # the jobs: request, host, outcome
+  host/host.h ledger/ledger_job.h delivery/delivery_job.h tools/backup_archive.h
+  tools/restore_archive.h tools/shoot_date_rename.h
+  # the delivery's record of a photo, its checks and its fields, as the photo view shows them
+  delivery/delivered_photo.h delivery/delivery_checks.h delivery/delivery_folder.h
+  delivery/drawing_fields.h delivery/entry_edit.h delivery/field_sources.h
+  delivery/findings_overview.h delivery/photo_facts.h delivery/photo_readings.h
+  # the page model: the layouts, the plan of the pages and what a page holds and draws
+  ledger/ledger_layout.h ledger/layout_choice.h ledger/page_plan.h ledger/page_contents.h
+  ledger/page_drawing.h ledger/drawing.h ledger/memo_text.h graphics/ledger_font.h
+  photo/prepared_photo.h photo/photo_workspace.h photo/rgb_image.h
+  # the thumbnail operation and the blackboard's reading
+  photo/thumbnail.h photo/blackboard.h
+  # the photo tree the view walks
+  tree/photo_collection.h tree/photo_record.h tree/photo_tree.h tree/reference_drawings.h
+  # the project file, its entries and captions: the settings record of a project
+  project/project_file.h project/photo_entries.h project/photo_entry_changes.h project/labels.h
+  # the base
+  platform/folder_entries.h platform/interrupt_signal.h platform/path_text.h platform/system_reason.h
+  platform/temporary_file.h text/file_names.h text/unicode.h)
+set(faces_of_cli
+  host/host.h ledger/ledger_job.h delivery/delivery_job.h tools/backup_archive.h
+  tools/restore_archive.h tools/shoot_date_rename.h
+  ledger/layout_choice.h delivery/delivery_folder.h project/project_file.h
+  platform/interrupt_signal.h platform/path_text.h text/file_names.h text/shown_text.h)
 
 # From the top; the folders of one layer are siblings.
 set(layers "app cli" "delivery tools ledger" "project tree" "photo" "graphics" "platform text")
@@ -63,6 +94,12 @@ foreach(file IN LISTS files)
       continue()  # a library's header, not one of ours
     endif()
     refusal("${from}" "${to}" why)
+    if(NOT why AND DEFINED faces_of_${from} AND NOT to STREQUAL from)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" header "${line}")
+      if(NOT header IN_LIST faces_of_${from})
+        set(why "${header} is none of the faces ${from}/ may include")
+      endif()
+    endif()
     if(why)
       string(STRIP "${line}" line)
       message("${file}: ${line}: ${why}")

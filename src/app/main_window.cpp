@@ -17,6 +17,7 @@
 #include "app/button_colour.h"
 #include "app/folder_drop.h"
 #include "app/icon_data.h"
+#include "app/job_runner.h"
 #include "app/settings_file.h"
 #include "app/window_look.h"
 #include "platform/interrupt_signal.h"
@@ -35,8 +36,7 @@ bool on_thread_of(const QObject* object) { return QThread::currentThread() == ob
 
 MainWindow::MainWindow(std::string apptitle, std::string config_file_name, Platform& platform, WindowJobs jobs)
     : window_closed_(std::make_shared<std::atomic<bool>>(false)), platform_(platform), jobs_(std::move(jobs)),
-      worker_alive_(std::make_shared<std::atomic<int>>(0)),
-      shoot_date_shown_(std::make_shared<std::atomic<bool>>(false)) {
+      shoot_date_shown_(std::make_shared<std::atomic<bool>>(false)), runner_(std::make_unique<JobRunner>()) {
   state_.apptitle = std::move(apptitle);
   state_.config_file_name = std::move(config_file_name);
   state_.app_state = default_app_state();
@@ -51,11 +51,14 @@ MainWindow::MainWindow(std::string apptitle, std::string config_file_name, Platf
   central->setFixedSize(window_width, window_height);
   setCentralWidget(central);
   build_menus();
-  build_status_bar(central);
-  build_controls(central->findChild<QWidget*>("client"));
+  build_controls(build_status_bar(central));
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   // A running create run reads the check box for every photo, from its worker.
   connect(shoot_date_check, &QCheckBox::toggled, this, [this](bool checked) { *shoot_date_shown_ = checked; });
+  // The fields a page shows (工種 is the ledger's own), for the photo view.
+  for (QLineEdit* entry : {kouji_number_entry, kouji_mei_entry, kouji_kasyo_entry, kouki_entry, sekousya_entry})
+    connect(entry, &QLineEdit::textChanged, this, &MainWindow::entries_changed);
+  connect(shoot_date_check, &QCheckBox::toggled, this, &MainWindow::entries_changed);
   // A folder dropped onto the window is chosen as if picked in the chooser, while the chooser
   // could be opened.
   accept_folder_drops(
@@ -89,6 +92,8 @@ void MainWindow::set_inputs_enabled(bool enabled) {
                                                         kouji_kasyo_entry, kouki_entry, sekousya_entry})
     input->setEnabled(enabled);
 }
+
+bool MainWindow::shoot_date_shown() const { return shoot_date_check->isChecked(); }
 
 std::string MainWindow::dropdown_text() const {
   if (dropdown->isEditable()) return dropdown->currentText().toStdString();

@@ -24,6 +24,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class InterruptCatcher;
+class JobRunner;
 class Platform;
 
 // The bodies of the jobs a test may script; the real ones otherwise.
@@ -74,6 +75,11 @@ class MainWindow : public QMainWindow {
   // A menu entry found by its label, or nullptr.
   static QAction* find_menu_entry(QMenu* menu, const QString& label);
 
+  // The six project-data fields as they stand, for the pages and the delivery's fields.
+  EntrySnapshot field_entries() const;
+  // Whether "撮影日時を表示する" is checked.
+  bool shoot_date_shown() const;
+
  signals:
   // After a job has ended and its outcome is in the program state.
   void job_ended();
@@ -83,6 +89,8 @@ class MainWindow : public QMainWindow {
   void layout_chosen();
   // After a job that renamed or restored files in the project folder has ended.
   void files_changed();
+  // After a project-data field that the pages show, or the shoot-date check, changed.
+  void entries_changed();
 
  protected:
   // A folder tool or the delivery that runs stops at its next step.
@@ -96,7 +104,8 @@ class MainWindow : public QMainWindow {
   // Building the controls (main_window_controls.cpp).
   void build_menus();
   void build_controls(QWidget* client);
-  void build_status_bar(QWidget* central);
+  // The client area above the status bar, for the controls.
+  QWidget* build_status_bar(QWidget* central);
   // The folder choice (main_window_folder.cpp): its steps after the chooser, for a folder
   // picked there or dropped onto the window.
   void use_project_folder(const QString& chosen);
@@ -104,7 +113,7 @@ class MainWindow : public QMainWindow {
   void fill_work_type_list();
   void show_captions();
   // Jobs and folder tools (main_window_jobs.cpp).
-  // Runs `job` on a worker thread, its status lines and events queued to this thread; what it
+  // Runs `job` on the runner's thread, its status lines and events queued to this thread; what it
   // returns then runs here, while the window lives. `stop` answers the job's stop requests
   // on the worker; `waiting`, when given, shows the job's waits here.
   void start_worker(std::function<bool()> stop, std::function<std::function<void()>(Host&)> job,
@@ -113,8 +122,6 @@ class MainWindow : public QMainWindow {
   bool ledger_stop_confirmed();
   // The request of a ledger job, from the controls as they stand.
   JobRequest ledger_request(RunKind kind);
-  // The six project-data fields as they stand.
-  EntrySnapshot field_entries() const;
   // The layout submenu (main_window_layout.cpp): a layout chosen there is kept in the project
   // file at once and the chosen work type counted again.
   void build_layout_menu();
@@ -156,7 +163,6 @@ class MainWindow : public QMainWindow {
   std::shared_ptr<std::atomic<bool>> window_closed_;
   Platform& platform_;
   WindowJobs jobs_;
-  std::shared_ptr<std::atomic<int>> worker_alive_;  // workers not yet returned
   // The shoot-date check box, for the running job to read per photo.
   std::shared_ptr<std::atomic<bool>> shoot_date_shown_;
 
@@ -183,6 +189,8 @@ class MainWindow : public QMainWindow {
   QPushButton* btn_create = nullptr;
   QFrame* status_frm_bar = nullptr;
   QLabel* status_lbl_label = nullptr;
+  // The jobs' one worker thread; last, so it is joined before the rest of the window goes.
+  std::unique_ptr<JobRunner> runner_;
 };
 
 template <class Job, class Show>

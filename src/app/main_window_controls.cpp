@@ -79,7 +79,7 @@ void MainWindow::build_menus() {
   });
 }
 
-void MainWindow::build_status_bar(QWidget* central) {
+QWidget* MainWindow::build_status_bar(QWidget* central) {
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -97,6 +97,7 @@ void MainWindow::build_status_bar(QWidget* central) {
   row->addWidget(status_lbl_label, 0, Qt::AlignLeft | Qt::AlignTop);
   row->addStretch(1);
   column->addWidget(status_frm_bar);
+  return client;
 }
 
 void MainWindow::build_controls(QWidget* client) {

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "app/job_runner.h"
 #include "app/platform.h"
 #include "app/window_job_host.h"
 #include "app/window_look.h"
@@ -121,16 +122,14 @@ void MainWindow::start_worker(std::function<bool()> stop, std::function<std::fun
   };
   events.stop = std::move(stop);
   auto host = std::make_shared<WindowJobHost>(this, std::move(events));
-  // A detached thread: closing the window does not wait for a ledger job (main ends the program
-  // at once); a folder tool sees the window closed as its stop request.
-  ++*worker_alive_;
-  std::thread([host, job = std::move(job), alive = worker_alive_, window = QPointer<MainWindow>(this)] {
+  // One job at a time on the runner's thread. Closing the window does not wait for a ledger job
+  // (main ends the program at once); a folder tool sees the window closed as its stop request.
+  runner_->run([host, job = std::move(job), window = QPointer<MainWindow>(this)] {
     std::function<void()> then = job(*host);
     if (window)
       QMetaObject::invokeMethod(
           window.data(), [window, then] { if (window) then(); }, Qt::QueuedConnection);
-    --*alive;
-  }).detach();
+  });
 }
 
 void MainWindow::finish_job(RunKind kind, const JobOutcome& outcome) {
@@ -175,7 +174,7 @@ void MainWindow::finish_job(RunKind kind, const JobOutcome& outcome) {
   emit job_ended();
 }
 
-bool MainWindow::worker_alive() const { return *worker_alive_ > 0; }
+bool MainWindow::worker_alive() const { return runner_->busy(); }
 
 bool MainWindow::job_running() const { return state_.is_running || tool_ == ToolState::on_worker; }
 

@@ -4,46 +4,26 @@
 #include <future>
 
 #include <QAction>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QShowEvent>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStyle>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QThread>
 #include <QTimer>
-#include <QTransform>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "app/main_window.h"
 #include "app/photo_view_fields.h"
-#include "app/photo_view_page.h"
-#include "app/photo_view_sizes.h"
+#include "app/photo_view_entry_editor.h"
+#include "app/photo_view_findings_pane.h"
+#include "app/photo_view_page_pane.h"
+#include "app/photo_view_thumbnail_pane.h"
+#include "app/photo_view_tree.h"
 #include "app/platform.h"
-#include "app/settings_file.h"
 #include "app/window_look.h"
 #include "delivery/delivered_photo.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/entry_edit.h"
-#include "ledger/drawing.h"
-#include "ledger/memo_text.h"
 #include "photo/blackboard.h"
 #include "project/project_file.h"
 #include "platform/path_text.h"
@@ -52,96 +32,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Thumbnails kept in memory; those longest out of view go first.
-constexpr std::size_t thumbnail_cache_size = 600;
-// Thumbnails made beyond the last one in view, so that scrolling on finds them ready.
-constexpr int thumbnails_ahead = 48;
-constexpr int photo_role = Qt::UserRole;
-
-const char* const filter_texts[] = {"エラー", "警告", "すべて"};
-
-const char* const fit_width_text = "幅に合わせる";
-constexpr int fit_width = 0;  // the zoom box's value for it; the others are percentages
-constexpr int refit_ms = 150;
-// A resize or a pane's move is kept this long after it settles.
-constexpr int sizes_settle_ms = 1000;
-// What comes into the thumbnails' view is asked for once the list has settled this long.
-constexpr int visible_settle_ms = 50;
-// The panes' least widths: the thumbnails hold two columns.
-constexpr int least_tree_width = 120;
+// The tabs' least width.
 constexpr int least_tabs_width = 240;
 
-// The main window's entries that the pages and the delivery's fields show.
-const char* const main_entries[] = {"kouji_number_entry", "kouji_mei_entry", "kouji_kasyo_entry", "kouki_entry",
-                                    "sekousya_entry"};
 // Typing in the main window redraws the page once the typing pauses.
 constexpr int entries_settle_ms = 300;
 
-QString line_text(const MainWindow& main, const char* name) {
-  const auto* entry = main.findChild<QLineEdit*>(name);
-  return entry ? entry->text() : QString();
-}
-
-std::string s(const QString& text) { return text.toStdString(); }
-
-// A thumbnail with its marks: red for an error, amber for a warning, "黒" for a blackboard,
-// "代" for a 代表写真; faded when the photo is 除外.
-QPixmap marked(const QImage& image, bool error, bool warning, bool blackboard, bool representative, bool excluded) {
-  QPixmap pixmap(thumbnail_size, thumbnail_size);
-  pixmap.fill(QColor("#F0F0F0"));
-  QPainter painter(&pixmap);
-  if (!image.isNull())
-    painter.drawImage(QPoint((thumbnail_size - image.width()) / 2, (thumbnail_size - image.height()) / 2), image);
-  if (excluded) painter.fillRect(pixmap.rect(), QColor(255, 255, 255, 160));
-  int x = 4;
-  const auto badge = [&](const QColor& colour, const QString& text) {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(QRect(x, 4, 20, 20));
-    if (!text.isEmpty()) {
-      painter.setPen(Qt::white);
-      painter.drawText(QRect(x, 4, 20, 20), Qt::AlignCenter, text);
-    }
-    x += 24;
-  };
-  if (error) badge(QColor("#D32F2F"), "!");
-  else if (warning) badge(QColor("#FFA000"), "!");
-  if (blackboard) badge(QColor("#2E7D32"), "黒");
-  if (representative) badge(QColor("#1565C0"), "代");
-  return pixmap;
-}
-
-// The photos a page shows, in ledger order, so a worker draws it while the view's model may be
-// rebuilt; `outlined` becomes the outlined photo's index among them.
-ViewModel photos_of_page(const ViewModel& model, int page, int& outlined) {
-  ViewModel on_page;
-  on_page.layout = model.layout;
-  on_page.page_count = model.page_count;
-  int found = -1;
-  for (std::size_t i = 0; i < model.photos.size(); ++i) {
-    const ViewPhoto& photo = model.photos[i];
-    if (photo.page != page && photo.title_page != page) continue;
-    if (static_cast<int>(i) == outlined) found = static_cast<int>(on_page.photos.size());
-    on_page.photos.push_back(photo);
-  }
-  outlined = found;
-  return on_page;
-}
-
-// The icon of a photo whose thumbnail is not made yet: one per set of marks, so a node of
-// thousands of photos opens without painting each.
-QIcon placeholder_icon(bool error, bool warning, bool representative, bool excluded) {
-  static std::map<int, QIcon> made;
-  const int key = error | warning << 1 | representative << 2 | excluded << 3;
-  auto [at, added] = made.try_emplace(key);
-  if (added) at->second = QIcon(marked(QImage(), error, warning, false, representative, excluded));
-  return at->second;
+// With many cores one is left to the window's thread, which takes in and draws what the
+// workers make; with few, every core decodes.
+int thumbnail_workers() {
+  const int cores = QThread::idealThreadCount();
+  return cores >= 4 ? cores - 1 : std::max(1, cores);
 }
 
 }  // namespace
 
 void show_photo_view(MainWindow& main) {
-  if (auto* view = main.findChild<PhotoView*>("photo_view")) {
+  // The view is a window of the main window's own.
+  for (QObject* child : main.children()) {
+    auto* view = qobject_cast<PhotoView*>(child);
+    if (!view) continue;
     view->show();
     view->raise();
     view->activateWindow();
@@ -152,27 +62,30 @@ void show_photo_view(MainWindow& main) {
 }
 
 PhotoView::PhotoView(MainWindow& main)
-    : QWidget(&main, Qt::Window), main_(main), findings_([&main] { return main.state().is_running.load(); }) {
+    : QWidget(&main, Qt::Window),
+      main_(main),
+      loader_(workers_, thumbnail_workers()),
+      findings_([&main] { return main.worker_alive(); }, &workers_) {
   setObjectName("photo_view");
-  // One page and one blackboard at a time: a newer selection drops what is still queued.
-  page_pool_.setMaxThreadCount(1);
-  board_pool_.setMaxThreadCount(1);
+  // The thumbnails' workers, and one each for the page, the blackboard and the checks (the scan
+  // when the view opens), so none of them waits for a screen of thumbnails.
+  workers_.setMaxThreadCount(thumbnail_workers() + 3);
   setAttribute(Qt::WA_DeleteOnClose);
   project_ = path_of_utf8(main.state().selected_parent_dir);
   setWindowTitle(q("写真一覧 - " + main.state().kouji_mei));
   init_blackboard_reading();
-  // The folder is walked while the window's widgets are made.
-  std::future<Scan> scanning =
-      std::async(std::launch::async, [this, layout = main.state().layout] { return scan(project_, *layout, loader_); });
+  // The folder is walked on a worker while the window's widgets are made.
+  std::packaged_task<Scan()> scanning([this, layout = main.state().layout] { return scan(project_, *layout, loader_); });
+  std::future<Scan> scanned = scanning.get_future();
+  workers_.start([&scanning] { scanning(); });
   build();
-  connect(&loader_, &ThumbnailLoader::ready, this, &PhotoView::thumbnail_ready);
   connect(&findings_, &FindingsRunner::finished, this, &PhotoView::checks_done);
   follow_main_entries();
   connect(&main_, &MainWindow::project_folder_chosen, this, &PhotoView::follow_folder);
   connect(&main_, &MainWindow::layout_chosen, this, &PhotoView::reload);
   // Renamed or restored photos: edits must go to the names the folder has now.
   connect(&main_, &MainWindow::files_changed, this, &PhotoView::reload);
-  apply(scanning.get());
+  apply(scanned.get());
 }
 
 void PhotoView::follow_main_entries() {
@@ -180,11 +93,7 @@ void PhotoView::follow_main_entries() {
   settle->setSingleShot(true);
   settle->setInterval(entries_settle_ms);
   connect(settle, &QTimer::timeout, this, &PhotoView::main_entries_changed);
-  for (const char* name : main_entries)
-    if (auto* entry = main_.findChild<QLineEdit*>(name))
-      connect(entry, &QLineEdit::textChanged, settle, qOverload<>(&QTimer::start));
-  if (auto* shoot_date = main_.findChild<QCheckBox*>("shoot_date_check"))
-    connect(shoot_date, &QCheckBox::toggled, settle, qOverload<>(&QTimer::start));
+  connect(&main_, &MainWindow::entries_changed, settle, qOverload<>(&QTimer::start));
 }
 
 void PhotoView::follow_folder() {
@@ -194,8 +103,9 @@ void PhotoView::follow_folder() {
 }
 
 void PhotoView::main_entries_changed() {
-  const std::string place = s(line_text(main_, "kouji_kasyo_entry"));
-  const std::string kouki = s(line_text(main_, "kouki_entry"));
+  const EntrySnapshot entries = main_.field_entries();
+  const std::string& place = entries.kouji_kasyo;
+  const std::string& kouki = entries.kouki;
   if (current_photo_ >= 0) show_photo(current_photo_);
   else redraw_page();
   // 工事箇所 and 工期 are what the delivery's fields and checks take of them.
@@ -206,11 +116,11 @@ void PhotoView::main_entries_changed() {
 }
 
 PhotoView::~PhotoView() {
-  // The workers post their results to this view; none may still run once it is gone.
-  page_pool_.clear();
-  board_pool_.clear();
-  page_pool_.waitForDone();
-  board_pool_.waitForDone();
+  // The workers post their results to this view and its panes; none may still run once they
+  // are gone.
+  loader_.cancel();
+  findings_.stop();
+  workers_.waitForDone();
 }
 
 void PhotoView::build() {
@@ -219,76 +129,19 @@ void PhotoView::build() {
   splitter_->setObjectName("photo_view_splitter");
   column->addWidget(splitter_);
 
-  tree_ = new QTreeWidget(splitter_);
-  tree_->setObjectName("photo_tree");
-  tree_->setHeaderHidden(true);
-  tree_->setMinimumWidth(least_tree_width);
-  connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem* before) {
-    if (!item) return;
-    if (!may_leave_photo()) {
-      const QSignalBlocker quiet(tree_);
-      tree_->setCurrentItem(before);
-      return;
-    }
-    show_node(item->data(0, photo_role).toInt());
-  });
+  tree_ = new PhotoTree(splitter_, [this] { return may_leave_photo(); });
+  connect(tree_, &PhotoTree::node_chosen, this, &PhotoView::show_node);
 
   auto* middle = new QSplitter(Qt::Vertical, splitter_);
-  thumbs_ = new QListView(middle);
-  thumbs_->setObjectName("photo_thumbnails");
-  list_ = new ThumbnailListModel([this](int photo) { return look_of(photo); }, thumbs_);
-  thumbs_->setModel(list_);
-  thumbs_->setViewMode(QListView::IconMode);
-  thumbs_->setIconSize(QSize(thumbnail_size, thumbnail_size));
-  thumbs_->setGridSize(QSize(thumbnail_size + 24, thumbnail_size + 48));
-  thumbs_->setResizeMode(QListView::Adjust);
-  thumbs_->setMovement(QListView::Static);
-  thumbs_->setUniformItemSizes(true);
-  // Two columns at least, whatever the record or the splitter asks.
-  thumbs_->setMinimumWidth(2 * thumbs_->gridSize().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                           2 * thumbs_->frameWidth() + 8);
-  connect(thumbs_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current, const QModelIndex& before) {
-            if (!may_leave_photo()) {
-              const QSignalBlocker quiet(thumbs_->selectionModel());
-              thumbs_->selectionModel()->setCurrentIndex(before, QItemSelectionModel::ClearAndSelect);
-              thumbs_->viewport()->update();
-              return;
-            }
-            show_photo(list_->photo_at(current.isValid() ? current.row() : -1));
-          });
-  // However the rows came into view (scrolling, keys, a narrower pane that lays them out anew),
-  // they are asked for once the list settles.
-  visible_thumbnails_ = new QTimer(this);
-  visible_thumbnails_->setSingleShot(true);
-  visible_thumbnails_->setInterval(visible_settle_ms);
-  connect(visible_thumbnails_, &QTimer::timeout, this, [this] { request_visible_thumbnails(); });
-  const auto settle_visible = [this] { visible_thumbnails_->start(); };
-  connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, this, settle_visible);
-  connect(thumbs_->verticalScrollBar(), &QScrollBar::rangeChanged, this, settle_visible);
-  // Several photos at once: Ctrl/Shift and Ctrl+A (the node's photos) select them.
-  thumbs_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  connect(thumbs_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selection_changed(); });
-  thumbs_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(thumbs_, &QListView::customContextMenuRequested, this, &PhotoView::thumbnail_menu);
+  thumbs_ = new ThumbnailPane(middle, loader_, [this](int photo) { return marks_of(photo); }, [this] { return may_leave_photo(); });
+  connect(thumbs_, &ThumbnailPane::current_changed, this, &PhotoView::show_photo);
+  connect(thumbs_, &ThumbnailPane::selection_changed, this, &PhotoView::selection_changed);
+  connect(thumbs_, &ThumbnailPane::menu_requested, this, &PhotoView::thumbnail_menu);
+  connect(thumbs_, &ThumbnailPane::thumbnail_made, this, &PhotoView::thumbnail_made);
 
-  auto* findings_pane = new QWidget(middle);
-  auto* findings_column = new QVBoxLayout(findings_pane);
-  findings_column->setContentsMargins(0, 0, 0, 0);
-  findings_filter_ = new QComboBox(findings_pane);
-  findings_filter_->setObjectName("photo_findings_filter");
-  for (const char* text : filter_texts) findings_filter_->addItem(text);
-  findings_filter_->setCurrentIndex(2);
-  connect(findings_filter_, &QComboBox::currentIndexChanged, this, [this] { fill_findings_list(); });
-  findings_list_ = new QListWidget(findings_pane);
-  findings_list_->setObjectName("photo_findings");
-  findings_list_->setWordWrap(true);
-  connect(findings_list_, &QListWidget::itemActivated, this,
-          [this](QListWidgetItem* item) { select_photo(s(item->data(photo_role).toString())); });
-  connect(findings_list_, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { select_photo(s(item->data(photo_role).toString())); });
-  findings_column->addWidget(findings_filter_);
-  findings_column->addWidget(findings_list_);
+  auto* findings_pane = new FindingsPane(middle);
+  connect(findings_pane, &FindingsPane::photo_chosen, this, [this](const std::string& relative) { select_photo(relative); });
+  findings_pane_ = findings_pane;
   middle->setStretchFactor(0, 3);
   middle->setStretchFactor(1, 1);
 
@@ -296,104 +149,12 @@ void PhotoView::build() {
   tabs_->setObjectName("photo_tabs");
   tabs_->setMinimumWidth(least_tabs_width);
   splitter_->setChildrenCollapsible(false);
-  auto* page_tab = new QWidget(tabs_);
-  auto* page_column = new QVBoxLayout(page_tab);
-  zoom_ = new QComboBox(page_tab);
-  zoom_->setObjectName("photo_page_zoom");
-  // The whole width of the page in the pane first, so the page is seen at once.
-  zoom_->addItem(fit_width_text, fit_width);
-  for (int percent : {50, 75, 100, 150, 200}) zoom_->addItem(QString::number(percent) + "%", percent);
-  zoom_->setCurrentIndex(0);
-  connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { redraw_page(); });
-  page_scroll_ = new QScrollArea(page_tab);
-  page_ = new QLabel(page_scroll_);
-  page_->setObjectName("photo_page");
-  page_scroll_->setWidget(page_);
-  page_scroll_->setWidgetResizable(false);
-  page_column->addWidget(zoom_);
-  page_column->addWidget(page_scroll_, 1);
-  // A page fitted to the pane is drawn again once the pane's width settles.
-  refit_ = new QTimer(this);
-  refit_->setSingleShot(true);
-  refit_->setInterval(refit_ms);
-  connect(refit_, &QTimer::timeout, this, [this] {
-    if (zoom_->currentData().toInt() == fit_width && page_dpi() != shown_dpi_) redraw_page();
-  });
-  tabs_->addTab(page_tab, "台帳");
+  page_pane_ = new PagePane(tabs_, workers_);
+  connect(page_pane_, &PagePane::redraw_wanted, this, &PhotoView::redraw_page);
+  tabs_->addTab(page_pane_, "台帳");
 
-  // The table and the editor share the tab by a splitter; the editor scrolls in a low window.
-  auto* fields_tab = new QSplitter(Qt::Vertical, tabs_);
-  fields_tab->setObjectName("photo_fields_split");
-  fields_tab->setChildrenCollapsible(false);
-  fields_ = new QTableWidget(0, 3, fields_tab);
-  fields_->setObjectName("photo_fields");
-  fields_->setHorizontalHeaderLabels({"項目", "値", "出典"});
-  fields_->horizontalHeader()->setStretchLastSection(true);
-  fields_->verticalHeader()->hide();
-  fields_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  fields_->setWordWrap(true);
-  fields_tab->addWidget(fields_);
-
-  auto* editor_scroll = new QScrollArea(fields_tab);
-  editor_scroll->setWidgetResizable(true);
-  editor_scroll->setFrameShape(QFrame::NoFrame);
-  auto* editor = new QGroupBox(photo_entries_key, editor_scroll);
-  editor_ = editor;
-  editor->setObjectName("photo_entry");
-  auto* form = new QFormLayout(editor);
-  const auto check = [&](const char* name, const char* text) {
-    auto* box = new QCheckBox(text, editor);
-    box->setObjectName(name);
-    connect(box, &QCheckBox::clicked, this, [this, box] { box_clicked(box); });
-    form->addRow(box);
-    return box;
-  };
-  excluded_ = check("photo_excluded", "除外");
-  representative_ = check("photo_representative", "代表写真");
-  submission_ = check("photo_submission", "提出頻度写真");
-  const auto field = [&](const char* name, const char* caption, TextRefusal refusal = text_refusal) {
-    auto* line = new QLineEdit(editor);
-    line->setObjectName(name);
-    auto* message = new QLabel(editor);
-    message->setObjectName(QString(name) + "_message");
-    set_text_colour(message, "#D32F2F");
-    message->hide();
-    messages_[line] = message;
-    refusals_[line] = refusal;
-    captions_[line] = caption;
-    connect(line, &QLineEdit::textEdited, this, [line, message, refusal] {
-      const std::optional<std::string> refused = refusal(s(line->text()));
-      message->setText(refused ? q(*refused) : QString());
-      message->setVisible(refused.has_value());
-    });
-    connect(line, &QLineEdit::editingFinished, this, [this, line] { field_left(line); });
-    form->addRow(caption, line);
-    form->addRow("", message);
-    return line;
-  };
-  major_class_ = field("photo_major_class", "写真-大分類", major_class_refusal);
-  photo_class_ = field("photo_class", "写真区分", photo_class_refusal);
-  work_type_ = field("photo_work_type", "工種");
-  title_ = field("photo_title", "写真タイトル");
-  place_ = field("photo_place", "撮影箇所");
-  note_ = field("photo_note", "請負者説明文");
-  management_ = field("photo_management", "施工管理値");
-  // The ledger's own: checked only for what the memo box cannot draw, never delivered.
-  ledger_note_ = field("photo_ledger_note", "台帳記事", ledger_note_refusal);
-  text_members_ = {{major_class_, &PhotoEntry::major_class}, {photo_class_, &PhotoEntry::photo_class},
-                   {work_type_, &PhotoEntry::work_type},     {title_, &PhotoEntry::title},
-                   {place_, &PhotoEntry::place},             {note_, &PhotoEntry::contractor_note},
-                   {management_, &PhotoEntry::management_value}, {ledger_note_, &PhotoEntry::ledger_note}};
-  save_message_ = new QLabel(editor);
-  save_message_->setObjectName("photo_save_message");
-  set_text_colour(save_message_, "#D32F2F");
-  form->addRow(save_message_);
-  save_message_->setWordWrap(true);
-  editor_scroll->setWidget(editor);
-  fields_tab->addWidget(editor_scroll);
-  fields_tab->setStretchFactor(0, 1);
-  fields_tab->setStretchFactor(1, 1);
-  tabs_->addTab(fields_tab, "電子納品");
+  editor_ = new EntryEditor(tabs_, [this](const EntryEditor::Set& set) { return set_on_photos(editor_photos_, set); });
+  tabs_->addTab(editor_, "電子納品");
 
   photo_findings_ = new QListWidget(tabs_);
   photo_findings_->setObjectName("photo_photo_findings");
@@ -413,70 +174,7 @@ void PhotoView::build() {
   build_edit_menu(*column);
 
   // The window's size and the panes' sizes as the settings record keeps them, fitted to the screen.
-  fit_to_screen();
-  sizes_settle_ = new QTimer(this);
-  sizes_settle_->setSingleShot(true);
-  sizes_settle_->setInterval(sizes_settle_ms);
-  connect(sizes_settle_, &QTimer::timeout, this, &PhotoView::keep_sizes);
-  connect(splitter_, &QSplitter::splitterMoved, this, [this] {
-    sizes_settle_->start();
-    refit_->start();
-    visible_thumbnails_->start();
-  });
-}
-
-void PhotoView::fit_to_screen() {
-  const nlohmann::ordered_json& record = main_.state().app_state;
-  const auto kept = record.find(photo_view_settings_key);
-  const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
-  // The window's frame lies around the size set here; once shown, the view fits again with it.
-  const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
-  const QSize available = on ? on->availableGeometry().size() - frame : QSize(1200, 760);
-  const QList<int> least{least_tree_width, thumbs_->minimumWidth(), least_tabs_width};
-  const ViewSizes sizes = fitted_view_sizes(kept != record.end() ? &*kept : nullptr, available, least);
-  resize(sizes.window);
-  splitter_->setSizes(sizes.panes);
-}
-
-void PhotoView::keep_sizes() {
-  sizes_settle_->stop();
-  const nlohmann::ordered_json member = view_sizes_member({size(), splitter_->sizes()});
-  main_.state().app_state[photo_view_settings_key] = member;
-  // Only this member: the rest of the file is the main window's to write, before its jobs.
-  write_settings_member(path_of_utf8(main_.state().config_file_name), photo_view_settings_key, member);
-}
-
-void PhotoView::closeEvent(QCloseEvent* event) {
-  keep_sizes();
-  QWidget::closeEvent(event);
-}
-
-void PhotoView::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (shown_dpi_ == 0) QTimer::singleShot(0, this, [this] { redraw_page(); });
-  // Once on its screen, with its frame known (a window manager tells it a little later), the
-  // view fits that screen.
-  for (int ms : {0, 500}) QTimer::singleShot(ms, this, [this] {
-    const QRect area = screen() ? screen()->availableGeometry() : QRect();
-    if (area.isEmpty()) return;
-    const QSize frame = frameGeometry().size() - size();
-    if (width() + frame.width() > area.width() || height() + frame.height() > area.height())
-      resize(std::min(width(), area.width() - frame.width()), std::min(height(), area.height() - frame.height()));
-    QRect outer = frameGeometry();
-    if (!area.contains(outer)) {
-      outer.moveLeft(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() - outer.width() + 1)));
-      outer.moveTop(std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() - outer.height() + 1)));
-      move(outer.topLeft());
-    }
-  });
-}
-
-void PhotoView::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (!splitter_) return;
-  if (isVisible()) sizes_settle_->start();
-  refit_->start();
-  visible_thumbnails_->start();
+  follow_sizes();
 }
 
 PhotoView::Scan PhotoView::scan(const fs::path& project, const LedgerLayout& layout, ThumbnailLoader& loader) {
@@ -493,8 +191,11 @@ PhotoView::Scan PhotoView::scan(const fs::path& project, const LedgerLayout& lay
   loader.new_generation();
   if (!scanned.model.nodes.empty()) {
     const std::vector<std::size_t>& first = scanned.model.nodes.front().photos;
-    for (std::size_t row = 0; row < first.size() && row < static_cast<std::size_t>(thumbnails_ahead); ++row)
-      loader.request(static_cast<int>(first[row]), scanned.model.photos[first[row]].record.path);
+    for (std::size_t row = 0; row < first.size() && row < static_cast<std::size_t>(thumbnails_ahead); ++row) {
+      const ViewPhoto& photo = scanned.model.photos[first[row]];
+      const PhotoEntry* entry = scanned.entries.find(photo.relative);
+      loader.request(static_cast<int>(first[row]), photo.record.path, entry ? entry->ledger_turn : 0);
+    }
   }
   // The drawings only number the delivered fields: walked once the thumbnails are asked for.
   scanned.drawings = collect_reference_drawings(project);
@@ -513,31 +214,32 @@ void PhotoView::apply(Scan scanned) {
   project_data_.major_class_named = scanned.stored.major_class_named;
   outside_period_ = scanned.stored.outside_period;
   project_data_.major_class = scanned.stored.major_class;
-  save_message_->setText(q(scanned.failure));
+  editor_->say(scanned.failure);
   model_ = std::move(scanned.model);
   drawing_collection_ = std::move(scanned.drawings);
   drawings_ = view_drawings(drawing_collection_, model_);
   editor_photos_.clear();
   photo_index_.clear();
   for (std::size_t i = 0; i < model_.photos.size(); ++i) photo_index_[model_.photos[i].relative] = i;
-  thumbnails_.assign(model_.photos.size(), std::nullopt);
+  std::vector<fs::path> paths;
+  for (const ViewPhoto& photo : model_.photos) paths.push_back(photo.record.path);
+  thumbs_->reset(std::move(paths));
   // The findings of the scan before stay until the checks give new ones.
   mark_severities();
   // The indexes name other photos now, and a blackboard may have changed on disk.
-  ++page_serial_;
-  ++board_serial_;
-  page_pending_ = fields_pending_ = false;
+  page_pane_->drop_pending();
+  board_request_.drop();
+  fields_pending_ = false;
   board_photo_ = -1;
   board_.reset();
-  cached_order_.clear();
-  project_data_.place = s(line_text(main_, "kouji_kasyo_entry"));
-  kouki_ = s(line_text(main_, "kouki_entry"));
+  const EntrySnapshot entries = main_.field_entries();
+  project_data_.place = entries.kouji_kasyo;
+  kouki_ = entries.kouki;
 
-  fill_tree();
-  if (tree_->topLevelItemCount() > 0) tree_->setCurrentItem(tree_->topLevelItem(0));
-  else show_node(-1);
+  tree_->fill(model_);
+  if (!tree_->choose_first()) show_node(-1);
   if (current_photo_ < 0) show_photo(-1);
-  fill_findings_list();
+  findings_pane_->show_findings(findings_found_);
   if (!keep.empty()) select_photo(keep);
   // The checks start once the first screen of thumbnails is made.
   checks_pending_ = true;
@@ -545,64 +247,14 @@ void PhotoView::apply(Scan scanned) {
   QTimer::singleShot(0, this, [this] { start_checks_once_thumbnails_made(); });
 }
 
-void PhotoView::fill_tree() {
-  const QSignalBlocker quiet(tree_);
-  tree_->clear();
-  std::vector<QTreeWidgetItem*> items;
-  for (std::size_t i = 0; i < model_.nodes.size(); ++i) {
-    const ViewNode& node = model_.nodes[i];
-    auto* item = node.parent < 0 ? new QTreeWidgetItem(tree_)
-                                 : new QTreeWidgetItem(items[static_cast<std::size_t>(node.parent)]);
-    item->setText(0, q(node_caption(node)));
-    item->setData(0, photo_role, static_cast<int>(i));
-    items.push_back(item);
-  }
-  tree_->expandAll();
-}
-
 void PhotoView::refresh_tree_counts() {
-  std::vector<QTreeWidgetItem*> items;
-  for (QTreeWidgetItemIterator it(tree_); *it; ++it) items.push_back(*it);
-  if (items.size() == model_.nodes.size()) {
-    for (QTreeWidgetItem* item : items)
-      item->setText(0, q(node_caption(model_.nodes[static_cast<std::size_t>(item->data(0, photo_role).toInt())])));
-    return;
-  }
-  // A 除外 that joins or parts groups of the project folder's photos: the tree anew, on the
-  // node of the photo in hand.
-  const int current = current_photo_;
-  const int row = thumbs_->currentIndex().row();
-  fill_tree();
-  for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-    const ViewNode& node = model_.nodes[static_cast<std::size_t>((*it)->data(0, photo_role).toInt())];
-    if (current >= 0 && std::find(node.photos.begin(), node.photos.end(), static_cast<std::size_t>(current)) !=
-                            node.photos.end()) {
-      const QSignalBlocker quiet(tree_);
-      tree_->setCurrentItem(*it);
-      break;
-    }
-  }
-  if (QTreeWidgetItem* item = tree_->currentItem()) {
-    const QSignalBlocker quiet(thumbs_->selectionModel());
-    std::vector<int> photos;
-    for (std::size_t i : model_.nodes[static_cast<std::size_t>(item->data(0, photo_role).toInt())].photos)
-      photos.push_back(static_cast<int>(i));
-    list_->show(std::move(photos));
-    if (row >= 0) thumbs_->setCurrentIndex(list_->index(list_->row_of(current)));
-  }
+  if (tree_->refresh_counts(model_, current_photo_)) return;
+  if (const int node = tree_->current_node(); node >= 0) thumbs_->show_again(photos_of_node(node), current_photo_);
 }
 
 void PhotoView::show_node(int node) {
-  loader_.cancel();
-  std::vector<int> photos;
-  if (node >= 0)
-    for (std::size_t i : model_.nodes[static_cast<std::size_t>(node)].photos) photos.push_back(static_cast<int>(i));
-  thumbs_->selectionModel()->blockSignals(true);
-  list_->show(std::move(photos));
-  thumbs_->selectionModel()->blockSignals(false);
-  thumbs_->scrollToTop();  // a node opens at its first photo
-  request_first_thumbnails();
-  const std::vector<int>& shown = list_->photos();
+  thumbs_->show_photos(node >= 0 ? photos_of_node(node) : std::vector<int>{});
+  const std::vector<int>& shown = thumbs_->photos();
   // No photo is chosen in a node just opened: the editor holds nothing.
   show_photo(-1);
   if (node >= 0 && !shown.empty()) {
@@ -615,81 +267,33 @@ void PhotoView::show_node(int node) {
       }
     show_page(-1, title_page);
   }
-  // Once the list is laid out, what it shows goes first.
-  QTimer::singleShot(0, this, [this] { request_visible_thumbnails(); });
 }
 
-ThumbnailLook PhotoView::look_of(int index) const {
+std::vector<int> PhotoView::photos_of_node(int node) const {
+  std::vector<int> photos;
+  for (std::size_t i : model_.nodes[static_cast<std::size_t>(node)].photos) photos.push_back(static_cast<int>(i));
+  return photos;
+}
+
+ThumbnailMarks PhotoView::marks_of(int index) const {
   const ViewPhoto& photo = model_.photos[static_cast<std::size_t>(index)];
-  const bool error = severity_[static_cast<std::size_t>(index)] == Severity::error;
-  const bool warning = severity_[static_cast<std::size_t>(index)] == Severity::warning;
-  const std::optional<Thumbnail>& thumbnail = thumbnails_[static_cast<std::size_t>(index)];
   const PhotoEntry* entry = entries_.find(photo.relative);
-  const bool excluded = entry && entry->excluded;
-  const bool representative = entry && entry->representative.value_or(false);
-  ThumbnailLook look;
-  look.caption = q((photo.page < 0 ? std::string("除外") : ledger_number_text(photo.number)) + "\n" + photo.name);
-  look.tool_tip = q(photo.relative);
-  look.colour = excluded ? QColor("#A0A0A0") : QColor("#000000");
-  // The view shows the photo turned as the ledger places it.
-  const int turn = entry ? entry->ledger_turn : 0;
-  const QImage image =
-      thumbnail && turn != 0 ? thumbnail->image.transformed(QTransform().rotate(turn)) : thumbnail ? thumbnail->image : QImage();
-  look.icon = thumbnail ? QIcon(marked(image, error, warning, thumbnail->blackboard, representative, excluded))
-                        : placeholder_icon(error, warning, representative, excluded);
-  return look;
-}
-
-void PhotoView::request_thumbnail(int index) {
-  if (!thumbnails_[static_cast<std::size_t>(index)])
-    loader_.request(index, model_.photos[static_cast<std::size_t>(index)].record.path);
-}
-
-void PhotoView::request_first_thumbnails() {
-  // A list just shown is at its top: its first rows are those in view, before it is laid out.
-  const std::vector<int>& shown = list_->photos();
-  const std::size_t count = std::min(shown.size(), static_cast<std::size_t>(thumbnails_ahead));
-  for (std::size_t row = 0; row < count; ++row) request_thumbnail(shown[row]);
-}
-
-void PhotoView::request_visible_thumbnails() {
-  loader_.cancel();
-  const QRect view = thumbs_->viewport()->rect();
-  const std::vector<int>& shown = list_->photos();
-  const auto request = [this, &shown](int row) { request_thumbnail(shown[static_cast<std::size_t>(row)]); };
-  const int rows = static_cast<int>(shown.size());
-  int last_in_view = -1;
-  for (int row = 0; row < rows; ++row) {
-    if (!thumbs_->visualRect(list_->index(row)).intersects(view)) {
-      if (last_in_view >= 0) break;  // the rows in view are consecutive
-      continue;
-    }
-    request(row);
-    last_in_view = row;
-  }
-  // The workers take them in order: those in view first, then those just below.
-  const int end = std::min(rows, last_in_view + 1 + thumbnails_ahead);
-  for (int row = last_in_view + 1; row < end; ++row) request(row);
-}
-
-void PhotoView::thumbnail_ready(int index, const Thumbnail& thumbnail) {
-  if (index < 0 || static_cast<std::size_t>(index) >= thumbnails_.size()) return;
-  thumbnails_[static_cast<std::size_t>(index)] = thumbnail;
-  cached_order_.push_back(index);
-  if (cached_order_.size() > thumbnail_cache_size) {
-    const int oldest = cached_order_.front();
-    cached_order_.pop_front();
-    thumbnails_[static_cast<std::size_t>(oldest)].reset();
-    list_->changed(oldest);
-  }
-  list_->changed(index);
-  emit thumbnail_made();
+  ThumbnailMarks marks;
+  marks.error = severity_[static_cast<std::size_t>(index)] == Severity::error;
+  marks.warning = severity_[static_cast<std::size_t>(index)] == Severity::warning;
+  marks.excluded = entry && entry->excluded;
+  marks.representative = entry && entry->representative.value_or(false);
+  marks.caption = q((photo.page < 0 ? std::string("除外") : ledger_number_text(photo.number)) + "\n" + photo.name);
+  marks.tool_tip = q(photo.relative);
+  marks.colour = marks.excluded ? QColor("#A0A0A0") : QColor("#000000");
+  marks.turn = entry ? entry->ledger_turn : 0;
+  return marks;
 }
 
 void PhotoView::start_checks_once_thumbnails_made() {
   // The checks decode every photo on every core; the first screen of thumbnails goes first.
   if (!checks_after_thumbnails_) return;
-  if (loader_.busy()) {
+  if (thumbs_->loading()) {
     QTimer::singleShot(10, this, [this] { start_checks_once_thumbnails_made(); });
     return;
   }
@@ -713,8 +317,8 @@ void PhotoView::checks_done(const DeliveryReport& report) {
   checks_pending_ = false;
   findings_found_ = report.findings;
   mark_severities();
-  fill_findings_list();
-  list_->all_changed();
+  findings_pane_->show_findings(findings_found_);
+  thumbs_->all_changed();
   if (current_photo_ >= 0) show_photo(current_photo_);
 }
 
@@ -728,176 +332,25 @@ void PhotoView::mark_severities() {
   }
 }
 
-void PhotoView::fill_findings_list() {
-  findings_list_->clear();
-  const int filter = findings_filter_->currentIndex();
-  int errors = 0, warnings = 0;
-  for (const Finding& f : findings_found_) {
-    errors += f.severity == Severity::error;
-    warnings += f.severity == Severity::warning;
-  }
-  const int counts[] = {errors, warnings, static_cast<int>(findings_found_.size())};
-  for (int i = 0; i < 3; ++i)
-    findings_filter_->setItemText(i, q(std::string(filter_texts[i]) + " (" + std::to_string(counts[i]) + ")"));
-  for (const Finding& f : findings_found_) {
-    if (filter == 0 && f.severity != Severity::error) continue;
-    if (filter == 1 && f.severity != Severity::warning) continue;
-    auto* item = new QListWidgetItem(q(finding_line(f)), findings_list_);
-    item->setData(photo_role, q(f.photo));
-    if (f.severity == Severity::error) item->setForeground(QColor("#D32F2F"));
-    else if (f.severity == Severity::warning) item->setForeground(QColor("#B26A00"));
-  }
-}
-
 bool PhotoView::select_photo(const std::string& relative) {
   const auto found = photo_index_.find(relative);
   if (found == photo_index_.end()) return false;
   const int index = static_cast<int>(found->second);
-  if (list_->row_of(index) < 0) {
-    // The top node holding the photo: its work type, or the first node.
-    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
-      QTreeWidgetItem* item = tree_->topLevelItem(i);
-      const ViewNode& node = model_.nodes[static_cast<std::size_t>(item->data(0, photo_role).toInt())];
-      if (std::find(node.photos.begin(), node.photos.end(), found->second) != node.photos.end()) {
-        tree_->setCurrentItem(item);
-        break;
-      }
-    }
-  }
-  const int row = list_->row_of(index);
-  if (row < 0) return false;
-  thumbs_->setCurrentIndex(list_->index(row));
-  thumbs_->scrollTo(list_->index(row));
-  return true;
+  if (!thumbs_->shows(index)) tree_->choose_top_node_of(model_, found->second);
+  return thumbs_->choose(index);
 }
 
 std::string PhotoView::selected_photo() const {
   return current_photo_ < 0 ? "" : model_.photos[static_cast<std::size_t>(current_photo_)].relative;
 }
 
-void PhotoView::show_photo(int photo) {
-  current_photo_ = photo;
-  photo_findings_->clear();
-  if (photo < 0) {
-    fields_->setRowCount(0);
-    fill_entry_editor(-1);
-    return;
-  }
-  const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
-  show_page(photo, shown.page);
-  if (board_photo_ == photo) show_fields(photo);
-  else read_blackboard_of(photo);
-  for (const Finding& f : findings_found_)
-    if (f.photo == shown.relative) photo_findings_->addItem(q(finding_line(f)));
-}
-
-void PhotoView::show_page(int photo, int page) {
-  shown_page_ = page;
-  // Until the window is on screen the pane has no width to fit; it is drawn once shown.
-  if (!isVisible()) {
-    shown_dpi_ = 0;
-    return;
-  }
-  PageLook look;
-  look.labels = main_.state().labels;
-  look.entries.kouji_number = s(line_text(main_, "kouji_number_entry"));
-  look.entries.kouji_mei = s(line_text(main_, "kouji_mei_entry"));
-  look.entries.kouji_kasyo = s(line_text(main_, "kouji_kasyo_entry"));
-  look.entries.kouki = s(line_text(main_, "kouki_entry"));
-  look.entries.sekousya = s(line_text(main_, "sekousya_entry"));
-  const auto* shoot_date = main_.findChild<QCheckBox*>("shoot_date_check");
-  look.shoot_date = shoot_date && shoot_date->isChecked();
-  look.photo_entries = entries_;
-  const double dpi = page_dpi();
-  shown_dpi_ = dpi;
-  // Drawn at the screen's own pixels, so a scaled display shows it sharp.
-  const double pixel_ratio = devicePixelRatioF();
-  int outlined = photo;
-  ViewModel on_page = photos_of_page(model_, page, outlined);
-  const int serial = ++page_serial_;
-  page_pending_ = true;
-  page_pool_.clear();
-  page_pool_.start([this, serial, on_page = std::move(on_page), look = std::move(look), dpi, pixel_ratio, page,
-                    outlined] {
-    QImage image;
-    QString failure;
-    try {
-      image = ledger_page_image(on_page, page, look, dpi * pixel_ratio, outlined);
-      image.setDevicePixelRatio(pixel_ratio);
-    } catch (const std::exception& e) {
-      failure = q(e.what());
-    }
-    QMetaObject::invokeMethod(
-        this, [this, serial, image = std::move(image), failure] { page_drawn(serial, image, failure); },
-        Qt::QueuedConnection);
-  });
-}
-
-double PhotoView::page_dpi() const {
-  const int percent = zoom_->currentData().toInt();
-  if (percent != fit_width) return 96.0 * percent / 100.0;
-  // The pane's width less a vertical scroll bar, which a page fitted to the width always has.
-  const int width = page_scroll_->width() - 2 * page_scroll_->frameWidth() -
-                    page_scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
-  return std::max(24.0, 72.0 * width / (model_.layout.page_width_mm() * mm_to_pt));
-}
-
-void PhotoView::redraw_page() {
-  if (current_photo_ >= 0) show_page(current_photo_, model_.photos[static_cast<std::size_t>(current_photo_)].page);
-  else show_page(-1, shown_page_);
-}
-
-void PhotoView::page_drawn(int serial, const QImage& image, const QString& failure) {
-  if (serial != page_serial_) return;  // drawn for an earlier selection
-  page_pending_ = false;
-  if (failure.isEmpty()) page_->setPixmap(QPixmap::fromImage(image));
-  else page_->setText(failure);
-  page_->adjustSize();
-}
-
-void PhotoView::read_blackboard_of(int photo) {
-  // Until the blackboard is read the fields would show another photo's values.
-  fields_->setRowCount(0);
-  fill_entry_editor(-1);
-  const int serial = ++board_serial_;
-  fields_pending_ = true;
-  board_pool_.clear();
-  // The checks' own reading of the file (kept once they have read it): its blackboard and the
-  // facts the delivery takes its shoot date from.
-  board_pool_.start([this, serial, photo, readings = findings_.readings(),
-                     path = model_.photos[static_cast<std::size_t>(photo)].record.path] {
-    PhotoReading reading;
-    try {
-      reading = readings->of(path);
-    } catch (const std::exception&) {
-      reading.facts.format = PhotoFormat::unreadable;  // the checks say why
-    }
-    QMetaObject::invokeMethod(
-        this, [this, serial, photo, reading = std::move(reading)] { blackboard_read(serial, photo, reading); },
-        Qt::QueuedConnection);
-  });
-}
-
-void PhotoView::blackboard_read(int serial, int photo, const PhotoReading& reading) {
-  if (serial != board_serial_) return;  // read for an earlier selection
-  fields_pending_ = false;
-  board_photo_ = photo;
-  board_.reset();
-  if (reading.board.state == BlackboardReading::State::given) board_ = reading.board.blackboard;
-  facts_ = reading.facts;
-  if (photo == current_photo_) show_fields(photo);
-}
-
-void PhotoView::show_fields(int photo) {
-  const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
-  const bool excluded = shown.delivery_serial == 0;
-  show_delivered_rows(*fields_, excluded ? std::vector<SourcedField>{}
-                                         : view_delivered_rows(shown, inputs_of(photo), facts_, drawings_),
-                      excluded);
-  fill_entry_editor(photo);
-}
-
 bool PhotoView::has_thumbnail(const std::string& relative) const {
   const auto found = photo_index_.find(relative);
-  return found != photo_index_.end() && thumbnails_[found->second].has_value();
+  return found != photo_index_.end() && thumbs_->has_thumbnail(static_cast<int>(found->second));
 }
+
+bool PhotoView::details_pending() const { return page_pane_->pending() || fields_pending_; }
+
+std::size_t PhotoView::thumbnails_in_memory() const { return thumbs_->in_memory(); }
+
+bool PhotoView::thumbnails_loading() const { return thumbs_->loading(); }

@@ -13,6 +13,7 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include "app/latest_request.h"
 #include "app/photo_view_findings.h"
 #include "app/photo_view_history.h"
 #include "app/photo_view_list.h"
@@ -70,15 +71,15 @@ class PhotoView : public QWidget {
   // far, as the thumbnail's menu does; false when the view does not show it.
   bool turn_photo(const std::string& relative, int degrees);
   // Thumbnails made and held in memory just now.
-  std::size_t thumbnails_in_memory() const { return cached_order_.size(); }
+  std::size_t thumbnails_in_memory() const;
   // Whether thumbnails asked for are still being made.
-  bool thumbnails_loading() const { return loader_.busy(); }
+  bool thumbnails_loading() const;
   // Whether the checks are asked for or running and their findings not yet shown.
   bool findings_running() const { return checks_pending_; }
   // Photo files the checks have read since the view opened.
   std::size_t photos_checked_from_files() const { return findings_.files_read(); }
   // Whether the selected photo's page or fields are still being prepared on a worker.
-  bool details_pending() const { return page_pending_ || fields_pending_; }
+  bool details_pending() const;
   // Whether the photo's thumbnail is made and held.
   bool has_thumbnail(const std::string& relative) const;
   // The photos the editor and the thumbnails' menu act on: those selected, in list order.
@@ -114,27 +115,18 @@ class PhotoView : public QWidget {
   void follow_main_entries();
   void main_entries_changed();
   void build();
-  void fill_tree();
   // The tree's counts after a 除外 changed; the tree anew when its nodes changed.
   void refresh_tree_counts();
   void show_node(int node);
   void show_photo(int photo);
-  void request_visible_thumbnails();
-  void thumbnail_ready(int index, const Thumbnail& thumbnail);
-  ThumbnailLook look_of(int photo) const;
-  // Asks for the photo's thumbnail unless it is held already.
-  void request_thumbnail(int index);
-  void request_first_thumbnails();
+  std::vector<int> photos_of_node(int node) const;
+  struct ThumbnailMarks marks_of(int photo) const;
   void start_checks_once_thumbnails_made();
   void run_checks();
   void checks_done(const DeliveryReport& report);
   void mark_severities();
-  void fill_findings_list();
   void show_page(int photo, int page);
-  // The 台帳 tab's resolution: the zoom box's percentage of 96 dpi, or the pane's width.
-  double page_dpi() const;
   void redraw_page();
-  void page_drawn(int serial, const QImage& image, const QString& failure);
   void read_blackboard_of(int photo);
   void blackboard_read(int serial, int photo, const PhotoReading& reading);
   // Whether the editor may leave its photo: asked when a field holds a text the checks refuse.
@@ -151,8 +143,6 @@ class PhotoView : public QWidget {
   PhotoEntry typed_entry(int photo, const FieldInputs& inputs) const;
   // The photo's inputs with its blackboard, read now when it is not in hand.
   FieldInputs inputs_read(int photo, std::optional<Blackboard>& board) const;
-  void field_left(QLineEdit* line);
-  void box_clicked(QCheckBox* box);
   // `set` on each photo's entry as the editor shows it, stored in one write through the project
   // file's one writer, kept for 元に戻す; false when refused.
   bool set_on_photos(const std::vector<int>& photos, const std::function<void(PhotoEntry&)>& set);
@@ -160,7 +150,9 @@ class PhotoView : public QWidget {
   // After a write of the entries: the entries read again, the ledger's places where a 除外
   // changed, the marks and the checks.
   void entries_written();
-  void thumbnail_menu(const QPoint& at);
+  void thumbnail_menu(int clicked, const QPoint& at);
+  // The window's sizes (photo_view_window.cpp): fitted to the screen, and kept as they change.
+  void follow_sizes();
   // The sizes as they stand, into the settings record and the settings file.
   void keep_sizes();
   void fit_to_screen();
@@ -175,19 +167,15 @@ class PhotoView : public QWidget {
   std::string outside_period_ = outside_period_warning;  // the project file's "工期外の撮影日"
   Findings findings_found_;
   std::map<std::string, std::size_t> photo_index_;  // by relative path
-  std::vector<std::optional<Thumbnail>> thumbnails_;
-  std::deque<int> cached_order_;  // photos with a thumbnail in memory, oldest first
   std::vector<Severity> severity_;  // per photo, the gravest of its findings
   int current_photo_ = -1;
   int shown_page_ = -1;  // the ledger page the 台帳 tab shows
   bool filling_editor_ = false;
   bool checks_pending_ = false;
   bool checks_after_thumbnails_ = false;
-  // The selected photo's page and blackboard come from workers; a result whose serial is not
-  // the latest is for an earlier selection and dropped.
-  int page_serial_ = 0;
-  int board_serial_ = 0;
-  bool page_pending_ = false;
+  // The selected photo's blackboard comes from a worker; a result of an earlier request is for
+  // an earlier selection and dropped.
+  LatestRequest board_request_;
   bool fields_pending_ = false;
   int board_photo_ = -1;  // the photo board_ was read from
   std::optional<Blackboard> board_;
@@ -197,43 +185,19 @@ class PhotoView : public QWidget {
   std::vector<int> editor_photos_;  // the photos the entry editor holds
   EditHistory history_;
   std::size_t entry_writes_ = 0;
-  std::map<QLineEdit*, std::string PhotoEntry::*> text_members_;
-  class QGroupBox* editor_ = nullptr;
-  QThreadPool page_pool_;
-  QThreadPool board_pool_;
 
+  // The view's workers: the thumbnails', and one each for the page and the blackboard.
+  QThreadPool workers_;
   ThumbnailLoader loader_;
   FindingsRunner findings_;
 
   QSplitter* splitter_ = nullptr;
-  QTreeWidget* tree_ = nullptr;
-  QListView* thumbs_ = nullptr;
-  ThumbnailListModel* list_ = nullptr;
-  QComboBox* findings_filter_ = nullptr;
-  QListWidget* findings_list_ = nullptr;
+  class PhotoTree* tree_ = nullptr;
+  class ThumbnailPane* thumbs_ = nullptr;
+  class FindingsPane* findings_pane_ = nullptr;
   QTabWidget* tabs_ = nullptr;
-  QLabel* page_ = nullptr;
-  QComboBox* zoom_ = nullptr;
-  QScrollArea* page_scroll_ = nullptr;
-  QTimer* refit_ = nullptr;
+  class PagePane* page_pane_ = nullptr;
   QTimer* sizes_settle_ = nullptr;      // the sizes are kept once a resize or a pane's move settles
-  QTimer* visible_thumbnails_ = nullptr;  // what comes into view is asked for once the list settles
-  double shown_dpi_ = 0;
-  QTableWidget* fields_ = nullptr;
+  class EntryEditor* editor_ = nullptr;
   QListWidget* photo_findings_ = nullptr;
-  QCheckBox* excluded_ = nullptr;
-  QCheckBox* representative_ = nullptr;
-  QCheckBox* submission_ = nullptr;
-  QLineEdit* major_class_ = nullptr;
-  QLineEdit* photo_class_ = nullptr;
-  QLineEdit* work_type_ = nullptr;
-  QLineEdit* title_ = nullptr;
-  QLineEdit* place_ = nullptr;
-  QLineEdit* note_ = nullptr;
-  QLineEdit* ledger_note_ = nullptr;
-  QLineEdit* management_ = nullptr;
-  std::map<QLineEdit*, QLabel*> messages_;
-  std::map<QLineEdit*, TextRefusal> refusals_;
-  std::map<QLineEdit*, std::string> captions_;
-  QLabel* save_message_ = nullptr;
 };

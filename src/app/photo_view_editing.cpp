@@ -17,7 +17,9 @@
 
 #include "app/main_window.h"
 #include "app/photo_view.h"
+#include "app/photo_view_entry_editor.h"
 #include "app/photo_view_fields.h"
+#include "app/photo_view_thumbnail_pane.h"
 #include "app/platform.h"
 #include "app/window_look.h"
 #include "delivery/delivered_photo.h"
@@ -30,14 +32,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What a field shows where the selected photos hold different values.
-constexpr const char* mixed_values_text = "（複数の値）";
 constexpr const char* undo_refused_text =
     "この編集のあとで写真情報が変わっているため（名前の変更やコマンドラインなど）、元に戻しませんでした。";
 constexpr const char* redo_refused_text =
     "写真情報が変わっているため（名前の変更やコマンドラインなど）、やり直しませんでした。";
-
-std::string s(const QString& text) { return text.toStdString(); }
 
 int turned(int turn, int degrees) { return ((turn + degrees) % 360 + 360) % 360; }
 
@@ -67,11 +65,7 @@ void PhotoView::build_edit_menu(QVBoxLayout& column) {
 }
 
 std::vector<int> PhotoView::selection() const {
-  std::vector<int> rows;
-  for (const QModelIndex& index : thumbs_->selectionModel()->selectedIndexes()) rows.push_back(index.row());
-  std::sort(rows.begin(), rows.end());
-  std::vector<int> photos;
-  for (int row : rows) photos.push_back(list_->photo_at(row));
+  std::vector<int> photos = thumbs_->selection();
   if (photos.empty() && current_photo_ >= 0) photos.push_back(current_photo_);
   return photos;
 }
@@ -140,78 +134,24 @@ void PhotoView::fill_entry_editor(int photo) {
     if (photos.size() <= 1) photos = {photo};
   }
   filling_editor_ = true;
-  // A text the checks refuse stays with its reason while the editor holds the same photos (the
-  // checks or the main window's entries fill it anew); it is never dropped without a word.
-  std::map<QLineEdit*, QString> refused;
-  if (!photos.empty() && photos == editor_photos_)
-    for (auto& [line, refusal] : refusals_)
-      if (refusal(s(line->text()))) refused[line] = line->text();
-  for (auto& [line, message] : messages_)
-    if (!refused.contains(line)) message->hide();
-  editor_photos_ = photos;
-  const bool any = !photos.empty();
-  for (QWidget* w : std::initializer_list<QWidget*>{excluded_, representative_, submission_, major_class_, photo_class_,
-                                                    work_type_, title_, place_, note_, management_, ledger_note_})
-    w->setEnabled(any);
-  editor_->setTitle(photos.size() > 1 ? q(std::string(photo_entries_key) + "（" + std::to_string(photos.size()) +
-                                          "枚）")
-                                      : QString(photo_entries_key));
   std::vector<PhotoEntry> typed;
   for (int p : photos) {
     std::optional<Blackboard> board;
     typed.push_back(typed_entry(p, inputs_read(p, board)));
   }
-  const auto common = [&typed](const auto& value_of) {
-    return std::all_of(typed.begin(), typed.end(), [&](const PhotoEntry& e) { return value_of(e) == value_of(typed[0]); });
-  };
-  const auto show_box = [&](QCheckBox* box, const auto& value_of) {
-    const bool same = typed.empty() || common(value_of);
-    box->setTristate(!same);
-    if (same) box->setChecked(!typed.empty() && value_of(typed[0]));
-    else box->setCheckState(Qt::PartiallyChecked);
-  };
-  show_box(excluded_, [](const PhotoEntry& e) { return e.excluded; });
-  show_box(representative_, [](const PhotoEntry& e) { return e.representative.value_or(false); });
-  show_box(submission_, [](const PhotoEntry& e) { return e.submission_frequency.value_or(false); });
-  for (const auto& [line, member] : text_members_) {
-    const auto value_of = [member](const PhotoEntry& e) { return e.*member; };
-    const bool same = typed.empty() || common(value_of);
-    line->setText(same && !typed.empty() ? q(value_of(typed[0])) : QString());
-    line->setPlaceholderText(same ? QString() : QString(mixed_values_text));
-  }
-  for (const auto& [line, text] : refused) line->setText(text);
+  editor_->hold(typed, !photos.empty() && photos == editor_photos_);
+  editor_photos_ = photos;
   filling_editor_ = false;
 }
 
 bool PhotoView::may_leave_photo() {
   if (editor_photos_.empty()) return true;
-  for (auto& [line, refusal] : refusals_) {
-    const std::optional<std::string> reason = refusal(s(line->text()));
-    if (!reason) continue;
-    const bool leave = main_.platform().ask_yes_no(
-        this, "写真一覧", q("保存できない入力があります（" + captions_[line] + ": " + *reason + "）。破棄して移動しますか？"));
-    if (leave) editor_photos_.clear();  // what it held is dropped
-    return leave;
-  }
-  return true;
-}
-
-void PhotoView::field_left(QLineEdit* line) {
-  // Left untouched, a field sets nothing: "（複数の値）" stays as the photos hold it.
-  if (filling_editor_ || !line->isModified()) return;
-  const std::string text = s(line->text());
-  const auto member = text_members_.at(line);
-  if (set_on_photos(editor_photos_, [member, text](PhotoEntry& e) { e.*member = text; })) line->setModified(false);
-}
-
-void PhotoView::box_clicked(QCheckBox* box) {
-  if (filling_editor_) return;
-  box->setTristate(false);  // a mixed box clicked sets every photo
-  const bool on = box->checkState() != Qt::Unchecked;
-  box->setChecked(on);
-  if (box == excluded_) set_on_photos(editor_photos_, [on](PhotoEntry& e) { e.excluded = on; });
-  else if (box == representative_) set_on_photos(editor_photos_, [on](PhotoEntry& e) { e.representative = on; });
-  else set_on_photos(editor_photos_, [on](PhotoEntry& e) { e.submission_frequency = on; });
+  const std::optional<std::string> refused = editor_->refused(false);
+  if (!refused) return true;
+  const bool leave =
+      main_.platform().ask_yes_no(this, "写真一覧", q("保存できない入力があります（" + *refused + "）。破棄して移動しますか？"));
+  if (leave) editor_photos_.clear();  // what it held is dropped
+  return leave;
 }
 
 bool PhotoView::set_on_photos(const std::vector<int>& photos, const std::function<void(PhotoEntry&)>& set) {
@@ -219,16 +159,14 @@ bool PhotoView::set_on_photos(const std::vector<int>& photos, const std::functio
   // A photo's own entry is what differs from its folders and blackboard, so it waits for the latter.
   if (photos.size() == 1 && photos[0] == current_photo_ && board_photo_ != current_photo_) return false;
   // One refused text refuses the whole write.
-  for (auto& [line, refusal] : refusals_)
-    if (line->isEnabled() && refusal(s(line->text()))) return false;
+  if (editor_->refused(true)) return false;
   std::vector<std::pair<std::string, PhotoEntry>> entries;
   for (int photo : photos) {
     const ViewPhoto& shown = model_.photos[static_cast<std::size_t>(photo)];
     std::error_code gone;
     if (!fs::exists(shown.record.path, gone)) {
       // An entry under a name no photo has any more would be lost to the photo.
-      save_message_->setText(
-          q("「" + shown.relative + "」の写真が見つからないため、保存しませんでした。再読み込みしてください。"));
+      editor_->say("「" + shown.relative + "」の写真が見つからないため、保存しませんでした。再読み込みしてください。");
       return false;
     }
     std::optional<Blackboard> board;
@@ -243,10 +181,7 @@ bool PhotoView::set_on_photos(const std::vector<int>& photos, const std::functio
   // Another program's turn on the file is waited for here; the wait is told where the edit's
   // outcome is, painted at once since the window takes no events meanwhile.
   ProjectFileWait wait;
-  wait.waiting = [this](const std::string& text) {
-    save_message_->setText(q(text));
-    save_message_->repaint();
-  };
+  wait.waiting = [this](const std::string& text) { editor_->say(text, true); };
   EntriesChange change;
   try {
     update_project_file(
@@ -257,7 +192,7 @@ bool PhotoView::set_on_photos(const std::vector<int>& photos, const std::functio
         },
         wait);
   } catch (const std::exception& e) {
-    save_message_->setText(q(e.what()));
+    editor_->say(e.what());
     return false;
   }
   ++entry_writes_;
@@ -273,10 +208,7 @@ bool PhotoView::take_back(bool undo) {
   const EntriesChange* change = undo ? history_.to_undo() : history_.to_redo();
   if (!change || project_.empty()) return false;
   ProjectFileWait wait;
-  wait.waiting = [this](const std::string& text) {
-    save_message_->setText(q(text));
-    save_message_->repaint();
-  };
+  wait.waiting = [this](const std::string& text) { editor_->say(text, true); };
   try {
     update_project_file(
         project_ / path_of_utf8(project_file_name),
@@ -290,7 +222,7 @@ bool PhotoView::take_back(bool undo) {
     main_.platform().show_warning(this, "写真一覧", undo ? undo_refused_text : redo_refused_text);
     return false;
   } catch (const std::exception& e) {
-    save_message_->setText(q(e.what()));
+    editor_->say(e.what());
     return false;
   }
   ++entry_writes_;
@@ -301,12 +233,12 @@ bool PhotoView::take_back(bool undo) {
 }
 
 void PhotoView::entries_written() {
-  save_message_->clear();
+  editor_->say("");
   const PhotoEntries before = entries_;
   try {
     entries_ = project_data_of(project_).photo_entries;
   } catch (const std::exception& e) {
-    save_message_->setText(q(e.what()));
+    editor_->say(e.what());
   }
   bool exclusions_changed = false;
   for (const ViewPhoto& p : model_.photos)
@@ -319,7 +251,8 @@ void PhotoView::entries_written() {
     drawings_ = view_drawings(drawing_collection_, model_);
     refresh_tree_counts();
   }
-  list_->all_changed();
+  thumbs_->all_changed();
+  thumbs_->ask_turned();
   editor_photos_.clear();  // filled anew from what was written
   if (current_photo_ >= 0) show_photo(current_photo_);
   run_checks();
@@ -333,11 +266,8 @@ bool PhotoView::turn_photo(const std::string& relative, int degrees) {
   return true;
 }
 
-void PhotoView::thumbnail_menu(const QPoint& at) {
-  const QModelIndex index = thumbs_->indexAt(at);
-  if (!index.isValid() || project_.empty()) return;
-  // The menu acts on the selection; a photo outside it is chosen alone first.
-  if (!thumbs_->selectionModel()->isSelected(index)) thumbs_->setCurrentIndex(index);
+void PhotoView::thumbnail_menu(int clicked_photo, const QPoint& at) {
+  if (project_.empty()) return;
   const std::vector<int> photos = selection();
   if (photos.empty()) return;
   std::vector<PhotoEntry> typed;
@@ -370,9 +300,9 @@ void PhotoView::thumbnail_menu(const QPoint& at) {
   menu.addSeparator();
   QAction* open = add("写真を開く", "photo_menu_open");
   QAction* folder = add("フォルダを開く", "photo_menu_folder");
-  const QAction* chosen = menu.exec(thumbs_->viewport()->mapToGlobal(at));
+  const QAction* chosen = menu.exec(at);
   if (!chosen) return;
-  const fs::path& clicked = model_.photos[static_cast<std::size_t>(list_->photo_at(index.row()))].record.path;
+  const fs::path& clicked = model_.photos[static_cast<std::size_t>(clicked_photo)].record.path;
   if (chosen == exclude) set_on_photos(photos, [excluded](PhotoEntry& e) { e.excluded = !excluded; });
   else if (chosen == mark) set_on_photos(photos, [representative](PhotoEntry& e) { e.representative = !representative; });
   else if (chosen == submit) set_on_photos(photos, [submission](PhotoEntry& e) { e.submission_frequency = !submission; });
@@ -383,7 +313,7 @@ void PhotoView::thumbnail_menu(const QPoint& at) {
     try {
       main_.platform().open_file(q(utf8_of(clicked)));
     } catch (const std::exception& e) {
-      save_message_->setText(q(e.what()));
+      editor_->say(e.what());
     }
   } else if (chosen == folder) {
     main_.platform().show_in_file_manager(q(utf8_of(clicked)));

@@ -1,19 +1,24 @@
 #include "app/photo_view_page.h"
 
 #include <algorithm>
-#include <future>
+#include <cmath>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
 #include <QPainter>
+#include <QThreadPool>
 
 #include "graphics/ledger_font.h"
 #include "ledger/page_contents.h"
 #include "ledger/page_drawing.h"
-#include "photo/jpeg_decoder.h"
 #include "photo/photo_workspace.h"
 #include "photo/prepared_photo.h"
 #include "photo/rgb_image.h"
+#include "photo/thumbnail.h"
 
 namespace {
 
@@ -21,11 +26,7 @@ namespace {
 // pixels wide: the preview shows the ledger's photo at a fraction of its size.
 QImage photo_pixels(const PreparedPhoto& photo, double width) {
   try {
-    JpegDecoder decoder(photo.jpeg.data(), photo.jpeg.size());
-    int denominator = 8;
-    while (denominator > 1 && decoder.width() / denominator < width) denominator /= 2;
-    RgbImage rgb;
-    decoder.read_rgb(denominator, rgb);
+    const RgbImage rgb = decoded_at_least(photo.jpeg.data(), photo.jpeg.size(), static_cast<int>(std::ceil(width)));
     return QImage(rgb.rgb.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888).copy();
   } catch (const std::exception&) {
     return {};
@@ -61,9 +62,33 @@ ReadySlot ready_slot(const ViewModel& model, const ViewPhoto& photo, const PageL
   return ready;
 }
 
+// The helpers still at work on a page's slots.
+class Helping {
+ public:
+  void add() {
+    const std::lock_guard lock(mutex_);
+    ++running_;
+  }
+  void done() {
+    const std::lock_guard lock(mutex_);
+    --running_;
+    ended_.notify_all();
+  }
+  void wait() {
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [this] { return running_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  int running_ = 0;
+};
+
 }  // namespace
 
-QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look, double dpi, int outlined) {
+QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look, double dpi, int outlined,
+                         QThreadPool* helpers) {
   const double scale = dpi / 72.0;
   const double width_pt = model.layout.page_width_mm() * mm_to_pt, height_pt = model.layout.page_height_mm() * mm_to_pt;
   const int width = static_cast<int>(width_pt * scale + 0.5), height = static_cast<int>(height_pt * scale + 0.5);
@@ -79,15 +104,24 @@ QImage ledger_page_image(const ViewModel& model, int page, const PageLook& look,
   const double px = dpi / 25.4;
   const FontFile font_file = find_ledger_font();
   const LedgerFont font(font_file);
-  // The page's photos are made ready at once, each on a thread of its own, as the ledger's
-  // workers make them.
-  std::vector<std::future<ReadySlot>> making;
-  for (std::size_t i : on_page)
-    making.push_back(std::async(std::launch::async, [&model, &look, &font_file, px, i] {
-      return ready_slot(model, model.photos[i], look, font_file, px);
-    }));
-  std::vector<ReadySlot> ready;
-  for (std::future<ReadySlot>& slot : making) ready.push_back(slot.get());
+  // The page's photos are made ready in turn by this thread and by whichever of the helpers'
+  // threads are free now; a busy pool is not waited for.
+  std::vector<ReadySlot> ready(on_page.size());
+  std::atomic<std::size_t> next = 0;
+  const auto take = [&] {
+    for (std::size_t k = next++; k < on_page.size(); k = next++)
+      ready[k] = ready_slot(model, model.photos[on_page[k]], look, font_file, px);
+  };
+  auto helping = std::make_shared<Helping>();
+  for (std::size_t k = 1; helpers && k < on_page.size(); ++k) {
+    helping->add();
+    if (!helpers->tryStart([&take, helping] { take(); helping->done(); })) {
+      helping->done();
+      break;
+    }
+  }
+  take();
+  helping->wait();
   {
     // cairo draws straight into the image's pixels.
     CairoSurfacePtr surface(cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_RGB24, width, height,

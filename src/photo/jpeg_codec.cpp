@@ -21,15 +21,19 @@ unsigned char* output_buffer(PhotoWorkspace& workspace, tjhandle h, int width, i
 
 }  // namespace
 
-int dct_scale_denominator(int width, int height, ScaledSize target) {
+int dct_scale_keeping(int width, int height, ScaledSize least) {
   int chosen = 1;
   for (int d : {2, 4, 8}) {
     tjscalingfactor f{1, d};
     // TurboJPEG rounds scaled sides up.
-    if (TJSCALED(width, f) < 2 * target.width || TJSCALED(height, f) < 2 * target.height) break;
+    if (TJSCALED(width, f) < least.width || TJSCALED(height, f) < least.height) break;
     chosen = d;
   }
   return chosen;
+}
+
+int dct_scale_denominator(int width, int height, ScaledSize target) {
+  return dct_scale_keeping(width, height, {2 * target.width, 2 * target.height});
 }
 
 void decode_jpeg(const unsigned char* data, size_t size, int denominator, RgbImage& out) {

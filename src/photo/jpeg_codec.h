@@ -11,9 +11,14 @@
 
 class PhotoWorkspace;
 
-// The DCT scale 1/d (d = 1, 2, 4 or 8) to decode a width x height JPEG at on its way to
-// `target`: the smallest decode that still leaves the resampler a shrink of at least 2 on both
-// axes. Shrinking further inside the DCT aliases fine repeating patterns (rebar, scaffolding).
+// The one shrink-on-load rule: the largest DCT scale 1/d (d = 1, 2, 4 or 8) at which libjpeg's
+// decode of a width x height JPEG keeps both sides at least `least` (a side of 0 asks nothing).
+// Decoding smaller than the picture is shown at would throw detail away that no resampler gets
+// back; decoding larger costs time for nothing.
+int dct_scale_keeping(int width, int height, ScaledSize least);
+// The ledger's use of it on the way to `target`: a decode that still leaves the resampler a
+// shrink of at least 2 on both axes. Shrinking further inside the DCT aliases fine repeating
+// patterns (rebar, scaffolding).
 int dct_scale_denominator(int width, int height, ScaledSize target);
 
 // Decodes to 8-bit RGB at 1/`denominator` of the stored size into `out` (its buffer is reused);

@@ -36,10 +36,13 @@ check(fail src/platform/planted.cpp "#include \"text/utf8.h\"")          # so ar
 check(fail src/tree/planted.cpp "#include \"host/host.h\"")              # host/ serves the jobs
 check(fail src/host/planted.h "#include \"tools/zip_archive.h\"")        # and stays below them
 check(fail src/view/planted.cpp "#include \"text/utf8.h\"")              # a folder without a layer
+check(fail src/app/planted.cpp "#include \"photo/jpeg_decoder.h\"")     # behind the faces
+check(fail src/cli/planted.h "#  include <ledger/page_drawing.h>")       # a face of app/ only
 # Allowed.
 check(pass src/delivery/planted.cpp "#include \"host/tool_host.h\"\n#include \"photo/exif_date.h\"")
 check(pass src/host/planted.h "#include \"project/labels.h\"")
 check(pass src/cli/planted.cpp "#include \"platform/path_text.h\"\n#include <sys/stat.h>")
+check(pass src/app/planted.cpp "#include \"photo/thumbnail.h\"\n#include \"app/photo_view.h\"")
 
 file(REMOVE_RECURSE "${copy}")
 if(failed)
