@@ -237,9 +237,9 @@ TEST(DeliveryJob, AFifoUnderAPhotosNameIsAnErrorAndDoesNotBlock) {
 
 TEST(DeliveryJob, ProjectClassComesFromTheProjectFileAndAWrongOneIsAnError) {
   SmallProject p;
-  EXPECT_EQ(project_photo_class(p.project), "施工状況写真");
+  EXPECT_EQ(project_data_of(p.project).photo_class, "施工状況写真");
   p.root.write("現場/工事写真台帳情報.txt", R"({"写真区分": "安全管理"})");
-  EXPECT_EQ(project_photo_class(p.project), "安全管理");
+  EXPECT_EQ(project_data_of(p.project).photo_class, "安全管理");
 
   DeliveryRequest request = p.request(true);
   request.project_data.photo_class = "安全管理";
