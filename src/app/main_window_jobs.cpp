@@ -54,16 +54,10 @@ void MainWindow::on_button_click(RunKind calcflag) {
   state_.is_running = true;
   state_.abort_requested = false;
 
-  const JobRequest request = ledger_request(calcflag);
+  const LedgerRequest request = ledger_request(calcflag);
   start_worker([window = QPointer<MainWindow>(this)] { return !window || window->ledger_stop_confirmed(); },
                [this, request, job = jobs_.ledger](Host& host) -> std::function<void()> {
-                 JobOutcome outcome;
-                 try {
-                   outcome = job(request, host);
-                 } catch (const std::exception& e) {
-                   outcome.end = JobOutcome::End::failed;
-                   outcome.trace = std::string("台帳の作成に失敗しました: ") + e.what();
-                 }
+                 const LedgerOutcome outcome = job(request, host);
                  return [this, kind = request.kind, outcome] { finish_job(kind, outcome); };
                },
                // While it waits for the project file, the create button is already the stop button.
@@ -75,9 +69,9 @@ void MainWindow::on_button_click(RunKind calcflag) {
 
 // A create run holds the inputs until it ends; the settings keep the contractor and the check
 // box, and reach the settings file at the start of the next job.
-JobRequest MainWindow::ledger_request(RunKind kind) {
+LedgerRequest MainWindow::ledger_request(RunKind kind) {
   if (kind == RunKind::create) set_inputs_enabled(false);
-  JobRequest request;
+  LedgerRequest request;
   request.kind = kind;
   request.project_folder = path_of_utf8(state_.selected_parent_dir);
   request.memory_file_name = path_of_utf8(state_.memory_file_name);
@@ -132,9 +126,9 @@ void MainWindow::start_worker(std::function<bool()> stop, std::function<std::fun
   });
 }
 
-void MainWindow::finish_job(RunKind kind, const JobOutcome& outcome) {
+void MainWindow::finish_job(RunKind kind, const LedgerOutcome& outcome) {
   switch (outcome.end) {
-    case JobOutcome::End::finished:
+    case LedgerOutcome::End::finished:
       if (kind == RunKind::count) {
         set_label_text(info_label, q(outcome.text));
         break;
@@ -150,20 +144,20 @@ void MainWindow::finish_job(RunKind kind, const JobOutcome& outcome) {
         }
       }
       break;
-    case JobOutcome::End::no_photos:
+    case LedgerOutcome::End::no_photos:
       platform_.show_info(this, "完了", q(outcome.text));
       break;
-    case JobOutcome::End::failed:
+    case LedgerOutcome::End::failed:
       std::cerr << outcome.trace << '\n';
       if (!outcome.text.empty()) platform_.show_error(this, "エラー", q(outcome.text));
       break;
-    case JobOutcome::End::preparation_failed:
+    case LedgerOutcome::End::preparation_failed:
       // The run never began: the reason stays in the status bar after the box is closed.
       std::cerr << outcome.trace << '\n';
       set_status_message(outcome.text);
       if (!outcome.text.empty()) platform_.show_error(this, "エラー", q(outcome.text));
       break;
-    case JobOutcome::End::stopped:
+    case LedgerOutcome::End::stopped:
       break;
   }
   reset_button_state(true);

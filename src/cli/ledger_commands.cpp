@@ -64,23 +64,23 @@ LedgerOptions parse(const Arguments& args, RunKind kind) {
 }
 
 // Results go to standard output, failures with their trace to standard error.
-void show_outcome(RunKind kind, const JobOutcome& outcome) {
+void show_outcome(RunKind kind, const LedgerOutcome& outcome) {
   switch (outcome.end) {
-    case JobOutcome::End::finished:
+    case LedgerOutcome::End::finished:
       if (kind == RunKind::count) {
         std::cout << outcome.text << std::flush;  // the info line, with its own line breaks
         return;
       }
       [[fallthrough]];
-    case JobOutcome::End::no_photos:
+    case LedgerOutcome::End::no_photos:
       std::cout << escape_controls_but_line_breaks(outcome.text) << "\n" << std::flush;
       return;
-    case JobOutcome::End::failed:
-    case JobOutcome::End::preparation_failed:
+    case LedgerOutcome::End::failed:
+    case LedgerOutcome::End::preparation_failed:
       std::cerr << escape_controls_but_line_breaks(outcome.trace) << "\n";
       std::cerr << "エラー\n" << escape_controls_but_line_breaks(outcome.text) << "\n";
       return;
-    case JobOutcome::End::stopped:
+    case LedgerOutcome::End::stopped:
       return;
   }
 }
@@ -96,7 +96,7 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
     throw CommandError(exit_failed, e.what());
   }
 
-  JobRequest request;
+  LedgerRequest request;
   request.kind = kind;
   request.project_folder = project.folder;
   request.memory_file_name = project.file;
@@ -117,7 +117,7 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
   for (const auto& [field, text] : options.fields) entries.*field = text;
 
   InterruptCatcher ctrl_c;
-  JobOutcome outcome;
+  LedgerOutcome outcome;
   {
     TerminalHost host;
     outcome = create_file_list(request, host);
@@ -125,13 +125,13 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
     show_outcome(kind, outcome);
   }
   switch (outcome.end) {
-    case JobOutcome::End::finished:
-    case JobOutcome::End::no_photos:
+    case LedgerOutcome::End::finished:
+    case LedgerOutcome::End::no_photos:
       return exit_ok;
-    case JobOutcome::End::stopped:
+    case LedgerOutcome::End::stopped:
       return stopped_exit_code();
-    case JobOutcome::End::failed:
-    case JobOutcome::End::preparation_failed:
+    case LedgerOutcome::End::failed:
+    case LedgerOutcome::End::preparation_failed:
       break;
   }
   return exit_failed;

@@ -38,7 +38,7 @@ class CountingSink : public PageSink {
 // run writes, from the same contents and the same prepared photo.
 class DrawingSink : public PageSink {
  public:
-  DrawingSink(LedgerPdf* pdf, LedgerWorkbook* workbook, const JobRequest& request, PhotoPipeline& photos,
+  DrawingSink(LedgerPdf* pdf, LedgerWorkbook* workbook, const LedgerRequest& request, PhotoPipeline& photos,
               int photo_total, Host& host)
       : pdf_(pdf), workbook_(workbook), request_(request), photos_(photos), photo_total_(photo_total), host_(host) {}
 
@@ -74,7 +74,7 @@ class DrawingSink : public PageSink {
 
   LedgerPdf* pdf_;
   LedgerWorkbook* workbook_;
-  const JobRequest& request_;
+  const LedgerRequest& request_;
   PhotoPipeline& photos_;
   int photo_total_;
   Host& host_;
@@ -93,7 +93,7 @@ DocumentInfo document_info(const std::string& title, const EntrySnapshot& entrie
 
 // The dialog's lines; the PDF's compression summary when a PDF was made, and the workbook's
 // path when one was.
-std::string completion_text(const JobRequest& request, const std::string& kousyu_mei, const PagePlan& plan,
+std::string completion_text(const LedgerRequest& request, const std::string& kousyu_mei, const PagePlan& plan,
                             size_t photo_count, const std::optional<std::string>& summary,
                             const std::optional<fs::path>& xlsx_path) {
   std::string text = request.labels.title_kouji_mei + ": " + request.kouji_mei + "\n" +
@@ -106,7 +106,7 @@ std::string completion_text(const JobRequest& request, const std::string& kousyu
 }
 
 // The failure as the front end shows it, and its trace for the error output.
-void take_failure(JobOutcome& outcome, const std::string& what, const std::string& photo_path) {
+void take_failure(LedgerOutcome& outcome, const std::string& what, const std::string& photo_path) {
   outcome.text = "リストの作成に失敗しました:\n" + what + "\n" + photo_path;
   outcome.trace = "台帳の作成に失敗しました: " + what + (photo_path.empty() ? "" : " (" + photo_path + ")");
 }
@@ -124,20 +124,20 @@ bool walk_photos(const PhotoList& photos, PagePlan& plan, PageSink& sink, Host& 
   return true;
 }
 
-void take_tallies(const PagePlan& plan, JobOutcome& outcome) {
+void take_tallies(const PagePlan& plan, LedgerOutcome& outcome) {
   outcome.kousyu = plan.kousyu();
   outcome.title_page_count = plan.title_page_count();
   outcome.page_count = plan.page_count();
 }
 
-JobOutcome::End count_run(const JobRequest& request, const PhotoList& photos, Host& host, JobOutcome& outcome,
+LedgerOutcome::End count_run(const LedgerRequest& request, const PhotoList& photos, Host& host, LedgerOutcome& outcome,
                           std::string& current_photo) {
   PagePlan plan(request.layout);
   CountingSink counting;
-  if (!walk_photos(photos, plan, counting, host, current_photo)) return JobOutcome::End::stopped;
+  if (!walk_photos(photos, plan, counting, host, current_photo)) return LedgerOutcome::End::stopped;
   take_tallies(plan, outcome);
   outcome.text = count_info_line(plan.title_page_count(), plan.page_count(), outcome.photo_count);
-  return JobOutcome::End::finished;
+  return LedgerOutcome::End::finished;
 }
 
 // The end of one output's save, told in the status line: `save` finishes it. A failed save is
@@ -157,8 +157,8 @@ void finish_save(const char* kind, const fs::path& path, Host& host, Save save) 
 
 // Saves what was drawn, runs the rewrite pass over a PDF and takes the completion text. Closing
 // the workbook packs every photo once more; it runs beside the PDF's save and rewrite.
-void finish_ledger(const JobRequest& request, LedgerPdf* pdf, LedgerWorkbook* workbook, const fs::path& base,
-                   const PagePlan& plan, const PhotoList& photos, Host& host, JobOutcome& outcome) {
+void finish_ledger(const LedgerRequest& request, LedgerPdf* pdf, LedgerWorkbook* workbook, const fs::path& base,
+                   const PagePlan& plan, const PhotoList& photos, Host& host, LedgerOutcome& outcome) {
   std::optional<std::string> summary;
   std::optional<fs::path> xlsx_path;
   std::future<void> workbook_saved;
@@ -181,7 +181,7 @@ void finish_ledger(const JobRequest& request, LedgerPdf* pdf, LedgerWorkbook* wo
   outcome.text = completion_text(request, outcome.kousyu_mei, plan, photos.size(), summary, xlsx_path);
 }
 
-JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, Host& host, JobOutcome& outcome,
+LedgerOutcome::End create_run(const LedgerRequest& request, const PhotoList& photos, Host& host, LedgerOutcome& outcome,
                            std::string& current_photo) {
   const EntrySnapshot& entries = request.entries;
   const FontFile font = find_ledger_font(request.preferred_font);
@@ -206,17 +206,17 @@ JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, H
   if (!walk_photos(photos, plan, drawing, host, current_photo)) {
     if (pdf) pdf->discard();
     if (workbook) workbook->discard();
-    return JobOutcome::End::stopped;
+    return LedgerOutcome::End::stopped;
   }
   take_tallies(plan, outcome);
   finish_ledger(request, pdf ? &*pdf : nullptr, workbook ? &*workbook : nullptr, base, plan, photos, host, outcome);
-  return JobOutcome::End::finished;
+  return LedgerOutcome::End::finished;
 }
 
 }  // namespace
 
-JobOutcome create_file_list(const JobRequest& request, Host& host) {
-  JobOutcome outcome;
+LedgerOutcome create_file_list(const LedgerRequest& request, Host& host) {
+  LedgerOutcome outcome;
 
   // A project file that cannot be written is told too; one that cannot be read or whose lock
   // stays taken is told in its own words, and the wait for its lock can be stopped.
@@ -227,16 +227,16 @@ JobOutcome create_file_list(const JobRequest& request, Host& host) {
     write_project_file(request.memory_file_name, request.labels, request.entries, request.shoot_date,
                        request.layout.name, wait);
   } catch (const ProjectFileWaitStopped&) {
-    outcome.end = JobOutcome::End::stopped;
+    outcome.end = LedgerOutcome::End::stopped;
     return outcome;
   } catch (const ProjectFileRefused& e) {
     outcome.text = e.what();
     outcome.trace = std::string("台帳の作成に失敗しました: ") + e.what();
-    outcome.end = JobOutcome::End::preparation_failed;
+    outcome.end = LedgerOutcome::End::preparation_failed;
     return outcome;
   } catch (const std::exception& e) {
     take_failure(outcome, e.what(), "");
-    outcome.end = JobOutcome::End::preparation_failed;
+    outcome.end = LedgerOutcome::End::preparation_failed;
     return outcome;
   }
   const std::string selected_subfolder = request.work_type == all_work_types ? "" : request.work_type;
@@ -251,14 +251,14 @@ JobOutcome create_file_list(const JobRequest& request, Host& host) {
     outcome.photo_count = static_cast<int>(photos.size());
     if (photos.empty()) {
       outcome.text = no_photos_text;
-      outcome.end = JobOutcome::End::no_photos;
+      outcome.end = LedgerOutcome::End::no_photos;
       return outcome;
     }
     outcome.end = request.kind == RunKind::create ? create_run(request, photos, host, outcome, current_photo)
                                                   : count_run(request, photos, host, outcome, current_photo);
   } catch (const std::exception& e) {
     take_failure(outcome, e.what(), current_photo);
-    outcome.end = JobOutcome::End::failed;
+    outcome.end = LedgerOutcome::End::failed;
   }
   return outcome;
 }

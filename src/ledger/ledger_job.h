@@ -20,8 +20,8 @@ inline constexpr const char* all_work_types = "[一括作成]";
 // A count run tallies the pages; a create run draws them into the ledger.
 enum class RunKind { count, create };
 
-// Everything a job works from, set up by the front end before it starts.
-struct JobRequest {
+// Everything a ledger job works from, set up by the front end before it starts.
+struct LedgerRequest {
   RunKind kind = RunKind::count;           // count the pages, or draw and save the ledger
   std::filesystem::path project_folder;    // the chosen project folder
   std::filesystem::path memory_file_name;  // the project file
@@ -48,8 +48,8 @@ struct JobRequest {
   bool xlsx = false;
 };
 
-// How the job ended, with what it leaves in the program state and what the front end shows.
-struct JobOutcome {
+// How the ledger job ended, with what it leaves in the program state and what the front end shows.
+struct LedgerOutcome {
   std::string kousyu;      // group key of the last group
   std::string kousyu_mei;  // work type of this job ("" for all)
   int title_page_count = 0;
@@ -65,7 +65,7 @@ struct JobOutcome {
 };
 
 // Runs the job to its end. Failures are caught and told in the outcome, never thrown.
-JobOutcome create_file_list(const JobRequest& request, Host& host);
+LedgerOutcome create_file_list(const LedgerRequest& request, Host& host);
 
 // "Made by {apptitle} " (with the trailing blank).
 std::string pdf_creator(const std::string& apptitle);

@@ -408,13 +408,13 @@ TEST_F(PhotoViewTest, TheTreesCountsAreTheLedgersAfterAnExclusion) {
   EXPECT_EQ(text(tree->topLevelItem(0)->child(0)->text(0)), "掘削 (0)");
   const std::pair<const char*, const char*> work_types[] = {{"01_基礎", "基礎"}, {"02_躯体", "躯体"}};
   for (int i = 0; i < 2; ++i) {
-    JobRequest request;
+    LedgerRequest request;
     request.project_folder = project;
     request.memory_file_name = project / u8(project_file_name);
     request.work_type = work_types[i].first;
     request.photo_entries = project_data_of(project).photo_entries;
     RecordingHost host;
-    const JobOutcome counted = create_file_list(request, host);
+    const LedgerOutcome counted = create_file_list(request, host);
     EXPECT_EQ(text(tree->topLevelItem(i)->text(0)),
               std::string(work_types[i].second) + " (" + std::to_string(counted.photo_count) + ")");
   }

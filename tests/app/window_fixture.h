@@ -57,9 +57,9 @@ struct GatedJob {
   std::atomic<bool> ran_on_window_thread{false};
   EntrySnapshot snapshot;
   std::string work_type;
-  JobOutcome::End end = JobOutcome::End::finished;
+  LedgerOutcome::End end = LedgerOutcome::End::finished;
 
-  JobOutcome run(const JobRequest& request, Host& host);
+  LedgerOutcome run(const LedgerRequest& request, Host& host);
 };
 
 class QCheckBox;
