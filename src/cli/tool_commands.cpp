@@ -43,7 +43,6 @@ int rename_command(const Arguments& args) {
     case RenameReport::End::failed:
       host.tell("エラー", report.failure);
       return exit_failed;
-    case RenameReport::End::declined:
     case RenameReport::End::finished:
       break;
   }
@@ -85,8 +84,6 @@ int restore_command(const Arguments& args) {
       return stopped_exit_code();
     case RestoreReport::End::failed:
       return exit_failed;
-    case RestoreReport::End::cancelled:
-    case RestoreReport::End::declined:
     case RestoreReport::End::empty:
     case RestoreReport::End::finished:
       break;

@@ -57,9 +57,7 @@ struct RestoreScan {
 RestoreScan scan_restore(const RestoreRequest& request, Host& host);
 
 struct RestoreReport {
-  // cancelled, declined: the front end's chooser or its question was cancelled, so nothing
-  // was written.
-  enum class End { cancelled, declined, empty, finished, failed, interrupted } end = End::finished;
+  enum class End { empty, finished, failed, interrupted } end = End::finished;
   std::string error;  // the failure's own text
 };
 

@@ -34,9 +34,8 @@ struct RenameRequest {
 };
 
 struct RenameReport {
-  // declined: the front end's question was answered no, so the run did not start.
   // failed: nothing was renamed, because the renamed photos' entries could not be carried.
-  enum class End { declined, no_photos, finished, interrupted, failed } end = End::finished;
+  enum class End { no_photos, finished, interrupted, failed } end = End::finished;
   std::size_t renamed = 0;
   std::size_t skipped = 0;
   std::size_t unrenamed = 0;  // photos that kept their names for a failure

@@ -95,8 +95,8 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 
 TEST(Restore, ChooserOffersZipFilesThenAllFilesAndCancelEndsIt) {
   RecordingToolHost host;
-  RestoreReport report = host.restore();
-  EXPECT_EQ(report.end, RestoreReport::End::cancelled);
+  host.restore();
+  EXPECT_TRUE(host.declined);
   EXPECT_EQ(host.chooser_title, "解凍するZIPファイルを選択してください");
   ASSERT_EQ(host.chooser_filters.size(), 2u);
   EXPECT_EQ(host.chooser_filters[0].name, "ZIP files");
@@ -137,8 +137,8 @@ TEST(Restore, ReplacingExistingFilesIsAskedFirstAndNoWritesNothing) {
   const Files before = box.extracted();
   RecordingToolHost host;
   host.answer = false;
-  RestoreReport report = box.restore({{"P/a.txt", "old a"}, {"P/s/b.txt", "old b"}, {"P/new/c.txt", "c"}}, host);
-  EXPECT_EQ(report.end, RestoreReport::End::declined);
+  box.restore({{"P/a.txt", "old a"}, {"P/s/b.txt", "old b"}, {"P/new/c.txt", "c"}}, host);
+  EXPECT_TRUE(host.declined);
   EXPECT_EQ(host.questions, (std::vector<std::pair<std::string, std::string>>{
                                 {"確認", "2 個の既存のファイルを置き換えます。よろしいですか？"}}));
   EXPECT_EQ(host.statuses, std::vector<std::string>{"キャンセルされました"});

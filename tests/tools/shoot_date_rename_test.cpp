@@ -112,8 +112,8 @@ TEST(ShootDateRename, AnsweringNoRenamesNothing) {
   fs::path plain = dir.write("P/IMG_0001.jpg", "x");
   RecordingToolHost host;
   host.answer = false;
-  RenameReport report = host.rename(tree.project);
-  EXPECT_EQ(report.end, RenameReport::End::declined);
+  host.rename(tree.project);
+  EXPECT_TRUE(host.declined);
   ASSERT_EQ(host.questions.size(), 1u);
   EXPECT_EQ(host.questions[0].first, "確認");
   EXPECT_EQ(host.questions[0].second, question);

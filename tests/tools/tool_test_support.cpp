@@ -33,7 +33,10 @@ RenameReport RecordingToolHost::rename(const fs::path& project_folder) {
     status(rename_declined_text);
     RenameReport report;
     // An interrupt that ended the question is a stop, not an answer.
-    report.end = interrupt() ? RenameReport::End::interrupted : RenameReport::End::declined;
+    if (interrupt())
+      report.end = RenameReport::End::interrupted;
+    else
+      declined = true;
     return report;
   }
   const RenameReport report = rename_images_with_progress({project_folder}, *this);
@@ -62,7 +65,7 @@ RestoreReport RecordingToolHost::restore() {
   RestoreReport report;
   if (!chosen) {
     status(restore_cancelled_text);
-    report.end = RestoreReport::End::cancelled;
+    declined = true;
     return report;
   }
   const RestoreRequest request{*chosen};
@@ -74,7 +77,10 @@ RestoreReport RecordingToolHost::restore() {
   }
   if (scan.replaced > 0 && !ask("確認", replace_question(scan.replaced))) {
     status(restore_cancelled_text);
-    report.end = interrupt() ? RestoreReport::End::interrupted : RestoreReport::End::declined;
+    if (interrupt())
+      report.end = RestoreReport::End::interrupted;
+    else
+      declined = true;
     return report;
   }
   return unzip_with_gui_status(request, *this);
