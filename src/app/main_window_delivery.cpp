@@ -84,7 +84,7 @@ void MainWindow::show_delivery(const fs::path& dir, const DeliveryReport& report
     case DeliveryReport::End::no_photos:
       platform_.show_info(this, "完了", no_photos_text);
       return;
-    case DeliveryReport::End::interrupted:
+    case DeliveryReport::End::stopped:
       set_status_message("処理を中止しました。");
       return;
     case DeliveryReport::End::overlapping:

@@ -84,7 +84,7 @@ int deliver_command(const Arguments& args) {
     case DeliveryReport::End::refused:
       std::cout << findings << refused_text << "\n";
       return exit_failed;
-    case DeliveryReport::End::interrupted:
+    case DeliveryReport::End::stopped:
       return stopped_exit_code();
     case DeliveryReport::End::overlapping:
       std::cerr << "photo-ledger-cli: " << report.failure << "\n";

@@ -36,7 +36,7 @@ int rename_command(const Arguments& args) {
   if (!host.confirm("確認", rename_question, parsed.has("--yes"))) return declined_exit_code(host, rename_declined_text);
   const RenameReport report = rename_images_with_progress({project.folder}, host);
   switch (report.end) {
-    case RenameReport::End::interrupted:
+    case RenameReport::End::stopped:
       return stopped_exit_code();
     case RenameReport::End::no_photos:
       return exit_ok;
@@ -57,7 +57,7 @@ int backup_command(const Arguments& args) {
   TerminalHost host;
   const BackupReport report = create_zip_and_open_folder({project.folder, project.data.labels.title_name}, host);
   switch (report.end) {
-    case BackupReport::End::interrupted:
+    case BackupReport::End::stopped:
       return stopped_exit_code();
     case BackupReport::End::no_folder:
       return exit_failed;
@@ -80,7 +80,7 @@ int restore_command(const Arguments& args) {
   if (scan.replaced > 0 && !host.confirm("確認", replace_question(scan.replaced), parsed.has("--yes")))
     return declined_exit_code(host, restore_cancelled_text);
   switch (unzip_with_gui_status(request, host).end) {
-    case RestoreReport::End::interrupted:
+    case RestoreReport::End::stopped:
       return stopped_exit_code();
     case RestoreReport::End::failed:
       return exit_failed;

@@ -101,7 +101,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
   const std::size_t n = checked.photos.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (host.stop_requested()) {
-      result.end = DeliveryReport::End::interrupted;
+      result.end = DeliveryReport::End::stopped;
       return;
     }
     const DeliveryPhoto& photo = checked.photos[i];
@@ -145,7 +145,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
   build.wrote(build_name(nullptr, photo_dtd_name),
               write_new_file(build.photo_dir() / photo_dtd_name, encode_cp932(photo_dtd_text())));
   if (host.stop_requested()) {
-    result.end = DeliveryReport::End::interrupted;
+    result.end = DeliveryReport::End::stopped;
     return;
   }
   {
@@ -238,7 +238,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
     });
     for (std::size_t i = 0; i < n; ++i) {
       if (host.stop_requested()) {
-        result.end = DeliveryReport::End::interrupted;
+        result.end = DeliveryReport::End::stopped;
         return result;
       }
       const TreePlace place = tree_place(list[i]);
@@ -273,7 +273,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
       const std::uintmax_t size = fs::file_size(drawing.source.path, size_ec);
       if (!size_ec) checked.drawing_bytes += size;
       if (host.stop_requested()) {
-        result.end = DeliveryReport::End::interrupted;
+        result.end = DeliveryReport::End::stopped;
         return result;
       }
     }
@@ -299,7 +299,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
     write_delivery(request, checked, result, host, result);
   } catch (const std::exception& e) {
     // A failure after Ctrl+C, such as a copy that the signal broke off, is the stop.
-    result.end = host.stop_requested() ? DeliveryReport::End::interrupted : DeliveryReport::End::failed;
+    result.end = host.stop_requested() ? DeliveryReport::End::stopped : DeliveryReport::End::failed;
     result.failure = e.what();
   }
   return result;

@@ -41,7 +41,7 @@ struct DeliveryReport {
     checked,      // a check-only run found no error
     refused,      // a check found an error; nothing was written
     no_photos,    // nothing to deliver; nothing was written
-    interrupted,  // stopped by the user; the earlier delivery stays
+    stopped,      // by the user; the earlier delivery stays
     failed,       // reading or writing failed; the earlier delivery stays
     overlapping,  // DIR and the project folder overlap; nothing was touched
   };

@@ -103,7 +103,7 @@ BackupReport create_zip_and_open_folder(const BackupRequest& request, Host& host
   } catch (const ZipCancelled&) {
     // The interrupt ends the command at once; the archive in the making is gone and an
     // earlier one stays.
-    report.end = BackupReport::End::interrupted;
+    report.end = BackupReport::End::stopped;
     host.status(interrupted_text);
     return report;
   } catch (const std::exception& e) {

@@ -30,7 +30,7 @@ struct BackupRequest {
 };
 
 struct BackupReport {
-  enum class End { no_folder, finished, failed, interrupted } end = End::finished;
+  enum class End { no_folder, finished, failed, stopped } end = End::finished;
   std::filesystem::path archive;
   bool archive_exists = false;  // a file lies there: the new archive, or an earlier one after a failure
   std::string result_text;      // what the front end shows when the backup finished or failed

@@ -229,7 +229,7 @@ RestoreReport unzip_with_gui_status(const RestoreRequest& request, Host& host) {
     }
   } catch (const ExtractionInterrupted& e) {
     // The member being written is gone; the members before it stay.
-    report.end = RestoreReport::End::interrupted;
+    report.end = RestoreReport::End::stopped;
     host.status(e.what());
   } catch (const std::exception& e) {
     report.end = RestoreReport::End::failed;

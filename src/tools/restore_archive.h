@@ -57,7 +57,7 @@ struct RestoreScan {
 RestoreScan scan_restore(const RestoreRequest& request, Host& host);
 
 struct RestoreReport {
-  enum class End { empty, finished, failed, interrupted } end = End::finished;
+  enum class End { empty, finished, failed, stopped } end = End::finished;
   std::string error;  // the failure's own text
 };
 

@@ -215,7 +215,7 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
       begin_rename_journal(project_file, planned, wait);
     } catch (const ProjectFileWaitStopped&) {
       host.status(interruption_text(1, n));
-      report.end = RenameReport::End::interrupted;
+      report.end = RenameReport::End::stopped;
       return report;
     } catch (const std::exception& e) {
       return fail(e.what());
@@ -234,7 +234,7 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
   auto stopped_at = [&](std::size_t i) {
     if (!host.stop_requested()) return false;
     host.status(interruption_text(i, n));
-    report.end = RenameReport::End::interrupted;
+    report.end = RenameReport::End::stopped;
     return true;
   };
   for (std::size_t i = 1; i <= n; ++i) {

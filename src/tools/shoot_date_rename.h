@@ -35,7 +35,7 @@ struct RenameRequest {
 
 struct RenameReport {
   // failed: nothing was renamed, because the renamed photos' entries could not be carried.
-  enum class End { no_photos, finished, interrupted, failed } end = End::finished;
+  enum class End { no_photos, finished, stopped, failed } end = End::finished;
   std::size_t renamed = 0;
   std::size_t skipped = 0;
   std::size_t unrenamed = 0;  // photos that kept their names for a failure

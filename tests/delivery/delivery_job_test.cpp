@@ -161,13 +161,13 @@ TEST(DeliveryJob, AnInterruptedRunLeavesTheEarlierDeliveryAndNothingElse) {
   // Stop once the first photo has been copied into the new PHOTO.
   host.statuses.clear();
   host.interrupt = [&host] { return !host.statuses.empty() && host.statuses.back().starts_with("写真をコピー中 (1/"); };
-  EXPECT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::interrupted);
+  EXPECT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::stopped);
   EXPECT_EQ(tree_snapshot(p.dir), earlier);
 
   // A first delivery that is stopped leaves no DIR behind either.
   fs::remove_all(p.dir);
   host.statuses.clear();
-  EXPECT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::interrupted);
+  EXPECT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::stopped);
   EXPECT_FALSE(fs::exists(p.dir));
 }
 
@@ -194,7 +194,7 @@ TEST(DeliveryJob, WhatAKilledRunLeftIsPutRightBeforeTheNextRun) {
   fs::rename(p.dir / "PHOTO", aside);
   host.statuses.clear();
   host.interrupt = [&host] { return !host.statuses.empty() && host.statuses.back().starts_with("写真をコピー中"); };
-  EXPECT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::interrupted);
+  EXPECT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::stopped);
   EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
   EXPECT_EQ(tree_snapshot(p.dir / "PHOTO"), earlier);
 }

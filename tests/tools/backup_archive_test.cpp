@@ -318,7 +318,7 @@ TEST(BackupArchive, InterruptKeepsTheEarlierArchiveAndLeavesNothingElse) {
     if (text.starts_with("圧縮中: 25%")) stop = true;  // Ctrl+C once the first of four is stored
   };
   BackupReport report = host.backup(dir.path() / "P", title);
-  EXPECT_EQ(report.end, BackupReport::End::interrupted);
+  EXPECT_EQ(report.end, BackupReport::End::stopped);
   EXPECT_EQ(host.statuses.back(), "[中断] ユーザーによって処理が中断されました。");
   EXPECT_TRUE(host.infos.empty());
   EXPECT_TRUE(host.shown.empty());

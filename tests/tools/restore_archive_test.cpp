@@ -434,7 +434,7 @@ TEST(Restore, InterruptStopsBeforeTheNextMemberAndLeavesNoPartialFile) {
     if (text.starts_with("解凍中: 33%")) stop = true;
   };
   RestoreReport report = box.restore({{"P/a.txt", "a"}, {"P/b.txt", std::string(300000, 'b')}, {"P/c.txt", "c"}}, host);
-  EXPECT_EQ(report.end, RestoreReport::End::interrupted);
+  EXPECT_EQ(report.end, RestoreReport::End::stopped);
   EXPECT_EQ(host.statuses.back(), "[中断] ユーザーによって処理が中断されました。(2/3 件目で停止しました。)");
   EXPECT_EQ(box.extracted(), (std::vector<std::pair<std::string, std::string>>{{"P/a.txt", "a"}}));
   EXPECT_TRUE(host.infos.empty());

@@ -267,7 +267,7 @@ TEST(ShootDateRename, InterruptBeforeAPhotoStopsThereAndTouchesNothingAfter) {
     if (text.starts_with("[1/3]")) std::raise(SIGINT);
   };
   RenameReport report = host.rename(tree.project);
-  EXPECT_EQ(report.end, RenameReport::End::interrupted);
+  EXPECT_EQ(report.end, RenameReport::End::stopped);
   ASSERT_EQ(host.statuses.size(), 2u);
   EXPECT_EQ(host.statuses[1], "[中断] ユーザーによって処理が中断されました。(2/3 件目で停止しました。)");
   EXPECT_TRUE(host.infos.empty());

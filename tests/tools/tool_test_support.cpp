@@ -34,7 +34,7 @@ RenameReport RecordingToolHost::rename(const fs::path& project_folder) {
     RenameReport report;
     // An interrupt that ended the question is a stop, not an answer.
     if (interrupt())
-      report.end = RenameReport::End::interrupted;
+      report.end = RenameReport::End::stopped;
     else
       declined = true;
     return report;
@@ -78,7 +78,7 @@ RestoreReport RecordingToolHost::restore() {
   if (scan.replaced > 0 && !ask("確認", replace_question(scan.replaced))) {
     status(restore_cancelled_text);
     if (interrupt())
-      report.end = RestoreReport::End::interrupted;
+      report.end = RestoreReport::End::stopped;
     else
       declined = true;
     return report;
