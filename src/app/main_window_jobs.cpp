@@ -198,7 +198,7 @@ void MainWindow::create_zip_and_open_folder() {
   run_tool(
       false, [request](Host& host) { return ::create_zip_and_open_folder(request, host); },
       [this](const BackupReport& report) {
-        if (report.end != BackupReport::End::finished && report.end != BackupReport::End::failed) return;
+        if (report.end != End::done && report.end != End::failed) return;
         platform_.show_info(this, "バックアップファイル作成", q(report.result_text));
         // After a failure, an earlier archive of that name is shown.
         if (report.archive_exists) platform_.show_in_file_manager(q(utf8_of(report.archive)));
@@ -222,7 +222,7 @@ void MainWindow::unzip_with_gui_status() {
   run_tool(
       false, [request](Host& host) { return scan_restore(request, host); },
       [this, request](const RestoreScan& scan) {
-        if (scan.end == RestoreScan::End::failed) return;
+        if (scan.end == End::failed) return;
         if (scan.replaced > 0 && !platform_.ask_yes_no(this, "確認", q(replace_question(scan.replaced)))) {
           set_status_message(restore_cancelled_text);
           return;
@@ -249,8 +249,8 @@ void MainWindow::rename_images_with_progress() {
       [this](const RenameReport& report) {
         // Whatever was renamed before an end, the photo view's names must follow.
         if (report.renamed > 0) emit files_changed();
-        if (report.end == RenameReport::End::failed) platform_.show_error(this, "エラー", q(report.failure));
-        if (report.end != RenameReport::End::finished) return;
+        if (report.end == End::failed) platform_.show_error(this, "エラー", q(report.failure));
+        if (report.end != End::done) return;
         // The title stays; the warning look and the list tell that not every photo was renamed,
         // the error look that none was.
         const QString result = q(rename_report_text(report));

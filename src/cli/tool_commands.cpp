@@ -36,14 +36,14 @@ int rename_command(const Arguments& args) {
   if (!host.confirm("確認", rename_question, parsed.has("--yes"))) return declined_exit_code(host, rename_declined_text);
   const RenameReport report = rename_images_with_progress({project.folder}, host);
   switch (report.end) {
-    case RenameReport::End::stopped:
+    case End::stopped:
       return stopped_exit_code();
-    case RenameReport::End::no_photos:
+    case End::nothing_to_do:
       return exit_ok;
-    case RenameReport::End::failed:
+    case End::failed:
       host.tell("エラー", report.failure);
       return exit_failed;
-    case RenameReport::End::finished:
+    case End::done:
       break;
   }
   host.tell(rename_failed_throughout(report) ? "エラー" : "完了", rename_report_text(report));
@@ -57,17 +57,17 @@ int backup_command(const Arguments& args) {
   TerminalHost host;
   const BackupReport report = create_zip_and_open_folder({project.folder, project.data.labels.title_name}, host);
   switch (report.end) {
-    case BackupReport::End::stopped:
+    case End::stopped:
       return stopped_exit_code();
-    case BackupReport::End::no_folder:
+    case End::nothing_to_do:
       return exit_failed;
-    case BackupReport::End::finished:
-    case BackupReport::End::failed:
+    case End::done:
+    case End::failed:
       break;
   }
   // A terminal has no file manager of its own; the result line already names the archive.
   host.tell("バックアップファイル作成", report.result_text);
-  return report.end == BackupReport::End::finished ? exit_ok : exit_failed;
+  return report.end == End::done ? exit_ok : exit_failed;
 }
 
 int restore_command(const Arguments& args) {
@@ -76,16 +76,16 @@ int restore_command(const Arguments& args) {
   TerminalHost host;
   const RestoreRequest request{path_of_utf8(parsed.operand)};
   const RestoreScan scan = scan_restore(request, host);
-  if (scan.end == RestoreScan::End::failed) return exit_failed;
+  if (scan.end == End::failed) return exit_failed;
   if (scan.replaced > 0 && !host.confirm("確認", replace_question(scan.replaced), parsed.has("--yes")))
     return declined_exit_code(host, restore_cancelled_text);
   switch (unzip_with_gui_status(request, host).end) {
-    case RestoreReport::End::stopped:
+    case End::stopped:
       return stopped_exit_code();
-    case RestoreReport::End::failed:
+    case End::failed:
       return exit_failed;
-    case RestoreReport::End::empty:
-    case RestoreReport::End::finished:
+    case End::nothing_to_do:
+    case End::done:
       break;
   }
   return exit_ok;

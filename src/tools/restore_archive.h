@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/job_end.h"
 
 // What an extraction of the archive into `dest_folder` would do, read before anything is
 // written: how many members it has and how many existing files they would replace (each
@@ -49,7 +50,7 @@ struct RestoreRequest {
 
 // The restore's first half: what the extraction would replace.
 struct RestoreScan {
-  enum class End { ready, failed } end = End::ready;
+  End end = End::done;  // done: ready to extract; or failed
   std::uint64_t replaced = 0;  // existing files the extraction would replace
   std::string error;           // the failure's own text
 };
@@ -57,7 +58,7 @@ struct RestoreScan {
 RestoreScan scan_restore(const RestoreRequest& request, Host& host);
 
 struct RestoreReport {
-  enum class End { empty, finished, failed, stopped } end = End::finished;
+  End end = End::done;  // nothing_to_do: the archive holds no member
   std::string error;  // the failure's own text
 };
 

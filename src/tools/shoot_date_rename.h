@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/job_end.h"
 
 inline constexpr const char* shoot_date_marks = "[]{}_";
 
@@ -34,8 +35,9 @@ struct RenameRequest {
 };
 
 struct RenameReport {
-  // failed: nothing was renamed, because the renamed photos' entries could not be carried.
-  enum class End { no_photos, finished, stopped, failed } end = End::finished;
+  // nothing_to_do: no photo under the folder; failed: nothing was renamed, because the renamed
+  // photos' entries could not be carried.
+  End end = End::done;
   std::size_t renamed = 0;
   std::size_t skipped = 0;
   std::size_t unrenamed = 0;  // photos that kept their names for a failure

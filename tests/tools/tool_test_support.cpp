@@ -34,14 +34,14 @@ RenameReport RecordingToolHost::rename(const fs::path& project_folder) {
     RenameReport report;
     // An interrupt that ended the question is a stop, not an answer.
     if (interrupt())
-      report.end = RenameReport::End::stopped;
+      report.end = End::stopped;
     else
       declined = true;
     return report;
   }
   const RenameReport report = rename_images_with_progress({project_folder}, *this);
-  if (report.end == RenameReport::End::failed) errors.emplace_back("エラー", report.failure);
-  if (report.end == RenameReport::End::finished) {
+  if (report.end == End::failed) errors.emplace_back("エラー", report.failure);
+  if (report.end == End::done) {
     if (rename_failed_throughout(report))
       errors.emplace_back("エラー", rename_report_text(report));
     else
@@ -52,7 +52,7 @@ RenameReport RecordingToolHost::rename(const fs::path& project_folder) {
 
 BackupReport RecordingToolHost::backup(const fs::path& project_folder, const std::string& title_name) {
   const BackupReport report = create_zip_and_open_folder({project_folder, title_name}, *this);
-  if (report.end == BackupReport::End::finished || report.end == BackupReport::End::failed) {
+  if (report.end == End::done || report.end == End::failed) {
     infos.emplace_back("バックアップファイル作成", report.result_text);
     if (report.archive_exists) shown.push_back(report.archive);
   }
@@ -70,15 +70,15 @@ RestoreReport RecordingToolHost::restore() {
   }
   const RestoreRequest request{*chosen};
   const RestoreScan scan = scan_restore(request, *this);
-  if (scan.end == RestoreScan::End::failed) {
-    report.end = RestoreReport::End::failed;
+  if (scan.end == End::failed) {
+    report.end = End::failed;
     report.error = scan.error;
     return report;
   }
   if (scan.replaced > 0 && !ask("確認", replace_question(scan.replaced))) {
     status(restore_cancelled_text);
     if (interrupt())
-      report.end = RestoreReport::End::stopped;
+      report.end = End::stopped;
     else
       declined = true;
     return report;
