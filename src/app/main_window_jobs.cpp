@@ -128,7 +128,7 @@ void MainWindow::start_worker(std::function<bool()> stop, std::function<std::fun
 
 void MainWindow::finish_job(RunKind kind, const LedgerOutcome& outcome) {
   switch (outcome.end) {
-    case LedgerOutcome::End::finished:
+    case End::done:
       if (kind == RunKind::count) {
         set_label_text(info_label, q(outcome.text));
         break;
@@ -144,20 +144,16 @@ void MainWindow::finish_job(RunKind kind, const LedgerOutcome& outcome) {
         }
       }
       break;
-    case LedgerOutcome::End::no_photos:
+    case End::nothing_to_do:
       platform_.show_info(this, "完了", q(outcome.text));
       break;
-    case LedgerOutcome::End::failed:
+    case End::failed:
       std::cerr << outcome.trace << '\n';
+      // A run that never began keeps its reason in the status bar after the box is closed.
+      if (outcome.before_start) set_status_message(outcome.text);
       if (!outcome.text.empty()) platform_.show_error(this, "エラー", q(outcome.text));
       break;
-    case LedgerOutcome::End::preparation_failed:
-      // The run never began: the reason stays in the status bar after the box is closed.
-      std::cerr << outcome.trace << '\n';
-      set_status_message(outcome.text);
-      if (!outcome.text.empty()) platform_.show_error(this, "エラー", q(outcome.text));
-      break;
-    case LedgerOutcome::End::stopped:
+    case End::stopped:
       break;
   }
   reset_button_state(true);

@@ -66,21 +66,20 @@ LedgerOptions parse(const Arguments& args, RunKind kind) {
 // Results go to standard output, failures with their trace to standard error.
 void show_outcome(RunKind kind, const LedgerOutcome& outcome) {
   switch (outcome.end) {
-    case LedgerOutcome::End::finished:
+    case End::done:
       if (kind == RunKind::count) {
         std::cout << outcome.text << std::flush;  // the info line, with its own line breaks
         return;
       }
       [[fallthrough]];
-    case LedgerOutcome::End::no_photos:
+    case End::nothing_to_do:
       std::cout << escape_controls_but_line_breaks(outcome.text) << "\n" << std::flush;
       return;
-    case LedgerOutcome::End::failed:
-    case LedgerOutcome::End::preparation_failed:
+    case End::failed:
       std::cerr << escape_controls_but_line_breaks(outcome.trace) << "\n";
       std::cerr << "エラー\n" << escape_controls_but_line_breaks(outcome.text) << "\n";
       return;
-    case LedgerOutcome::End::stopped:
+    case End::stopped:
       return;
   }
 }
@@ -125,13 +124,12 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
     show_outcome(kind, outcome);
   }
   switch (outcome.end) {
-    case LedgerOutcome::End::finished:
-    case LedgerOutcome::End::no_photos:
+    case End::done:
+    case End::nothing_to_do:
       return exit_ok;
-    case LedgerOutcome::End::stopped:
+    case End::stopped:
       return stopped_exit_code();
-    case LedgerOutcome::End::failed:
-    case LedgerOutcome::End::preparation_failed:
+    case End::failed:
       break;
   }
   return exit_failed;

@@ -130,14 +130,14 @@ void take_tallies(const PagePlan& plan, LedgerOutcome& outcome) {
   outcome.page_count = plan.page_count();
 }
 
-LedgerOutcome::End count_run(const LedgerRequest& request, const PhotoList& photos, Host& host, LedgerOutcome& outcome,
+End count_run(const LedgerRequest& request, const PhotoList& photos, Host& host, LedgerOutcome& outcome,
                           std::string& current_photo) {
   PagePlan plan(request.layout);
   CountingSink counting;
-  if (!walk_photos(photos, plan, counting, host, current_photo)) return LedgerOutcome::End::stopped;
+  if (!walk_photos(photos, plan, counting, host, current_photo)) return End::stopped;
   take_tallies(plan, outcome);
   outcome.text = count_info_line(plan.title_page_count(), plan.page_count(), outcome.photo_count);
-  return LedgerOutcome::End::finished;
+  return End::done;
 }
 
 // The end of one output's save, told in the status line: `save` finishes it. A failed save is
@@ -181,7 +181,7 @@ void finish_ledger(const LedgerRequest& request, LedgerPdf* pdf, LedgerWorkbook*
   outcome.text = completion_text(request, outcome.kousyu_mei, plan, photos.size(), summary, xlsx_path);
 }
 
-LedgerOutcome::End create_run(const LedgerRequest& request, const PhotoList& photos, Host& host, LedgerOutcome& outcome,
+End create_run(const LedgerRequest& request, const PhotoList& photos, Host& host, LedgerOutcome& outcome,
                            std::string& current_photo) {
   const EntrySnapshot& entries = request.entries;
   const FontFile font = find_ledger_font(request.preferred_font);
@@ -206,11 +206,11 @@ LedgerOutcome::End create_run(const LedgerRequest& request, const PhotoList& pho
   if (!walk_photos(photos, plan, drawing, host, current_photo)) {
     if (pdf) pdf->discard();
     if (workbook) workbook->discard();
-    return LedgerOutcome::End::stopped;
+    return End::stopped;
   }
   take_tallies(plan, outcome);
   finish_ledger(request, pdf ? &*pdf : nullptr, workbook ? &*workbook : nullptr, base, plan, photos, host, outcome);
-  return LedgerOutcome::End::finished;
+  return End::done;
 }
 
 }  // namespace
@@ -227,16 +227,18 @@ LedgerOutcome create_file_list(const LedgerRequest& request, Host& host) {
     write_project_file(request.memory_file_name, request.labels, request.entries, request.shoot_date,
                        request.layout.name, wait);
   } catch (const ProjectFileWaitStopped&) {
-    outcome.end = LedgerOutcome::End::stopped;
+    outcome.end = End::stopped;
     return outcome;
   } catch (const ProjectFileRefused& e) {
     outcome.text = e.what();
     outcome.trace = std::string("台帳の作成に失敗しました: ") + e.what();
-    outcome.end = LedgerOutcome::End::preparation_failed;
+    outcome.end = End::failed;
+    outcome.before_start = true;
     return outcome;
   } catch (const std::exception& e) {
     take_failure(outcome, e.what(), "");
-    outcome.end = LedgerOutcome::End::preparation_failed;
+    outcome.end = End::failed;
+    outcome.before_start = true;
     return outcome;
   }
   const std::string selected_subfolder = request.work_type == all_work_types ? "" : request.work_type;
@@ -251,14 +253,14 @@ LedgerOutcome create_file_list(const LedgerRequest& request, Host& host) {
     outcome.photo_count = static_cast<int>(photos.size());
     if (photos.empty()) {
       outcome.text = no_photos_text;
-      outcome.end = LedgerOutcome::End::no_photos;
+      outcome.end = End::nothing_to_do;
       return outcome;
     }
     outcome.end = request.kind == RunKind::create ? create_run(request, photos, host, outcome, current_photo)
                                                   : count_run(request, photos, host, outcome, current_photo);
   } catch (const std::exception& e) {
     take_failure(outcome, e.what(), current_photo);
-    outcome.end = LedgerOutcome::End::failed;
+    outcome.end = End::failed;
   }
   return outcome;
 }

@@ -8,6 +8,7 @@
 
 #include "graphics/ledger_font.h"
 #include "host/host.h"
+#include "host/job_end.h"
 #include "ledger/ledger_layout.h"
 #include "photo/prepared_photo.h"
 #include "project/labels.h"
@@ -57,11 +58,12 @@ struct LedgerOutcome {
   int photo_count = 0;
   std::filesystem::path pdf_path;   // the ledger of a create run that was saved, else empty
   std::filesystem::path xlsx_path;  // its workbook, when one was asked for and saved
-  enum class End { finished, no_photos, stopped, failed, preparation_failed } end = End::finished;
-  // finished: the count run's info line, or the create run's completion text;
-  // no_photos: that there are none; failed, preparation_failed: the error message.
+  End end = End::done;
+  bool before_start = false;  // failed before the run began: the project file was not written
+  // done: the count run's info line, or the create run's completion text;
+  // nothing_to_do: that there are no photos; failed: the error message.
   std::string text;
-  std::string trace;  // failed, preparation_failed: the failure for the error output
+  std::string trace;  // failed: the failure for the error output
 };
 
 // Runs the job to its end. Failures are caught and told in the outcome, never thrown.

@@ -77,7 +77,7 @@ class PhotoViewPageTest : public WindowTest {
     request.photo_entries = look.photo_entries;
     QuietHost host;
     const LedgerOutcome outcome = create_file_list(request, host);
-    EXPECT_EQ(outcome.end, LedgerOutcome::End::finished) << outcome.text;
+    EXPECT_EQ(outcome.end, End::done) << outcome.text;
     return outcome.pdf_path;
   }
 

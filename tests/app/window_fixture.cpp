@@ -81,12 +81,12 @@ LedgerOutcome GatedJob::run(const LedgerRequest& request, Host& host) {
     ++reached;
     gate.acquire();
     if (host.stop_requested()) {
-      outcome.end = end = LedgerOutcome::End::stopped;
+      outcome.end = end = End::stopped;
       break;
     }
     host.status("photo " + std::to_string(i + 1));
   }
-  if (outcome.end == LedgerOutcome::End::finished) {
+  if (outcome.end == End::done) {
     outcome.title_page_count = 1;
     outcome.page_count = 1;
     outcome.text = request.kind == RunKind::create ? "done" : "counted";

@@ -57,7 +57,7 @@ struct GatedJob {
   std::atomic<bool> ran_on_window_thread{false};
   EntrySnapshot snapshot;
   std::string work_type;
-  LedgerOutcome::End end = LedgerOutcome::End::finished;
+  End end = End::done;
 
   LedgerOutcome run(const LedgerRequest& request, Host& host);
 };

@@ -104,7 +104,7 @@ TEST_F(LedgerJobTest, EmptySelectionSaysSoAndKeepsTheInfoLine) {
     host.work_type = "空";
     host.info_line = "earlier";
     LedgerOutcome out = host.run(request(kind));
-    EXPECT_EQ(out.end, LedgerOutcome::End::no_photos);
+    EXPECT_EQ(out.end, End::nothing_to_do);
     ASSERT_EQ(host.dialogs.size(), 1u);
     EXPECT_EQ(host.dialogs[0].title, "完了");
     EXPECT_EQ(host.dialogs[0].text, "指定されたフォルダ配下にJPEGファイルはありません。");
@@ -121,7 +121,7 @@ TEST_F(LedgerJobTest, CreateRunWritesTheLedgerWithItsPagesAndDocumentInformation
   host.entries = {"第12号", "市道1号線", "古い工種", "北区", "令和6年", "山田建設"};
   host.work_type = "01_基礎";
   LedgerOutcome out = host.run(request(RunKind::create));
-  ASSERT_EQ(out.end, LedgerOutcome::End::finished) << (host.dialogs.empty() ? "" : host.dialogs.back().text);
+  ASSERT_EQ(out.end, End::done) << (host.dialogs.empty() ? "" : host.dialogs.back().text);
   // The name part takes the work type this run builds, not the field's older content.
   fs::path pdf = project / u8("工事写真台帳(市道1号線_基礎).pdf");
   ASSERT_TRUE(fs::exists(pdf));
@@ -184,7 +184,7 @@ TEST_F(LedgerJobTest, StopAnsweredYesLeavesNoPdfAndTheEarlierLedgerUntouched) {
   // Without photo statuses yet, ask before the second photo.
   host.abort = true;
   LedgerOutcome out = host.run(request(RunKind::create));
-  EXPECT_EQ(out.end, LedgerOutcome::End::stopped);
+  EXPECT_EQ(out.end, End::stopped);
   int questions = 0;
   for (const auto& d : host.dialogs) {
     EXPECT_EQ(d.kind, "question");
@@ -206,7 +206,7 @@ TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheCreateRunWithTheErrorDialog
   RecordingHost host;
   host.entries.kouji_mei = "市道1号線";
   LedgerOutcome out = host.run(request(RunKind::create));
-  EXPECT_EQ(out.end, LedgerOutcome::End::failed);
+  EXPECT_EQ(out.end, End::failed);
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].kind, "error");
   EXPECT_EQ(host.dialogs[0].title, "エラー");
@@ -254,7 +254,7 @@ TEST_F(LedgerJobTest, SaveThatFailsIsAJobFailureWithoutCompletionText) {
       FileSizeLimit limit(c.size_limit);
       out = host.run(request(RunKind::create));
     }
-    EXPECT_EQ(out.end, LedgerOutcome::End::failed);
+    EXPECT_EQ(out.end, End::failed);
     EXPECT_TRUE(out.pdf_path.empty());
     ASSERT_EQ(host.dialogs.size(), 1u);
     EXPECT_EQ(host.dialogs[0].kind, "error");
@@ -283,7 +283,7 @@ TEST_F(LedgerJobTest, FifoNamedLikeAPhotoFailsTheCreateRunWithItsPathAndReason) 
   RecordingHost host;
   // Before, the run waited on the FIFO forever.
   LedgerOutcome out = host.run(request(RunKind::create));
-  EXPECT_EQ(out.end, LedgerOutcome::End::failed);
+  EXPECT_EQ(out.end, End::failed);
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].text, "リストの作成に失敗しました:\n写真を開けません: 通常のファイルではありません (FIFO)\n" +
                                       utf8_of(project) + "/A/b.jpg");
@@ -296,7 +296,8 @@ TEST_F(LedgerJobTest, ProjectFileThatCannotBeWrittenIsReportedAndTheJobStillEnds
   LedgerRequest r = request(RunKind::create);
   r.memory_file_name = tmp.write("plain-file") / "工事写真台帳情報.txt";
   LedgerOutcome out = host.run(r);
-  EXPECT_EQ(out.end, LedgerOutcome::End::preparation_failed);
+  EXPECT_EQ(out.end, End::failed);
+  EXPECT_TRUE(out.before_start);
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].title, "エラー");
   EXPECT_EQ(host.dialogs[0].text.rfind("リストの作成に失敗しました:\n", 0), 0u);

@@ -97,7 +97,7 @@ TEST_F(LedgerLayouts, EachPagesAGroupByItsSlotsAndKeepsPhotosAndWordsInTheirBoxe
     }
 
     const LedgerOutcome built = run(RunKind::create, project_with("p" + std::to_string(++made), k + 1), layout);
-    ASSERT_EQ(built.end, LedgerOutcome::End::finished) << built.text;
+    ASSERT_EQ(built.end, End::done) << built.text;
     const fs::path& pdf = built.pdf_path;
     ASSERT_EQ(pdf_page_count(pdf), 3);
     const double width = (c.landscape ? 297 : 210) * pt_per_mm, height = (c.landscape ? 210 : 297) * pt_per_mm;

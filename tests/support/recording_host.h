@@ -43,21 +43,20 @@ class RecordingHost : public Host {
     events.push_back("settings:" + entries.sekousya + (shoot_date ? ":true" : ":false"));
     const LedgerOutcome outcome = create_file_list(request, *this);
     switch (outcome.end) {
-      case LedgerOutcome::End::finished:
+      case End::done:
         if (request.kind == RunKind::count)
           info_line = outcome.text;
         else
           dialogs.push_back({"info", "完了", outcome.text});
         break;
-      case LedgerOutcome::End::no_photos:
+      case End::nothing_to_do:
         dialogs.push_back({"info", "完了", outcome.text});
         break;
-      case LedgerOutcome::End::failed:
-      case LedgerOutcome::End::preparation_failed:
+      case End::failed:
         traces.push_back(outcome.trace);
         dialogs.push_back({"error", "エラー", outcome.text});
         break;
-      case LedgerOutcome::End::stopped:
+      case End::stopped:
         break;
     }
     ++finished_calls;
