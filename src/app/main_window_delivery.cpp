@@ -70,30 +70,32 @@ void MainWindow::show_delivery(const fs::path& dir, const DeliveryReport& report
     return ReportText{q(head), q(overview.grouped), overview.has_groups ? q(overview.all) : QString(), error};
   };
   const fs::path photo = dir / photo_folder_name;
-  switch (report.end) {
-    case DeliveryReport::End::delivered:
+  switch (report.kind) {
+    case DeliveryReport::Kind::delivered:
       set_status_message(std::string(delivered_text) + ": " + utf8_of(photo));
       platform_.show_report(this, delivery_title,
                             report_text(std::string(delivered_text) + "。\n" + utf8_of(photo) + "\n\n" + summary, false));
       platform_.show_in_file_manager(q(utf8_of(photo)));
       return;
-    case DeliveryReport::End::refused:
+    case DeliveryReport::Kind::refused:
       set_status_message(refused_text);
       platform_.show_report(this, delivery_title, report_text(std::string(refused_text) + "\n\n" + summary, true));
       return;
-    case DeliveryReport::End::no_photos:
-      platform_.show_info(this, "完了", no_photos_text);
-      return;
-    case DeliveryReport::End::stopped:
-      set_status_message("処理を中止しました。");
-      return;
-    case DeliveryReport::End::overlapping:
+    case DeliveryReport::Kind::overlapping:
       set_status_message(report.failure);
       platform_.show_error(this, "エラー", q(report.failure));
       return;
-    case DeliveryReport::End::checked:
-    case DeliveryReport::End::failed:
+    case DeliveryReport::Kind::checked:
+    case DeliveryReport::Kind::other:
       break;
+  }
+  if (report.end == End::nothing_to_do) {
+    platform_.show_info(this, "完了", no_photos_text);
+    return;
+  }
+  if (report.end == End::stopped) {
+    set_status_message("処理を中止しました。");
+    return;
   }
   set_status_message("エラー : 電子納品データの作成に失敗しました");
   platform_.show_error(this, "エラー", q("電子納品データの作成に失敗しました。\n" + report.failure));

@@ -71,27 +71,25 @@ int deliver_command(const Arguments& args) {
   const std::string findings =
       report_text(report.findings, report.photo_count, report.blackboard_count, report.drawing_count,
                   report.delivery_bytes);
-  switch (report.end) {
-    case DeliveryReport::End::delivered:
+  switch (report.kind) {
+    case DeliveryReport::Kind::delivered:
       std::cout << findings << delivered_text << ": " << escape_controls(utf8_of(request.dir / photo_folder_name))
                 << "\n";
       return exit_ok;
-    case DeliveryReport::End::checked:
+    case DeliveryReport::Kind::checked:
       std::cout << findings;
       return exit_ok;
-    case DeliveryReport::End::no_photos:
-      return exit_ok;
-    case DeliveryReport::End::refused:
+    case DeliveryReport::Kind::refused:
       std::cout << findings << refused_text << "\n";
       return exit_failed;
-    case DeliveryReport::End::stopped:
-      return stopped_exit_code();
-    case DeliveryReport::End::overlapping:
+    case DeliveryReport::Kind::overlapping:
       std::cerr << "photo-ledger-cli: " << report.failure << "\n";
       return exit_usage;
-    case DeliveryReport::End::failed:
+    case DeliveryReport::Kind::other:
       break;
   }
+  if (report.end == End::nothing_to_do) return exit_ok;
+  if (report.end == End::stopped) return stopped_exit_code();
   std::cerr << "エラー : 電子納品データの作成に失敗しました: " << escape_controls_but_line_breaks(report.failure) << "\n";
   return exit_failed;
 }

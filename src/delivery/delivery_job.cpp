@@ -101,7 +101,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
   const std::size_t n = checked.photos.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (host.stop_requested()) {
-      result.end = DeliveryReport::End::stopped;
+      result.end = End::stopped;
       return;
     }
     const DeliveryPhoto& photo = checked.photos[i];
@@ -145,7 +145,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
   build.wrote(build_name(nullptr, photo_dtd_name),
               write_new_file(build.photo_dir() / photo_dtd_name, encode_cp932(photo_dtd_text())));
   if (host.stop_requested()) {
-    result.end = DeliveryReport::End::stopped;
+    result.end = End::stopped;
     return;
   }
   {
@@ -160,7 +160,8 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
   }
   if (request.built) request.built(build.photo_dir());
   build.commit();
-  result.end = DeliveryReport::End::delivered;
+  result.end = End::done;
+  result.kind = DeliveryReport::Kind::delivered;
 }
 
 }  // namespace
@@ -168,7 +169,8 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
 DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   DeliveryReport result;
   if (overlaps_project(request.dir, request.project)) {
-    result.end = DeliveryReport::End::overlapping;
+    result.end = End::failed;
+    result.kind = DeliveryReport::Kind::overlapping;
     result.failure = "電子納品の出力先が工事名称フォルダと重なっています: " + utf8_of(request.dir);
     return result;
   }
@@ -194,7 +196,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   }
   if (list.empty()) {
     host.status(no_photos_text);
-    result.end = DeliveryReport::End::no_photos;
+    result.end = End::nothing_to_do;
     return result;
   }
 
@@ -238,7 +240,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
     });
     for (std::size_t i = 0; i < n; ++i) {
       if (host.stop_requested()) {
-        result.end = DeliveryReport::End::stopped;
+        result.end = End::stopped;
         return result;
       }
       const TreePlace place = tree_place(list[i]);
@@ -273,7 +275,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
       const std::uintmax_t size = fs::file_size(drawing.source.path, size_ec);
       if (!size_ec) checked.drawing_bytes += size;
       if (host.stop_requested()) {
-        result.end = DeliveryReport::End::stopped;
+        result.end = End::stopped;
         return result;
       }
     }
@@ -288,18 +290,21 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
     if (const std::optional<Finding> note = media_size_note(result.delivery_bytes)) findings.push_back(*note);
 
     if (has_errors(findings)) {
-      result.end = DeliveryReport::End::refused;
+      result.end = End::failed;
+      result.kind = DeliveryReport::Kind::refused;
       return result;
     }
     if (request.check_only) {
-      result.end = DeliveryReport::End::checked;
+      result.end = End::done;
+      result.kind = DeliveryReport::Kind::checked;
       return result;
     }
     if (request.checks_done) request.checks_done();
     write_delivery(request, checked, result, host, result);
   } catch (const std::exception& e) {
     // A failure after Ctrl+C, such as a copy that the signal broke off, is the stop.
-    result.end = host.stop_requested() ? DeliveryReport::End::stopped : DeliveryReport::End::failed;
+    result.end = host.stop_requested() ? End::stopped : End::failed;
+    result.kind = DeliveryReport::Kind::other;
     result.failure = e.what();
   }
   return result;
