@@ -130,12 +130,13 @@ class MainWindow : public QMainWindow {
   void show_layout();
   // The end of a ledger job: its outcome shown, the controls back, the program state taken.
   void finish_job(RunKind kind, const LedgerOutcome& outcome);
+  // Any job's end, in the order the view gives it (main_window_outcome.cpp).
+  void present(const struct WindowOutcome& outcome);
   void create_zip_and_open_folder();
   void unzip_with_gui_status();
   void rename_images_with_progress();
   // The electronic delivery of the chosen work type (main_window_delivery.cpp).
   void deliver_photos();
-  void show_delivery(const std::filesystem::path& dir, const DeliveryReport& report);
   // One job at a time: true when another one holds the window. While it runs, a message box
   // says so; while a dialog of it is open (modal: only a script gets here) nothing is said.
   bool another_job_runs();

@@ -4,7 +4,6 @@
 #include "app/main_window.h"
 
 #include <chrono>
-#include <iostream>
 #include <thread>
 
 #include <QCheckBox>
@@ -18,6 +17,7 @@
 #include "app/platform.h"
 #include "app/window_job_host.h"
 #include "app/window_look.h"
+#include "app/window_outcome.h"
 #include "platform/interrupt_signal.h"
 #include "platform/path_text.h"
 #include "text/file_names.h"
@@ -28,6 +28,74 @@
 namespace {
 
 std::string s(const QString& text) { return text.toStdString(); }
+
+using Look = WindowOutcome::Look;
+
+// A count run's end is its info line; a create run opens the ledger it saved; a run that never
+// began keeps its reason in the status bar after the box is closed.
+WindowOutcome window_outcome(RunKind kind, const LedgerOutcome& outcome) {
+  WindowOutcome shown(outcome.end, outcome.failure);
+  switch (outcome.end) {
+    case End::done:
+      if (kind == RunKind::count) {
+        shown.info_line = outcome.text;
+        break;
+      }
+      shown.opened = outcome.pdf_path;
+      [[fallthrough]];
+    case End::nothing_to_do:
+      shown.look = Look::info;
+      shown.title = "完了";
+      shown.text = outcome.text;
+      break;
+    case End::failed:
+      if (outcome.before_start) shown.status = outcome.failure.text;
+      if (!outcome.failure.text.empty()) shown.look = Look::error;
+      shown.title = "エラー";
+      shown.text = outcome.failure.text;
+      break;
+    case End::stopped:
+      break;
+  }
+  return shown;
+}
+
+// The archive is shown, after a failure the earlier one of that name; a stop or a missing
+// folder ends silently.
+WindowOutcome window_outcome(const BackupReport& report) {
+  WindowOutcome shown(report.end, report.failure);
+  if (report.end != End::done && report.end != End::failed) return shown;
+  shown.look = Look::info;
+  shown.title = "バックアップファイル作成";
+  shown.text = report.end == End::done ? report.result_text : report.failure.text;
+  if (report.archive_exists) shown.shown = utf8_of(report.archive);
+  return shown;
+}
+
+// The status line has told the end already.
+WindowOutcome window_outcome(const RestoreReport& report) {
+  return WindowOutcome(report.end, report.failure, true);
+}
+
+// The title stays; the warning look and the list tell that not every photo was renamed, the
+// error look that none was.
+WindowOutcome window_outcome(const RenameReport& report) {
+  WindowOutcome shown(report.end, report.failure, report.renamed > 0);
+  shown.title = "エラー";
+  if (report.end == End::failed) {
+    shown.look = Look::error;
+    shown.text = report.failure.text;
+  }
+  if (report.end != End::done) return shown;
+  shown.text = rename_report_text(report);
+  if (rename_failed_throughout(report)) {
+    shown.look = Look::error;
+  } else {
+    shown.look = report.failures.empty() ? Look::info : Look::warning;
+    shown.title = "完了";
+  }
+  return shown;
+}
 
 }  // namespace
 
@@ -127,35 +195,7 @@ void MainWindow::start_worker(std::function<bool()> stop, std::function<std::fun
 }
 
 void MainWindow::finish_job(RunKind kind, const LedgerOutcome& outcome) {
-  switch (outcome.end) {
-    case End::done:
-      if (kind == RunKind::count) {
-        set_label_text(info_label, q(outcome.text));
-        break;
-      }
-      platform_.show_info(this, "完了", q(outcome.text));
-      if (!outcome.pdf_path.empty()) {
-        const std::string path_text = utf8_of(std::filesystem::path(outcome.pdf_path).make_preferred());
-        try {
-          platform_.open_file(q(utf8_of(outcome.pdf_path)));
-          set_status_message("PDFを開きました (" + path_text + ")");
-        } catch (const std::exception& e) {
-          set_status_message("エラー : PDFを開くことに失敗しました\u3000(" + path_text + "):\n" + e.what());
-        }
-      }
-      break;
-    case End::nothing_to_do:
-      platform_.show_info(this, "完了", q(outcome.text));
-      break;
-    case End::failed:
-      std::cerr << outcome.trace << '\n';
-      // A run that never began keeps its reason in the status bar after the box is closed.
-      if (outcome.before_start) set_status_message(outcome.text);
-      if (!outcome.text.empty()) platform_.show_error(this, "エラー", q(outcome.text));
-      break;
-    case End::stopped:
-      break;
-  }
+  present(window_outcome(kind, outcome));
   reset_button_state(true);
   state_.kousyu = outcome.kousyu;
   state_.kousyu_mei = outcome.kousyu_mei;
@@ -193,12 +233,7 @@ void MainWindow::create_zip_and_open_folder() {
   const BackupRequest request{path_of_utf8(state_.selected_parent_dir), state_.labels.title_name};
   run_tool(
       false, [request](Host& host) { return ::create_zip_and_open_folder(request, host); },
-      [this](const BackupReport& report) {
-        if (report.end != End::done && report.end != End::failed) return;
-        platform_.show_info(this, "バックアップファイル作成", q(report.result_text));
-        // After a failure, an earlier archive of that name is shown.
-        if (report.archive_exists) platform_.show_in_file_manager(q(utf8_of(report.archive)));
-      });
+      [this](const BackupReport& report) { present(window_outcome(report)); });
 }
 
 // A scan of what the archive would replace, the user's yes when it replaces anything, then the
@@ -225,7 +260,7 @@ void MainWindow::unzip_with_gui_status() {
         }
         run_tool(
             false, [request](Host& host) { return ::unzip_with_gui_status(request, host); },
-            [this](const RestoreReport&) { emit files_changed(); });
+            [this](const RestoreReport& report) { present(window_outcome(report)); });
       });
 }
 
@@ -242,19 +277,5 @@ void MainWindow::rename_images_with_progress() {
   const RenameRequest request{path_of_utf8(state_.selected_parent_dir)};
   run_tool(
       true, [request](Host& host) { return ::rename_images_with_progress(request, host); },
-      [this](const RenameReport& report) {
-        // Whatever was renamed before an end, the photo view's names must follow.
-        if (report.renamed > 0) emit files_changed();
-        if (report.end == End::failed) platform_.show_error(this, "エラー", q(report.failure));
-        if (report.end != End::done) return;
-        // The title stays; the warning look and the list tell that not every photo was renamed,
-        // the error look that none was.
-        const QString result = q(rename_report_text(report));
-        if (rename_failed_throughout(report))
-          platform_.show_error(this, "エラー", result);
-        else if (report.failures.empty())
-          platform_.show_info(this, "完了", result);
-        else
-          platform_.show_warning(this, "完了", result);
-      });
+      [this](const RenameReport& report) { present(window_outcome(report)); });
 }

@@ -1,5 +1,4 @@
 // "count" and "build": the ledger job on the terminal.
-#include <iostream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "cli/options.h"
 #include "cli/project.h"
 #include "cli/terminal_host.h"
+#include "cli/terminal_outcome.h"
 #include "ledger/layout_choice.h"
 #include "ledger/ledger_job.h"
 #include "platform/interrupt_signal.h"
@@ -64,24 +64,25 @@ LedgerOptions parse(const Arguments& args, RunKind kind) {
 }
 
 // Results go to standard output, failures with their trace to standard error.
-void show_outcome(RunKind kind, const LedgerOutcome& outcome) {
+TerminalOutcome terminal_outcome(RunKind kind, const LedgerOutcome& outcome) {
+  TerminalOutcome shown(outcome.end, outcome.failure);
   switch (outcome.end) {
     case End::done:
       if (kind == RunKind::count) {
-        std::cout << outcome.text << std::flush;  // the info line, with its own line breaks
-        return;
+        shown.out = outcome.text;  // the info line, with its own line breaks
+        break;
       }
       [[fallthrough]];
     case End::nothing_to_do:
-      std::cout << escape_controls_but_line_breaks(outcome.text) << "\n" << std::flush;
-      return;
+      shown.out = escape_controls_but_line_breaks(outcome.text) + "\n";
+      break;
     case End::failed:
-      std::cerr << escape_controls_but_line_breaks(outcome.trace) << "\n";
-      std::cerr << "エラー\n" << escape_controls_but_line_breaks(outcome.text) << "\n";
-      return;
+      shown.err = "エラー\n" + escape_controls_but_line_breaks(outcome.failure.text) + "\n";
+      break;
     case End::stopped:
-      return;
+      break;
   }
+  return shown;
 }
 
 int run_ledger_job(RunKind kind, const Arguments& args) {
@@ -116,23 +117,8 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
   for (const auto& [field, text] : options.fields) entries.*field = text;
 
   InterruptCatcher ctrl_c;
-  LedgerOutcome outcome;
-  {
-    TerminalHost host;
-    outcome = create_file_list(request, host);
-    host.clear_bar();
-    show_outcome(kind, outcome);
-  }
-  switch (outcome.end) {
-    case End::done:
-    case End::nothing_to_do:
-      return exit_ok;
-    case End::stopped:
-      return stopped_exit_code();
-    case End::failed:
-      break;
-  }
-  return exit_failed;
+  TerminalHost host;
+  return present_outcome(host, terminal_outcome(kind, create_file_list(request, host)));
 }
 
 }  // namespace

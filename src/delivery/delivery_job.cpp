@@ -171,7 +171,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   if (overlaps_project(request.dir, request.project)) {
     result.end = End::failed;
     result.kind = DeliveryReport::Kind::overlapping;
-    result.failure = "電子納品の出力先が工事名称フォルダと重なっています: " + utf8_of(request.dir);
+    result.failure.text = "電子納品の出力先が工事名称フォルダと重なっています: " + utf8_of(request.dir);
     return result;
   }
   // Held from before the recovery to after the swap; a check-only run writes nothing.
@@ -180,7 +180,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
     try {
       held.emplace(request.dir);
     } catch (const std::exception& e) {
-      result.failure = e.what();
+      result.failure.text = e.what();
       return result;
     }
     for (const fs::path& left : held->left_in_place()) host.status(left_in_place_text(left));
@@ -204,7 +204,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   // A file someone put into PHOTO would go with the earlier delivery: never silently.
   if (const std::vector<std::string> foreign = foreign_photo_entries(request.dir); !foreign.empty()) {
     if (!request.check_only) {
-      result.failure = foreign_entries_text(foreign);
+      result.failure.text = foreign_entries_text(foreign);
       return result;
     }
     findings.push_back({Severity::error, photo_folder_name, "納品先", foreign_entries_text(foreign)});
@@ -305,7 +305,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
     // A failure after Ctrl+C, such as a copy that the signal broke off, is the stop.
     result.end = host.stop_requested() ? End::stopped : End::failed;
     result.kind = DeliveryReport::Kind::other;
-    result.failure = e.what();
+    result.failure.text = e.what();
   }
   return result;
 }

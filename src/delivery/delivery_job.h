@@ -52,7 +52,7 @@ struct DeliveryReport {
   std::size_t blackboard_count = 0;  // photos with blackboard information
   std::size_t drawing_count = 0;     // reference drawings delivered
   std::uint64_t delivery_bytes = 0;  // what the new PHOTO holds (the report aside)
-  std::string failure;  // why the run failed or was refused before it began
+  JobFailure failure;  // why the run failed or was refused before it began
 };
 
 // How a delivery ends, as the window and the command line tell it.

@@ -107,8 +107,8 @@ std::string completion_text(const LedgerRequest& request, const std::string& kou
 
 // The failure as the front end shows it, and its trace for the error output.
 void take_failure(LedgerOutcome& outcome, const std::string& what, const std::string& photo_path) {
-  outcome.text = "リストの作成に失敗しました:\n" + what + "\n" + photo_path;
-  outcome.trace = "台帳の作成に失敗しました: " + what + (photo_path.empty() ? "" : " (" + photo_path + ")");
+  outcome.failure.text = "リストの作成に失敗しました:\n" + what + "\n" + photo_path;
+  outcome.failure.trace = "台帳の作成に失敗しました: " + what + (photo_path.empty() ? "" : " (" + photo_path + ")");
 }
 
 // One pass of the paging plan over the photos, with the user's stop requests between them.
@@ -230,8 +230,7 @@ LedgerOutcome create_file_list(const LedgerRequest& request, Host& host) {
     outcome.end = End::stopped;
     return outcome;
   } catch (const ProjectFileRefused& e) {
-    outcome.text = e.what();
-    outcome.trace = std::string("台帳の作成に失敗しました: ") + e.what();
+    outcome.failure = {e.what(), std::string("台帳の作成に失敗しました: ") + e.what()};
     outcome.end = End::failed;
     outcome.before_start = true;
     return outcome;

@@ -61,9 +61,9 @@ struct LedgerOutcome {
   End end = End::done;
   bool before_start = false;  // failed before the run began: the project file was not written
   // done: the count run's info line, or the create run's completion text;
-  // nothing_to_do: that there are no photos; failed: the error message.
+  // nothing_to_do: that there are no photos.
   std::string text;
-  std::string trace;  // failed: the failure for the error output
+  JobFailure failure;  // failed: the error message, and the failure for the error output
 };
 
 // Runs the job to its end. Failures are caught and told in the outcome, never thrown.

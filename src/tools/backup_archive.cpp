@@ -108,10 +108,10 @@ BackupReport create_zip_and_open_folder(const BackupRequest& request, Host& host
     return report;
   } catch (const std::exception& e) {
     report.end = End::failed;
-    report.result_text = std::string("エラーが発生しました: ") + e.what();
+    report.failure.text = std::string("エラーが発生しました: ") + e.what();
   }
 
-  host.status(report.result_text);
+  host.status(report.end == End::done ? report.result_text : report.failure.text);
   report.archive_exists = fs::exists(report.archive, ec);
   return report;
 }

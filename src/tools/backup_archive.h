@@ -34,7 +34,8 @@ struct BackupReport {
   End end = End::done;  // nothing_to_do: the project folder is not there
   std::filesystem::path archive;
   bool archive_exists = false;  // a file lies there: the new archive, or an earlier one after a failure
-  std::string result_text;      // what the front end shows when the backup finished or failed
+  std::string result_text;      // done: what the front end shows, the archive and what was left out
+  JobFailure failure;           // failed: what the front end shows instead
   std::vector<std::filesystem::path> left_out;  // entries that are no regular files
 };
 

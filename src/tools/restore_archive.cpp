@@ -203,8 +203,8 @@ RestoreScan scan_restore(const RestoreRequest& request, Host& host) {
     scan.replaced = scan_archive(archive, archive.parent_path()).replaced;
   } catch (const std::exception& e) {
     scan.end = End::failed;
-    scan.error = e.what();
-    host.status("エラーが発生しました: " + scan.error);
+    scan.failure.text = e.what();
+    host.status("エラーが発生しました: " + scan.failure.text);
   }
   return scan;
 }
@@ -233,8 +233,8 @@ RestoreReport unzip_with_gui_status(const RestoreRequest& request, Host& host) {
     host.status(e.what());
   } catch (const std::exception& e) {
     report.end = End::failed;
-    report.error = e.what();
-    host.status("エラーが発生しました: " + report.error);
+    report.failure.text = e.what();
+    host.status("エラーが発生しました: " + report.failure.text);
   }
   return report;
 }

@@ -52,14 +52,14 @@ struct RestoreRequest {
 struct RestoreScan {
   End end = End::done;  // done: ready to extract; or failed
   std::uint64_t replaced = 0;  // existing files the extraction would replace
-  std::string error;           // the failure's own text
+  JobFailure failure;          // its text: the failure's own text
 };
 // A failure is told in the status line too.
 RestoreScan scan_restore(const RestoreRequest& request, Host& host);
 
 struct RestoreReport {
   End end = End::done;  // nothing_to_do: the archive holds no member
-  std::string error;  // the failure's own text
+  JobFailure failure;   // its text: the failure's own text
 };
 
 // The menu command's second half, once the front end has the user's yes for what the scan

@@ -144,8 +144,8 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
   const std::size_t n = photos.size();
   const fs::path project_file = project_folder / path_of_utf8(project_file_name);
   auto fail = [&](const std::string& reason) {
-    report.failure = std::string(project_file_name) + " に書き込めないため、ファイル名を変更しませんでした: " + reason;
-    host.status(report.failure);
+    report.failure.text = std::string(project_file_name) + " に書き込めないため、ファイル名を変更しませんでした: " + reason;
+    host.status(report.failure.text);
     report.end = End::failed;
     return report;
   };

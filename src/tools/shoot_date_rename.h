@@ -42,7 +42,7 @@ struct RenameReport {
   std::size_t skipped = 0;
   std::size_t unrenamed = 0;  // photos that kept their names for a failure
   std::vector<RenameFailure> failures;  // in the order of the run
-  std::string failure;                  // why the run failed
+  JobFailure failure;                   // why the run failed
 };
 
 // The final message: "撮影日時を付加しました", or when photos kept their names, the count

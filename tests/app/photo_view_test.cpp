@@ -59,7 +59,7 @@ class PhotoViewTest : public WindowTest {
     request.photo_entries = project_data_of(project).photo_entries;
     DeliveryTestHost host;
     const DeliveryReport report = deliver_photos(request, host);
-    EXPECT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure;
+    EXPECT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure.text;
     return request.dir / "PHOTO/PHOTO.XML";
   }
   XmlLeaves delivered_leaves() { return read_xml_leaves(delivered_xml()); }

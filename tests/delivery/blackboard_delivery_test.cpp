@@ -55,7 +55,7 @@ TEST(BlackboardDelivery, FieldsComeFromTheBlackboardWhereGivenAndFromTheFoldersE
   BlackboardProject p;
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(p.request(), host);
-  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure;
+  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure.text;
   EXPECT_EQ(report.blackboard_count, 2u);
 
   const fs::path xml = p.dir / u8("PHOTO/PHOTO.XML");
@@ -149,7 +149,7 @@ TEST(BlackboardDelivery, OnlyAConstructionPhotoCarriesAPhotoClassAndTheMajorClas
   request.kouki = "2024/4/1～2024/9/30";
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(request, host);
-  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure;
+  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure.text;
   // A 写真区分 that is not written is not checked; one a folder or the blackboard gave is named.
   std::vector<std::string> notes;
   for (const Finding& f : report.findings) notes.push_back(finding_line(f));

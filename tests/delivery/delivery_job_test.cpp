@@ -78,7 +78,7 @@ TEST(DeliveryJob, DeliversTheLedgersPhotosInItsOrderAsByteEqualCopies) {
     fs::last_write_time(p.photos_in_order[i], taken + std::chrono::nanoseconds(1'000'000'123 * (i + 1)));
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(p.request(), host);
-  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure;
+  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure.text;
   EXPECT_EQ(report.photo_count, 4u);
   EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
   EXPECT_EQ(names_in(p.dir / "PHOTO"), (std::vector<std::string>{"PHOTO.XML", "PHOTO05.DTD", "PIC"}));
@@ -220,7 +220,7 @@ TEST(DeliveryJob, APhotoChangedAfterItsCheckFailsTheRunAndTheEarlierDeliveryStay
     request.checks_done = [&p, &change = change] { change(p.photos_in_order[1]); };
     const DeliveryReport report = deliver_photos(request, host);
     EXPECT_EQ(report.end, End::failed) << what;
-    EXPECT_EQ(report.failure, "確認後に写真が変更されました: 01_基礎/施工状況/掘削/b.JPG") << what;
+    EXPECT_EQ(report.failure.text, "確認後に写真が変更されました: 01_基礎/施工状況/掘削/b.JPG") << what;
     EXPECT_EQ(tree_snapshot(p.dir), earlier) << what;
   }
 }
@@ -311,7 +311,7 @@ TEST(DeliveryJob, ABuildThatIsNotWhatTheRunWroteFailsBeforeTheSwapAndTheEarlierD
     request.built = c.change;
     const DeliveryReport report = deliver_photos(request, host);
     EXPECT_EQ(report.end, End::failed) << c.what;
-    EXPECT_TRUE(report.failure.starts_with(c.failure)) << c.what << ": " << report.failure;
+    EXPECT_TRUE(report.failure.text.starts_with(c.failure)) << c.what << ": " << report.failure.text;
     EXPECT_EQ(tree_snapshot(p.dir), earlier) << c.what;
   }
 }

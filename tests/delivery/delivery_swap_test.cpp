@@ -57,7 +57,7 @@ TEST(DeliverySwap, ADirThatOverlapsTheProjectIsRefusedBeforeAnythingIsTouched) {
     DeliveryTestHost host;
     const DeliveryReport report = deliver_photos(request_for(project, dir), host);
     EXPECT_EQ(report.kind, DeliveryReport::Kind::overlapping) << c.project;
-    EXPECT_EQ(report.failure, "電子納品の出力先が工事名称フォルダと重なっています: " + dir.string()) << c.project;
+    EXPECT_EQ(report.failure.text, "電子納品の出力先が工事名称フォルダと重なっています: " + dir.string()) << c.project;
     EXPECT_EQ(tree_snapshot(root.path()), before) << c.project;
   }
 
@@ -81,7 +81,7 @@ TEST(DeliverySwap, NamesOfOurLeftoversShapeThatAreNotOursAreLeftAlone) {
   const auto project_before = tree_snapshot(project);
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(request_for(project, dir), host);
-  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure;
+  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure.text;
   EXPECT_EQ(tree_snapshot(project), project_before);
   EXPECT_EQ(read_file(dir / u8("PHOTO.earlier-mine/memo.txt")), "mine");
   EXPECT_TRUE(fs::exists(dir / u8("PHOTO.building-0123456789AB/memo.txt")));
@@ -111,7 +111,7 @@ TEST(DeliverySwap, ATargetThatCannotBeReplacedStopsTheRunBeforeAnyMove) {
     DeliveryTestHost host;
     const DeliveryReport report = deliver_photos(request_for(project, dir), host);
     EXPECT_EQ(report.end, End::failed) << c.name;
-    EXPECT_EQ(report.failure, c.failure) << c.name;
+    EXPECT_EQ(report.failure.text, c.failure) << c.name;
     EXPECT_EQ(tree_snapshot(dir), before) << c.name;
   }
 }
@@ -131,7 +131,7 @@ TEST(DeliverySwap, ASecondRunIntoALockedDirFailsAtOnceAndLeavesTheFirstsWork) {
   host.statuses.clear();
   const DeliveryReport second = deliver_photos(request_for(project, dir), host);
   EXPECT_EQ(second.end, End::failed);
-  EXPECT_EQ(second.failure, "同じ納品先で別の電子納品が実行中です: " + dir.string());
+  EXPECT_EQ(second.failure.text, "同じ納品先で別の電子納品が実行中です: " + dir.string());
   EXPECT_TRUE(host.statuses.empty());  // not a single photo looked at
   EXPECT_EQ(tree_snapshot(dir), before);
 
@@ -159,7 +159,7 @@ TEST(DeliverySwap, FilesThatNoDeliveryWritesInPhotoStopTheRunAndTheCheck) {
 
   const DeliveryReport run = deliver_photos(request_for(project, dir), host);
   EXPECT_EQ(run.end, End::failed);
-  EXPECT_EQ(run.failure, text);
+  EXPECT_EQ(run.failure.text, text);
   EXPECT_EQ(tree_snapshot(dir), before);
 
   DeliveryRequest check = request_for(project, dir);

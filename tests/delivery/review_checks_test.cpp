@@ -171,7 +171,7 @@ TEST(ReviewChecks, EachCaseGivesItsFindingsAndItsEnd) {
     c.setup(request.project, request);
     DeliveryTestHost host;
     const DeliveryReport report = deliver_photos(request, host);
-    EXPECT_EQ(report.kind, c.kind) << c.what << ": " << report.failure;
+    EXPECT_EQ(report.kind, c.kind) << c.what << ": " << report.failure.text;
     Lines lines;
     for (const Finding& f : report.findings) lines.push_back(finding_line(f));
     EXPECT_EQ(lines, c.findings) << c.what;

@@ -53,8 +53,8 @@ class RecordingHost : public Host {
         dialogs.push_back({"info", "完了", outcome.text});
         break;
       case End::failed:
-        traces.push_back(outcome.trace);
-        dialogs.push_back({"error", "エラー", outcome.text});
+        traces.push_back(outcome.failure.trace);
+        dialogs.push_back({"error", "エラー", outcome.failure.text});
         break;
       case End::stopped:
         break;

@@ -279,7 +279,7 @@ TEST(BackupArchive, FolderOrFileThatCannotBeReadFailsTheBackupAndKeepsTheEarlier
       if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
       RecordingToolHost host;
       BackupReport report = host.backup(dir.path() / "P", title);
-      const std::string text = std::to_string(static_cast<int>(report.end)) + "\n" + report.result_text;
+      const std::string text = std::to_string(static_cast<int>(report.end)) + "\n" + report.failure.text;
       if (write(channel[1], text.data(), text.size()) < 0) _exit(4);
       _exit(0);
     }

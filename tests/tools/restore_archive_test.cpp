@@ -318,7 +318,7 @@ TEST(Restore, BackupRestoredBesideItsProjectGivesBackEveryFileByteForByte) {
   RecordingToolHost restore_host;
   restore_host.chosen = backup.archive;
   RestoreReport report = restore_host.restore();
-  ASSERT_EQ(report.end, End::done) << report.error;
+  ASSERT_EQ(report.end, End::done) << report.failure.text;
   auto restored = tree_contents(project);
   std::erase_if(restored, [](const auto& f) { return f.first == "new.txt"; });
   EXPECT_EQ(restored, original);
@@ -392,8 +392,8 @@ TEST(Restore, EntriesThatShareTheirDataAreRefusedBeforeAnythingIsWritten) {
   });
   RestoreReport report = host.restore();
   EXPECT_EQ(report.end, End::failed);
-  EXPECT_EQ(host.statuses, std::vector<std::string>{"エラーが発生しました: " + report.error});
-  EXPECT_TRUE(report.error.starts_with("ZIPファイルのエントリが重なり合っています: P/m1")) << report.error;
+  EXPECT_EQ(host.statuses, std::vector<std::string>{"エラーが発生しました: " + report.failure.text});
+  EXPECT_TRUE(report.failure.text.starts_with("ZIPファイルのエントリが重なり合っています: P/m1")) << report.failure.text;
   EXPECT_TRUE(box.extracted().empty());
 }
 
@@ -408,8 +408,8 @@ TEST(Restore, ArchiveDeclaringMoreThanTheFreeSpaceIsRefusedBeforeAnythingIsWritt
   if (free_space(box.dest, ec) >= 100 * std::uint64_t{0xFFFFFFF0u}) GTEST_SKIP() << "more free space than declared";
   RestoreReport report = host.restore();
   EXPECT_EQ(report.end, End::failed);
-  EXPECT_TRUE(report.error.starts_with("空き容量が足りません: 展開後の合計 429496728000 バイト、空き "))
-      << report.error;
+  EXPECT_TRUE(report.failure.text.starts_with("空き容量が足りません: 展開後の合計 429496728000 バイト、空き "))
+      << report.failure.text;
   EXPECT_TRUE(box.extracted().empty());
 }
 
@@ -421,7 +421,7 @@ TEST(Restore, MemberThatUnpacksPastItsDeclaredSizeFails) {
   });
   RestoreReport report = host.restore();
   EXPECT_EQ(report.end, End::failed);
-  EXPECT_NE(report.error.find("宣言されたサイズ (10 バイト) を超えています"), std::string::npos) << report.error;
+  EXPECT_NE(report.failure.text.find("宣言されたサイズ (10 バイト) を超えています"), std::string::npos) << report.failure.text;
   EXPECT_TRUE(box.extracted().empty());
 }
 

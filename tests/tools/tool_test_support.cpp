@@ -40,7 +40,7 @@ RenameReport RecordingToolHost::rename(const fs::path& project_folder) {
     return report;
   }
   const RenameReport report = rename_images_with_progress({project_folder}, *this);
-  if (report.end == End::failed) errors.emplace_back("エラー", report.failure);
+  if (report.end == End::failed) errors.emplace_back("エラー", report.failure.text);
   if (report.end == End::done) {
     if (rename_failed_throughout(report))
       errors.emplace_back("エラー", rename_report_text(report));
@@ -53,7 +53,7 @@ RenameReport RecordingToolHost::rename(const fs::path& project_folder) {
 BackupReport RecordingToolHost::backup(const fs::path& project_folder, const std::string& title_name) {
   const BackupReport report = create_zip_and_open_folder({project_folder, title_name}, *this);
   if (report.end == End::done || report.end == End::failed) {
-    infos.emplace_back("バックアップファイル作成", report.result_text);
+    infos.emplace_back("バックアップファイル作成", report.end == End::done ? report.result_text : report.failure.text);
     if (report.archive_exists) shown.push_back(report.archive);
   }
   return report;
@@ -72,7 +72,7 @@ RestoreReport RecordingToolHost::restore() {
   const RestoreScan scan = scan_restore(request, *this);
   if (scan.end == End::failed) {
     report.end = End::failed;
-    report.error = scan.error;
+    report.failure = scan.failure;
     return report;
   }
   if (scan.replaced > 0 && !ask("確認", replace_question(scan.replaced))) {
