@@ -56,25 +56,19 @@ WindowOutcome window_outcome(const fs::path& dir, const DeliveryReport& report) 
       return shown;
     case DeliveryReport::Kind::overlapping:
       shown.status = report.failure.text;
-      shown.look = WindowOutcome::Look::error;
-      shown.title = "エラー";
-      shown.text = report.failure.text;
+      shown.box(WindowOutcome::Look::error, "エラー", report.failure.text);
       return shown;
     case DeliveryReport::Kind::checked:
     case DeliveryReport::Kind::other:
       break;
   }
   if (report.end == End::nothing_to_do) {
-    shown.look = WindowOutcome::Look::info;
-    shown.title = "完了";
-    shown.text = no_photos_text;
+    shown.box(WindowOutcome::Look::info, "完了", no_photos_text);
   } else if (report.end == End::stopped) {
     shown.status = "処理を中止しました。";
   } else {
     shown.status = "エラー : 電子納品データの作成に失敗しました";
-    shown.look = WindowOutcome::Look::error;
-    shown.title = "エラー";
-    shown.text = "電子納品データの作成に失敗しました。\n" + report.failure.text;
+    shown.box(WindowOutcome::Look::error, "エラー", "電子納品データの作成に失敗しました。\n" + report.failure.text);
   }
   return shown;
 }

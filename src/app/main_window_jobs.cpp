@@ -44,15 +44,11 @@ WindowOutcome window_outcome(RunKind kind, const LedgerOutcome& outcome) {
       shown.opened = outcome.pdf_path;
       [[fallthrough]];
     case End::nothing_to_do:
-      shown.look = Look::info;
-      shown.title = "完了";
-      shown.text = outcome.text;
+      shown.box(Look::info, "完了", outcome.text);
       break;
     case End::failed:
       if (outcome.before_start) shown.status = outcome.failure.text;
-      if (!outcome.failure.text.empty()) shown.look = Look::error;
-      shown.title = "エラー";
-      shown.text = outcome.failure.text;
+      shown.box(outcome.failure.text.empty() ? Look::none : Look::error, "エラー", outcome.failure.text);
       break;
     case End::stopped:
       break;
@@ -65,9 +61,7 @@ WindowOutcome window_outcome(RunKind kind, const LedgerOutcome& outcome) {
 WindowOutcome window_outcome(const BackupReport& report) {
   WindowOutcome shown(report.end, report.failure);
   if (report.end != End::done && report.end != End::failed) return shown;
-  shown.look = Look::info;
-  shown.title = "バックアップファイル作成";
-  shown.text = report.end == End::done ? report.result_text : report.failure.text;
+  shown.box(Look::info, "バックアップファイル作成", report.end == End::done ? report.result_text : report.failure.text);
   if (report.archive_exists) shown.shown = utf8_of(report.archive);
   return shown;
 }
@@ -81,19 +75,13 @@ WindowOutcome window_outcome(const RestoreReport& report) {
 // error look that none was.
 WindowOutcome window_outcome(const RenameReport& report) {
   WindowOutcome shown(report.end, report.failure, report.renamed > 0);
-  shown.title = "エラー";
-  if (report.end == End::failed) {
-    shown.look = Look::error;
-    shown.text = report.failure.text;
-  }
+  if (report.end == End::failed) shown.box(Look::error, "エラー", report.failure.text);
   if (report.end != End::done) return shown;
-  shown.text = rename_report_text(report);
-  if (rename_failed_throughout(report)) {
-    shown.look = Look::error;
-  } else {
-    shown.look = report.failures.empty() ? Look::info : Look::warning;
-    shown.title = "完了";
-  }
+  const std::string text = rename_report_text(report);
+  if (rename_failed_throughout(report))
+    shown.box(Look::error, "エラー", text);
+  else
+    shown.box(report.failures.empty() ? Look::info : Look::warning, "完了", text);
   return shown;
 }
 

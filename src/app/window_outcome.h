@@ -16,6 +16,13 @@ struct WindowOutcome {
   WindowOutcome(End end_, JobFailure failure_, bool files_changed_ = false)
       : end(end_), failure(std::move(failure_)), files_changed(files_changed_) {}
 
+  // A message box of that look, title and text.
+  void box(Look look_, std::string title_, std::string text_) {
+    look = look_;
+    title = std::move(title_);
+    text = std::move(text_);
+  }
+
   End end;
   JobFailure failure;          // a failure's trace goes to the error output first
   bool files_changed;  // the job renamed or wrote photos: the photo view follows
