@@ -554,6 +554,8 @@ TEST_F(PhotoViewTest, TheViewFollowsTheFolderThroughARenameAndAnEmptyReload) {
   EXPECT_EQ(read_file(project / u8(project_file_name)), before);
 
   // No photo left: the view empties, and an edit or the main window's entries touch nothing.
+  // Windows refuses to remove a folder while a thumbnail is still being read from it.
+  ASSERT_TRUE(wait_until([&view] { return !view.thumbnails_loading() && !view.details_pending(); }));
   fs::remove_all(project / u8("01_基礎"));
   fs::remove_all(project / u8("02_躯体"));
   press_reload(view);
