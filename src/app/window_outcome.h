@@ -24,10 +24,10 @@ struct WindowOutcome {
   }
 
   End end;
-  JobFailure failure;          // a failure's trace goes to the error output first
-  bool files_changed;  // the job renamed or wrote photos: the photo view follows
+  JobFailure failure;                    // a failure's trace goes to the error output first
+  bool files_changed;                    // the job renamed or wrote photos: the photo view follows
   std::optional<std::string> status;     // then the status bar's text, when there is one
-  std::optional<std::string> info_line;  // the info line's text, when the job gives one
+  std::optional<std::string> info_line;  // then the info line's, when the job gives one
   Look look = Look::none;                // then a message box, unless none
   std::string title;
   std::string text;
