@@ -545,7 +545,14 @@ TEST_F(PhotoViewTest, TheViewFollowsTheFolderThroughARenameAndAnEmptyReload) {
   EXPECT_EQ(entries[relative].dump(), R"({"代表写真":true})") << entries.dump();
   EXPECT_FALSE(entries.contains("01_基礎/01_掘削/a.jpg")) << entries.dump();
 
+  // Windows keeps a removed file while a thumbnail, the page or a check still reads it, and
+  // refuses to remove its folder.
+  const auto nothing_read = [&view] {
+    return !view.thumbnails_loading() && !view.details_pending() && !view.findings_running();
+  };
+
   // Gone before the edit: refused with the reason, nothing written.
+  ASSERT_TRUE(wait_until(nothing_read));
   fs::remove(project / u8(relative));
   const std::string before = read_file(project / u8(project_file_name));
   control<QCheckBox>(view, "photo_submission")->click();
@@ -554,8 +561,7 @@ TEST_F(PhotoViewTest, TheViewFollowsTheFolderThroughARenameAndAnEmptyReload) {
   EXPECT_EQ(read_file(project / u8(project_file_name)), before);
 
   // No photo left: the view empties, and an edit or the main window's entries touch nothing.
-  // Windows refuses to remove a folder while a thumbnail is still being read from it.
-  ASSERT_TRUE(wait_until([&view] { return !view.thumbnails_loading() && !view.details_pending(); }));
+  ASSERT_TRUE(wait_until(nothing_read));
   fs::remove_all(project / u8("01_基礎"));
   fs::remove_all(project / u8("02_躯体"));
   press_reload(view);
