@@ -171,5 +171,6 @@ JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, H
 }  // namespace
 
 JobOutcome create_file_list(const JobRequest& request, Host& host) {
-  return run_on_photos(request, host, request.kind == RunKind::create ? create_run : count_run);
+  if (request.kind == RunKind::create) return run_on_photos(request, host, create_run, PhotoPaths::made);
+  return run_on_photos(request, host, count_run, PhotoPaths::left_empty);
 }

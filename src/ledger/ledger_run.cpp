@@ -1,6 +1,7 @@
 #include "ledger/ledger_run.h"
 
 #include <exception>
+#include <vector>
 
 #include "platform/path_text.h"
 #include "project/project_file.h"
@@ -22,6 +23,11 @@ class CountingSink : public PageSink {
 void take_failure(JobOutcome& outcome, const std::string& what, const std::string& photo_path) {
   outcome.text = "リストの作成に失敗しました:\n" + what + "\n" + photo_path;
   outcome.trace = "台帳の作成に失敗しました: " + what + (photo_path.empty() ? "" : " (" + photo_path + ")");
+}
+
+// The photo's path for a failure's text, also where the walk made none.
+std::string photo_path_text(const JobRequest& request, const PhotoRecord& photo) {
+  return utf8_of(photo.path.empty() ? request.project_folder / path_of_utf8(entry_key(photo.components)) : photo.path);
 }
 
 }  // namespace
@@ -53,7 +59,7 @@ JobOutcome::End count_run(const JobRequest& request, const PhotoList& photos, Ho
   return JobOutcome::End::finished;
 }
 
-JobOutcome run_on_photos(const JobRequest& request, Host& host, PhotoRun run) {
+JobOutcome run_on_photos(const JobRequest& request, Host& host, PhotoRun run, PhotoPaths paths) {
   JobOutcome outcome;
 
   // A project file that cannot be written is told too; one that cannot be read or whose lock
@@ -84,11 +90,10 @@ JobOutcome run_on_photos(const JobRequest& request, Host& host, PhotoRun run) {
   PhotoList photos;
   const PhotoRecord* current_photo = nullptr;
   try {
+    photos = collect_photos(request.project_folder, path_of_utf8(selected_subfolder), paths);
     // Most projects mark no photo: no key made for each of their photos then.
-    const bool any_entries = !request.photo_entries.by_path.empty();
-    for (PhotoRecord& photo : collect_photos(request.project_folder, path_of_utf8(selected_subfolder)))
-      if (!any_entries || !request.photo_entries.excludes(entry_key(photo.components)))
-        photos.push_back(std::move(photo));
+    if (!request.photo_entries.by_path.empty())
+      std::erase_if(photos, [&](const PhotoRecord& photo) { return request.photo_entries.excludes(entry_key(photo.components)); });
     outcome.photo_count = static_cast<int>(photos.size());
     if (photos.empty()) {
       outcome.text = no_photos_text;
@@ -97,10 +102,12 @@ JobOutcome run_on_photos(const JobRequest& request, Host& host, PhotoRun run) {
     }
     outcome.end = run(request, photos, host, outcome, current_photo);
   } catch (const std::exception& e) {
-    take_failure(outcome, e.what(), current_photo ? utf8_of(current_photo->path) : "");
+    take_failure(outcome, e.what(), current_photo ? photo_path_text(request, *current_photo) : "");
     outcome.end = JobOutcome::End::failed;
   }
   return outcome;
 }
 
-JobOutcome count_file_list(const JobRequest& request, Host& host) { return run_on_photos(request, host, count_run); }
+JobOutcome count_file_list(const JobRequest& request, Host& host) {
+  return run_on_photos(request, host, count_run, PhotoPaths::left_empty);
+}

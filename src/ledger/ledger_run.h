@@ -5,15 +5,17 @@
 
 #include "ledger/ledger_job.h"
 #include "ledger/page_plan.h"
+#include "tree/photo_collection.h"
 #include "tree/photo_record.h"
 
 // A run over the job's photos; `current_photo` is the photo in hand, for a failure's text.
 using PhotoRun = JobOutcome::End (*)(const JobRequest& request, const PhotoList& photos, Host& host,
                                      JobOutcome& outcome, const PhotoRecord*& current_photo);
 
-// Writes the project file, walks the photos of the chosen work type and gives them to `run`.
-// Failures are caught and told in the outcome, never thrown.
-JobOutcome run_on_photos(const JobRequest& request, Host& host, PhotoRun run);
+// Writes the project file, walks the photos of the chosen work type and gives them to `run`,
+// with their paths when it asks for them. Failures are caught and told in the outcome, never
+// thrown.
+JobOutcome run_on_photos(const JobRequest& request, Host& host, PhotoRun run, PhotoPaths paths);
 
 // One pass of the paging plan over the photos, with the user's stop requests between them.
 // False when the user stopped the run.
