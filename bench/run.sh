@@ -145,8 +145,22 @@ measure_ledger() {
   # (Names made without a process per file: forks under load took minutes.)
   letters=abcd
   (cd "$count_tree" && for i in $(seq 1 "$n_count"); do echo "0$((i % 4 + 1))_${letters:i % 4:1}/sub/$i.jpg"; done | xargs touch)
-  count_ms=$(time_per_photo 1 "$cli" count "$count_tree")
-  find_ms=$(time_per_photo 1 bash -c "find '$count_tree' -type f | sort")
+  # Timed in pairs, the count then find | sort, so that both share the machine's load of the
+  # moment: the ratio is the median of the pairs' ratios. Each count reads, locks and writes the
+  # project file, as every count does; the first one, not timed, writes it and reads the folders
+  # into the cache for both.
+  local pairs=11 counts=() finds=() ratios=()
+  [ "$tiny" = 1 ] && pairs=1
+  "$cli" count "$count_tree" >/dev/null 2>&1
+  for _ in $(seq 1 "$pairs"); do
+    counts+=("$(runs=1 time_per_photo 1 "$cli" count "$count_tree")")
+    finds+=("$(runs=1 time_per_photo 1 sh -c "find '$count_tree' -type f | sort")")
+    ratios+=("$(ratio "${counts[-1]}" "${finds[-1]}")")
+  done
+  count_ms=$(printf '%s\n' "${counts[@]}" | median)
+  find_ms=$(printf '%s\n' "${finds[@]}" | median)
+  count_ratio=$(printf '%s\n' "${ratios[@]}" | median)
+  count_pairs=$pairs
 }
 
 # The Excel workbook beside the PDF against the PDF alone, on the same project, each round
@@ -349,7 +363,7 @@ $(row "create run, the same scenes stored upright" "$upright_ms ms/photo" "" "")
 $(row "create run, HEIC photos" "$heic_create_ms ms/photo" "" "")
 $(row "floor: libheif decode alone, all cores" "$heic_floor_ms ms/photo" "$(ratio "$heic_create_ms" "$heic_floor_ms")" "<= 1.1")
 $(row "count run, $n_count photo files" "$count_ms ms" "" "")
-$(row "find -type f \\| sort" "$find_ms ms" "$(ratio "$count_ms" "$find_ms")" "<= 2")
+$(row "find -type f \\| sort" "$find_ms ms" "$count_ratio" "<= 1.3 (median of $count_pairs pairs)")
 $rss_rows$(workbook_rows)
 $(delivery_rows)
 $(view_rows)"

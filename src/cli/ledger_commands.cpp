@@ -1,16 +1,16 @@
-// "count" and "build": the ledger job on the terminal.
+// What "count" and "build" share: the ledger job on the terminal.
+#include "cli/ledger_command.h"
+
 #include <iostream>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "cli/commands.h"
 #include "cli/exit_code.h"
 #include "cli/options.h"
 #include "cli/project.h"
 #include "cli/terminal_host.h"
 #include "ledger/layout_choice.h"
-#include "ledger/ledger_job.h"
 #include "platform/interrupt_signal.h"
 #include "platform/path_text.h"
 #include "text/shown_text.h"
@@ -85,7 +85,9 @@ void show_outcome(RunKind kind, const JobOutcome& outcome) {
   }
 }
 
-int run_ledger_job(RunKind kind, const Arguments& args) {
+}  // namespace
+
+int run_ledger_job(RunKind kind, const Arguments& args, LedgerJob job) {
   const LedgerOptions options = parse(args, kind);
   const Project project = open_project(options.project);
   if (options.work_type) check_work_type(project.folder, *options.work_type);
@@ -120,7 +122,7 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
   JobOutcome outcome;
   {
     TerminalHost host;
-    outcome = create_file_list(request, host);
+    outcome = job(request, host);
     host.clear_bar();
     show_outcome(kind, outcome);
   }
@@ -137,8 +139,3 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
   return exit_failed;
 }
 
-}  // namespace
-
-int count_command(const Arguments& args) { return run_ledger_job(RunKind::count, args); }
-
-int build_command(const Arguments& args) { return run_ledger_job(RunKind::create, args); }

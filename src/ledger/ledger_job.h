@@ -66,6 +66,9 @@ struct JobOutcome {
 
 // Runs the job to its end. Failures are caught and told in the outcome, never thrown.
 JobOutcome create_file_list(const JobRequest& request, Host& host);
+// The same for a count run, whatever `request.kind` says; a program that only counts links it
+// without the create run's drawing and the libraries behind it.
+JobOutcome count_file_list(const JobRequest& request, Host& host);
 
 // "Made by {apptitle} " (with the trailing blank).
 std::string pdf_creator(const std::string& apptitle);
