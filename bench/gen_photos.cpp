@@ -3,6 +3,7 @@
 //   bench_gen_photos jpeg OUT.jpg WIDTH HEIGHT SEED [--date-time-original "YYYY:MM:DD HH:MM:SS"]
 //                    [--exif-thumbnail LONGER_SIDE]   (a camera's JPEG thumbnail in EXIF's IFD1)
 //                    [--orientation N]   (IFD0 Orientation, as a phone held upright writes 6)
+//                    [--quality Q]       (92 unless given; a camera's finest setting is near 97)
 //   bench_gen_photos heic OUT.heic WIDTH HEIGHT SEED
 //   bench_gen_photos zoneplate OUT.jpg WIDTH HEIGHT
 #include <libheif/heif.h>
@@ -176,13 +177,14 @@ int main(int argc, char** argv) {
   int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
   unsigned seed = argc > 5 ? static_cast<unsigned>(std::atoi(argv[5])) : 1;
   std::string date_time_original;
-  int thumbnail_side = 0, orientation = 0;
+  int thumbnail_side = 0, orientation = 0, quality = 92;
   for (int i = 6; i + 1 < argc; i += 2) {
     if (std::string(argv[i]) == "--date-time-original") date_time_original = argv[i + 1];
     if (std::string(argv[i]) == "--exif-thumbnail") thumbnail_side = std::atoi(argv[i + 1]);
     if (std::string(argv[i]) == "--orientation") orientation = std::atoi(argv[i + 1]);
+    if (std::string(argv[i]) == "--quality") quality = std::atoi(argv[i + 1]);
   }
-  if (kind == "jpeg") write_jpeg(out, scene(w, h, seed), w, h, 92, date_time_original, thumbnail_side, orientation);
+  if (kind == "jpeg") write_jpeg(out, scene(w, h, seed), w, h, quality, date_time_original, thumbnail_side, orientation);
   else if (kind == "heic") write_heic(out, scene(w, h, seed), w, h);
   else if (kind == "zoneplate") write_jpeg(out, zone_plate(w, h), w, h, 98);
   else return 2;

@@ -31,6 +31,7 @@ if [ "$tiny" = 1 ]; then
   trap 'rm -rf "$cache"' EXIT
   runs=1 n_jpeg=2 n_heic=1 n_set=3 n_heic_set=1 w=640 h=480 big_sets=""
   delivery_runs=1 n_delivery=3 delivery_w=640 delivery_h=480 view_first=1
+  n_big=3 big_w=800 big_h=600
 else
   "$root/scripts/setup.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPL_BENCH=ON >/dev/null
@@ -43,6 +44,10 @@ else
   # Distinct photos, as a delivery holds no two alike, of 1.9 million pixels (inside the
   # delivery's guide of 1 to 3 million).
   delivery_runs=5 n_delivery=2000 delivery_w=1600 delivery_h=1200
+  # The camera's own photos as a delivery gets them: 12 MP at quality 96, about 5.9 MB each,
+  # 12 GB in all, more than the page cache holds beside their copies, so copying runs at the
+  # disk's speed. Only --delivery makes and times them.
+  n_big=2000 big_w=4000 big_h=3000
   # The photo view's first screen: the thumbnails of its first 48 photos.
   view_first=48
 fi
@@ -62,6 +67,8 @@ time_per_photo() {
     awk -v a="$t0" -v b="$t1" -v n="$photos" 'BEGIN {printf "%.1f\n", (b - a) / n}'
   done | median
 }
+# Milliseconds of a whole command.
+elapsed_ms() { local t0 t1; t0=$(now_ms); "$@" >/dev/null 2>&1; t1=$(now_ms); awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.1f", b - a}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0) ? a / b : 0}'; }
 
 # 1. Photos, generated once: landscape and portrait JPEGs, a few HEICs, a zone plate.
@@ -145,8 +152,22 @@ measure_ledger() {
   # (Names made without a process per file: forks under load took minutes.)
   letters=abcd
   (cd "$count_tree" && for i in $(seq 1 "$n_count"); do echo "0$((i % 4 + 1))_${letters:i % 4:1}/sub/$i.jpg"; done | xargs touch)
-  count_ms=$(time_per_photo 1 "$cli" count "$count_tree")
-  find_ms=$(time_per_photo 1 bash -c "find '$count_tree' -type f | sort")
+  # Timed in pairs, the count then find | sort, so that both share the machine's load of the
+  # moment: the ratio is the median of the pairs' ratios. Each count reads, locks and writes the
+  # project file, as every count does; the first one, not timed, writes it and reads the folders
+  # into the cache for both.
+  local pairs=11 counts=() finds=() ratios=()
+  [ "$tiny" = 1 ] && pairs=1
+  "$cli" count "$count_tree" >/dev/null 2>&1
+  for _ in $(seq 1 "$pairs"); do
+    counts+=("$(runs=1 time_per_photo 1 "$cli" count "$count_tree")")
+    finds+=("$(runs=1 time_per_photo 1 sh -c "find '$count_tree' -type f | sort")")
+    ratios+=("$(ratio "${counts[-1]}" "${finds[-1]}")")
+  done
+  count_ms=$(printf '%s\n' "${counts[@]}" | median)
+  find_ms=$(printf '%s\n' "${finds[@]}" | median)
+  count_ratio=$(printf '%s\n' "${ratios[@]}" | median)
+  count_pairs=$pairs
 }
 
 # The Excel workbook beside the PDF against the PDF alone, on the same project, each round
@@ -186,20 +207,30 @@ workbook_rows() {
 # TurboJPEG decoding the same photos at 1/8 (the check's scale) on every core, and `cp -r`.
 # Each round times all four, so that they share the machine's load of the moment.
 # delivery_photos DIR [GENERATOR OPTION...]: the delivery's photos in DIR, made once.
+# photo_size and photo_count (by default the delivery's) and first_seed give other sets.
 delivery_photos() {
   local dir="$1"; shift
-  for i in $(seq 1 "$n_delivery"); do
+  local count="${photo_count:-$n_delivery}" size="${photo_size:-$delivery_w $delivery_h}" jobs
+  # The large photos take a second each to make: six at once leave the machine to its other work.
+  jobs="$(nproc)"; [ -n "${photo_size:-}" ] && [ "$jobs" -gt 6 ] && jobs=6
+  mkdir -p "$dir"
+  for i in $(seq 1 "$count"); do
     f="$dir/d$i.jpg"
     [ -s "$f" ] && continue
     # (No blank at a line's end: xargs -L would join the next line to it.)
-    echo "jpeg $f $delivery_w $delivery_h $((1000 + i)) --date-time-original \"2024:05:01 09:00:00\"${*:+ $*}"
-  done | xargs -r -P "$(nproc)" -L 1 "$gen"
+    echo "jpeg $f.part $size $((${first_seed:-1000} + i)) --date-time-original \"2024:05:01 09:00:00\"${*:+ $*}"
+  done | xargs -r -P "$jobs" -L 1 "$gen"
+  # A photo is in place only once whole: a stopped run leaves no short one behind.
+  for i in $(seq 1 "$count"); do
+    [ -s "$dir/d$i.jpg.part" ] && mv "$dir/d$i.jpg.part" "$dir/d$i.jpg"
+  done
+  return 0
 }
-# delivery_project DIR PROJECT: three work types of hard links to the photos in DIR.
+# delivery_project DIR PROJECT [COUNT]: three work types of hard links to the photos in DIR.
 delivery_project() {
-  local dir="$1" project="$2" types=("01_基礎" "02_躯体/1F" "03_仕上")
+  local dir="$1" project="$2" count="${3:-$n_delivery}" types=("01_基礎" "02_躯体/1F" "03_仕上")
   rm -rf "$project" && mkdir -p "$project/01_基礎" "$project/02_躯体/1F" "$project/03_仕上"
-  for i in $(seq 1 "$n_delivery"); do
+  for i in $(seq 1 "$count"); do
     ln "$dir/d$i.jpg" "$project/${types[$((i % 3))]}/$(printf %05d "$i")_photo.jpg"
   done
 }
@@ -211,8 +242,6 @@ measure_delivery() {
   local photos=() check=() deliver=() copy=() floor=() kb
   mapfile -t photos < <(find "$project" -name '*.jpg' | sort)
   cat "${photos[@]}" >/dev/null  # in the page cache for every measure alike
-  # Milliseconds for the whole project: a photo takes well under one.
-  elapsed_ms() { local t0 t1; t0=$(now_ms); "$@" >/dev/null 2>&1; t1=$(now_ms); awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.1f", b - a}'; }
   for _ in $(seq 1 "$delivery_runs"); do
     check+=("$(elapsed_ms "$cli" deliver "$project" --check)")
     rm -rf "$work/納品" "$work/copy"
@@ -228,6 +257,25 @@ measure_delivery() {
   kb=$(/usr/bin/time -f %M "$cli" deliver "$project" --out "$work/納品" 2>&1 >/dev/null | tail -1)
   delivery_rss_mb=$((kb / 1024))
   rm -rf "$work/納品"
+}
+
+# The delivery of the camera's own photos against `cp -r` of the same photos, each round
+# timing both; the delivery's output and the copy are removed before the next is made, so
+# the two write onto the same free space and the page cache holds neither.
+measure_big_delivery() {
+  photo_count="$n_big" photo_size="$big_w $big_h" first_seed=5000 delivery_photos "$cache/delivery_big" --quality 96
+  local project="$work/大判納品工事" deliver=() copy=()
+  delivery_project "$cache/delivery_big" "$project" "$n_big"
+  for _ in $(seq 1 "$delivery_runs"); do
+    rm -rf "$work/大判納品" "$work/大判copy"
+    deliver+=("$(elapsed_ms "$cli" deliver "$project" --out "$work/大判納品")")
+    rm -rf "$work/大判納品"
+    copy+=("$(elapsed_ms cp -r "$project" "$work/大判copy")")
+    rm -rf "$work/大判copy"
+  done
+  big_deliver_ms=$(printf '%s\n' "${deliver[@]}" | median)
+  big_cp_ms=$(printf '%s\n' "${copy[@]}" | median)
+  rm -rf "$project"
 }
 
 # The photo view on the offscreen platform: from its opening to the first screen's thumbnails,
@@ -289,6 +337,11 @@ delivery_rows() {
   row "cp -r of the delivery's $n_delivery photos" "$cp_ms ms" "" ""
   row "peak RSS, deliver of $n_delivery photos" "$delivery_rss_mb MB" "" "< 100 MB"
 }
+big_delivery_rows() {
+  row "deliver, $n_big photos of ${big_w}x${big_h}" "$big_deliver_ms ms" "$(ratio "$big_deliver_ms" "$big_cp_ms")" \
+    "<= 1.2 (of cp -r)"
+  row "cp -r of those $n_big photos of ${big_w}x${big_h}" "$big_cp_ms ms" "" ""
+}
 
 view_rows() {
   row "photo view, first $view_first thumbnails from its opening, $n_delivery photos" "$view_ms ms" \
@@ -321,7 +374,12 @@ only_rows() {
 }
 
 if [ "$delivery_only" = 1 ] || [ "$view_only" = 1 ] || [ "$xlsx_only" = 1 ]; then
-  if [ "$delivery_only" = 1 ]; then measure_delivery; only_rows deliver "$(delivery_rows)"; fi
+  if [ "$delivery_only" = 1 ]; then
+    measure_delivery
+    measure_big_delivery
+    only_rows "(deliver|cp -r of those)" "$(delivery_rows)
+$(big_delivery_rows)"
+  fi
   if [ "$view_only" = 1 ]; then measure_photo_view; only_rows "photo view" "$(view_rows)"; fi
   if [ "$xlsx_only" = 1 ]; then measure_workbook; only_rows "(create run, PDF and Excel|create run, the PDF alone beside|peak RSS, create run with the workbook)" "$(workbook_rows)"; fi
   exit 0
@@ -349,7 +407,7 @@ $(row "create run, the same scenes stored upright" "$upright_ms ms/photo" "" "")
 $(row "create run, HEIC photos" "$heic_create_ms ms/photo" "" "")
 $(row "floor: libheif decode alone, all cores" "$heic_floor_ms ms/photo" "$(ratio "$heic_create_ms" "$heic_floor_ms")" "<= 1.1")
 $(row "count run, $n_count photo files" "$count_ms ms" "" "")
-$(row "find -type f \\| sort" "$find_ms ms" "$(ratio "$count_ms" "$find_ms")" "<= 2")
+$(row "find -type f \\| sort" "$find_ms ms" "$count_ratio" "<= 1.3 (median of $count_pairs pairs)")
 $rss_rows$(workbook_rows)
 $(delivery_rows)
 $(view_rows)"

@@ -33,7 +33,8 @@ set(faces_of_cli
   host/host.h host/job_end.h ledger/ledger_job.h delivery/delivery_job.h tools/backup_archive.h
   tools/restore_archive.h tools/shoot_date_rename.h
   ledger/layout_choice.h delivery/delivery_folder.h project/project_file.h
-  platform/interrupt_signal.h platform/path_text.h text/file_names.h text/shown_text.h)
+  platform/interrupt_signal.h platform/path_text.h text/file_names.h text/shown_text.h
+  platform/heap_growth.h platform/program_handoff.h)
 
 # From the top; the folders of one layer are siblings.
 set(layers "app cli" "delivery tools ledger" "project tree" "photo" "graphics" "platform text")

@@ -74,10 +74,14 @@ PhotoView::PhotoView(MainWindow& main)
   project_ = path_of_utf8(main.state().selected_parent_dir);
   setWindowTitle(q("写真一覧 - " + main.state().kouji_mei));
   init_blackboard_reading();
-  // The folder is walked on a worker while the window's widgets are made.
+  // The folder is walked on a worker while the window's widgets are made, and its drawings on
+  // another beside it: the first screen's thumbnails wait for neither the drawings nor the window.
   std::packaged_task<Scan()> scanning([this, layout = main.state().layout] { return scan(project_, *layout, loader_); });
   std::future<Scan> scanned = scanning.get_future();
   workers_.start([&scanning] { scanning(); });
+  std::packaged_task<DrawingCollection()> drawing([this] { return collect_reference_drawings(project_); });
+  std::future<DrawingCollection> drawn = drawing.get_future();
+  workers_.start([&drawing] { drawing(); });
   build();
   connect(&findings_, &FindingsRunner::finished, this, &PhotoView::checks_done);
   follow_main_entries();
@@ -85,7 +89,9 @@ PhotoView::PhotoView(MainWindow& main)
   connect(&main_, &MainWindow::layout_chosen, this, &PhotoView::reload);
   // Renamed or restored photos: edits must go to the names the folder has now.
   connect(&main_, &MainWindow::files_changed, this, &PhotoView::reload);
-  apply(scanned.get());
+  Scan got = scanned.get();
+  got.drawings = drawn.get();
+  apply(std::move(got));
 }
 
 void PhotoView::follow_main_entries() {
@@ -133,7 +139,10 @@ void PhotoView::build() {
   connect(tree_, &PhotoTree::node_chosen, this, &PhotoView::show_node);
 
   auto* middle = new QSplitter(Qt::Vertical, splitter_);
-  thumbs_ = new ThumbnailPane(middle, loader_, [this](int photo) { return marks_of(photo); }, [this] { return may_leave_photo(); });
+  thumbs_ = new ThumbnailPane(
+      middle, loader_, [this](int photo) { return marks_of(photo); },
+      [this](int photo) -> const fs::path& { return model_.photos[static_cast<std::size_t>(photo)].record.path; },
+      [this] { return may_leave_photo(); });
   connect(thumbs_, &ThumbnailPane::current_changed, this, &PhotoView::show_photo);
   connect(thumbs_, &ThumbnailPane::selection_changed, this, &PhotoView::selection_changed);
   connect(thumbs_, &ThumbnailPane::menu_requested, this, &PhotoView::thumbnail_menu);
@@ -185,24 +194,48 @@ PhotoView::Scan PhotoView::scan(const fs::path& project, const LedgerLayout& lay
   } catch (const std::exception& e) {
     scanned.failure = e.what();
   }
-  scanned.model = view_model(project, scanned.entries, layout);
-  // The view opens on its first node, scrolled to the top: those thumbnails are asked for
-  // here, while the window's thread is still making the window.
+  // The view opens on its first node, scrolled to the top: those thumbnails are asked for while
+  // the window's thread is still making the window, first from a guess of that node's photos,
+  // which a walk of one folder gives, beside the walk of the whole project.
   loader.new_generation();
-  if (!scanned.model.nodes.empty()) {
-    const std::vector<std::size_t>& first = scanned.model.nodes.front().photos;
-    for (std::size_t row = 0; row < first.size() && row < static_cast<std::size_t>(thumbnails_ahead); ++row) {
-      const ViewPhoto& photo = scanned.model.photos[first[row]];
-      const PhotoEntry* entry = scanned.entries.find(photo.relative);
-      loader.request(static_cast<int>(first[row]), photo.record.path, entry ? entry->ledger_turn : 0);
+  const auto ask = [&loader, &entries = scanned.entries](std::size_t index, const PhotoRecord& photo) {
+    const PhotoEntry* entry = entries.find(entry_key(photo.components));
+    loader.request(static_cast<int>(index), photo.path, entry ? entry->ledger_turn : 0);
+  };
+  const std::size_t screen = static_cast<std::size_t>(thumbnails_ahead);
+  std::future<PhotoList> guessed = std::async(std::launch::async, [&project, &ask, screen] {
+    PhotoList guess;
+    try {
+      guess = first_node_guess(project, screen);
+    } catch (const std::exception&) {
+      return guess;  // the model's own first screen is asked for below
     }
+    for (std::size_t row = 0; row < guess.size(); ++row) ask(row, guess[row]);
+    return guess;
+  });
+  scanned.model = view_model(project, scanned.entries, layout);
+  const PhotoList guess = guessed.get();
+  std::vector<std::size_t> first;
+  if (!scanned.model.nodes.empty()) first = scanned.model.nodes.front().photos;
+  first.resize(std::min(first.size(), screen));
+  bool guessed_right = guess.size() == first.size();
+  for (std::size_t row = 0; guessed_right && row < first.size(); ++row)
+    guessed_right = first[row] == row && scanned.model.photos[row].record.path == guess[row].path;
+  if (!guessed_right) {
+    loader.new_generation();
+    for (std::size_t index : first) ask(index, scanned.model.photos[index].record);
   }
-  // The drawings only number the delivered fields: walked once the thumbnails are asked for.
-  scanned.drawings = collect_reference_drawings(project);
+  // What the window's thread would otherwise make from the model before it takes in a thumbnail.
+  scanned.index.reserve(scanned.model.photos.size());
+  for (std::size_t i = 0; i < scanned.model.photos.size(); ++i) scanned.index[scanned.model.photos[i].relative] = i;
   return scanned;
 }
 
-void PhotoView::reload() { apply(scan(project_, *main_.state().layout, loader_)); }
+void PhotoView::reload() {
+  Scan scanned = scan(project_, *main_.state().layout, loader_);
+  scanned.drawings = collect_reference_drawings(project_);
+  apply(std::move(scanned));
+}
 
 void PhotoView::apply(Scan scanned) {
   const std::string keep = selected_photo();
@@ -219,11 +252,8 @@ void PhotoView::apply(Scan scanned) {
   drawing_collection_ = std::move(scanned.drawings);
   drawings_ = view_drawings(drawing_collection_, model_);
   editor_photos_.clear();
-  photo_index_.clear();
-  for (std::size_t i = 0; i < model_.photos.size(); ++i) photo_index_[model_.photos[i].relative] = i;
-  std::vector<fs::path> paths;
-  for (const ViewPhoto& photo : model_.photos) paths.push_back(photo.record.path);
-  thumbs_->reset(std::move(paths));
+  photo_index_ = std::move(scanned.index);
+  thumbs_->reset(model_.photos.size());
   // The findings of the scan before stay until the checks give new ones.
   mark_severities();
   // The indexes name other photos now, and a blackboard may have changed on disk.

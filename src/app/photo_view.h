@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QThreadPool>
@@ -106,7 +107,8 @@ class PhotoView : public QWidget {
     PhotoEntries entries;
     ProjectData stored;
     std::string failure;  // why the project file could not be read
-    DrawingCollection drawings;
+    std::unordered_map<std::string, std::size_t> index;  // the model's photos by relative path
+    DrawingCollection drawings;  // left to the caller to collect
   };
   // Safe on any thread; `loader` starts a new generation holding the first node's first screen.
   // The photos are paged by `layout`, the main window's.
@@ -166,7 +168,7 @@ class PhotoView : public QWidget {
   std::string kouki_;
   std::string outside_period_ = outside_period_warning;  // the project file's "工期外の撮影日"
   Findings findings_found_;
-  std::map<std::string, std::size_t> photo_index_;  // by relative path
+  std::unordered_map<std::string, std::size_t> photo_index_;  // by relative path
   std::vector<Severity> severity_;  // per photo, the gravest of its findings
   int current_photo_ = -1;
   int shown_page_ = -1;  // the ledger page the 台帳 tab shows

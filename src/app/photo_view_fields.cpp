@@ -6,6 +6,8 @@
 #include "delivery/delivered_photo.h"
 
 std::vector<DeliveryDrawing> view_drawings(const DrawingCollection& collection, const ViewModel& model) {
+  // Most projects have no drawing: no copy of thousands of records to find that none is used.
+  if (collection.drawings.empty()) return {};
   PhotoList held;
   for (const ViewPhoto& photo : model.photos)
     if (photo.delivery_serial > 0) held.push_back(photo.record);

@@ -1,9 +1,12 @@
 #include "app/photo_view_model.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
 #include "ledger/page_plan.h"
+#include "platform/folder_entries.h"
+#include "platform/path_text.h"
 #include "text/unicode.h"
 #include "tree/photo_collection.h"
 #include "tree/photo_tree.h"
@@ -105,6 +108,51 @@ ViewModel view_model_of(PhotoList photos, const PhotoEntries& entries, const Led
 ViewModel view_model(const std::filesystem::path& project_folder, const PhotoEntries& entries,
                      const LedgerLayout& layout) {
   return view_model_of(collect_photos(project_folder), entries, layout);
+}
+
+namespace {
+
+// A folder's photos and the folders below it, in the walk's order: a folder's photos sort as
+// its name and a backslash.
+std::vector<std::pair<std::string, bool>> listed_in_order(const std::filesystem::path& folder) {
+  std::vector<std::pair<std::string, bool>> listed;  // the sort key, and whether a folder
+  std::error_code ec;
+  for (const std::filesystem::directory_entry& entry : folder_entries(folder, ec)) {
+    std::string name = utf8_of(entry.path().filename());
+    std::error_code type_ec;
+    const bool is_folder = !entry.is_symlink(type_ec) && entry.is_directory(type_ec);
+    if (is_folder ? is_excluded_folder(name) : !is_photo_file(name)) continue;
+    if (is_folder) name += '\\';
+    listed.emplace_back(std::move(name), is_folder);
+  }
+  std::sort(listed.begin(), listed.end());
+  return listed;
+}
+
+// Appends the first photos below `folder` in the walk's order to `photos` until it holds `count`.
+void first_photos_below(const std::filesystem::path& folder, const std::vector<std::string>& components,
+                        std::size_t count, PhotoList& photos) {
+  for (auto& [key, is_folder] : listed_in_order(folder)) {
+    if (photos.size() >= count) return;
+    if (is_folder) key.pop_back();
+    std::vector<std::string> below = components;
+    below.push_back(key);
+    const std::filesystem::path path = folder / path_of_utf8(key);
+    if (is_folder) first_photos_below(path, below, count, photos);
+    else photos.push_back({path, std::move(below)});
+  }
+}
+
+}  // namespace
+
+PhotoList first_node_guess(const std::filesystem::path& project_folder, std::size_t count) {
+  const std::vector<std::pair<std::string, bool>> top = listed_in_order(project_folder);
+  if (top.empty() || !top.front().second) return {};
+  std::string first = top.front().first;
+  first.pop_back();
+  PhotoList photos;
+  first_photos_below(project_folder / path_of_utf8(first), {first}, count, photos);
+  return photos;
 }
 
 std::string ledger_number_text(int number) { return "No." + std::to_string(number); }

@@ -56,6 +56,12 @@ ViewModel view_model_of(PhotoList photos, const PhotoEntries& entries = {},
 ViewModel view_model(const std::filesystem::path& project_folder, const PhotoEntries& entries = {},
                      const LedgerLayout& layout = default_ledger_layout());
 
+// A guess of the first `count` photos the first node holds, which are the first of the whole
+// list: those of the first folder in ledger order, from listing only the folders they lie in.
+// Empty when photos directly in the project folder come first. Only the model tells; the guess
+// lets the first screen's thumbnails be asked for before the whole folder is walked.
+PhotoList first_node_guess(const std::filesystem::path& project_folder, std::size_t count);
+
 // "No.3".
 std::string ledger_number_text(int number);
 // The node's label with the count of its photos in the ledger: "基礎 (12)".

@@ -54,9 +54,13 @@ QIcon placeholder_icon(bool error, bool warning, bool representative, bool exclu
 
 }  // namespace
 
-ThumbnailPane::ThumbnailPane(QWidget* parent, ThumbnailLoader& loader, MarksOf marks_of,
+ThumbnailPane::ThumbnailPane(QWidget* parent, ThumbnailLoader& loader, MarksOf marks_of, PathOf path_of,
                              std::function<bool()> may_leave)
-    : QListView(parent), marks_of_(std::move(marks_of)), may_leave_(std::move(may_leave)), loader_(loader) {
+    : QListView(parent),
+      marks_of_(std::move(marks_of)),
+      path_of_(std::move(path_of)),
+      may_leave_(std::move(may_leave)),
+      loader_(loader) {
   setObjectName("photo_thumbnails");
   list_ = new ThumbnailListModel([this](int photo) { return look_of(photo); }, this);
   setModel(list_);
@@ -102,9 +106,8 @@ ThumbnailPane::ThumbnailPane(QWidget* parent, ThumbnailLoader& loader, MarksOf m
 
 void ThumbnailPane::settle_soon() { visible_->start(); }
 
-void ThumbnailPane::reset(std::vector<std::filesystem::path> photos) {
-  paths_ = std::move(photos);
-  thumbnails_.assign(paths_.size(), std::nullopt);
+void ThumbnailPane::reset(std::size_t count) {
+  thumbnails_.assign(count, std::nullopt);
   cached_order_.clear();
 }
 
@@ -166,7 +169,7 @@ ThumbnailLook ThumbnailPane::look_of(int photo) const {
 void ThumbnailPane::request(int photo) {
   const std::optional<Thumbnail>& held = thumbnails_[static_cast<std::size_t>(photo)];
   const int turn = marks_of_(photo).turn;
-  if (!held || held->turn != turn) loader_.request(photo, paths_[static_cast<std::size_t>(photo)], turn);
+  if (!held || held->turn != turn) loader_.request(photo, path_of_(photo), turn);
 }
 
 void ThumbnailPane::ask_turned() {

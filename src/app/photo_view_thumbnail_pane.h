@@ -32,11 +32,14 @@ class ThumbnailPane : public QListView {
 
  public:
   using MarksOf = std::function<ThumbnailMarks(int photo)>;
+  using PathOf = std::function<const std::filesystem::path&(int photo)>;
   // `may_leave` tells whether the photo in hand may be left just now. `loader` (the view's, on
   // which a scan asks for its first screen before the pane shows it) outlives the pane's use.
-  ThumbnailPane(QWidget* parent, ThumbnailLoader& loader, MarksOf marks_of, std::function<bool()> may_leave);
-  // The photos of a new scan, by index; no thumbnail is held any more.
-  void reset(std::vector<std::filesystem::path> photos);
+  // `path_of` gives a photo's file, of the scan the pane was last reset to.
+  ThumbnailPane(QWidget* parent, ThumbnailLoader& loader, MarksOf marks_of, PathOf path_of,
+                std::function<bool()> may_leave);
+  // The `count` photos of a new scan, by index; no thumbnail is held any more.
+  void reset(std::size_t count);
   // A node's photos, from the top, none chosen; their thumbnails are asked for.
   void show_photos(std::vector<int> photos);
   // The same node's photos after a change of the nodes, the photo in hand kept, quietly.
@@ -74,10 +77,10 @@ class ThumbnailPane : public QListView {
   void ready(int photo, const Thumbnail& thumbnail);
 
   MarksOf marks_of_;
+  PathOf path_of_;
   std::function<bool()> may_leave_;
   ThumbnailListModel* list_ = nullptr;
   class QTimer* visible_ = nullptr;
-  std::vector<std::filesystem::path> paths_;
   std::vector<std::optional<Thumbnail>> thumbnails_;
   std::deque<int> cached_order_;  // photos with a thumbnail in memory, oldest first
   ThumbnailLoader& loader_;

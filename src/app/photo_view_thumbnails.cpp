@@ -64,15 +64,18 @@ void ThumbnailLoader::work() {
       queue_.pop_front();
     }
     Thumbnail thumbnail = make_thumbnail(next.photo, next.turn);
-    {
-      const std::lock_guard lock(mutex_);
-      if (latest_.is_latest(next.generation)) in_hand_.erase(next.index);
-    }
-    // A result queued to a loader that is gone meanwhile is dropped by Qt with it.
+    // A result queued to a loader that is gone meanwhile is dropped by Qt with it. The photo
+    // stays in hand until the window's thread takes it, so a request that comes meanwhile (the
+    // list shown after the scan asked for its first screen) does not make it again.
     QMetaObject::invokeMethod(
         this,
         [this, index = next.index, generation = next.generation, thumbnail = std::move(thumbnail)] {
-          if (latest_.is_latest(generation)) emit ready(index, thumbnail);
+          {
+            const std::lock_guard lock(mutex_);
+            if (generation != generation_) return;
+            in_hand_.erase(index);
+          }
+          emit ready(index, thumbnail);
         },
         Qt::QueuedConnection);
   }

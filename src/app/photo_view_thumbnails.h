@@ -45,7 +45,7 @@ class ThumbnailLoader : public QObject {
   void cancel();
   // Drops them too, and a result of an earlier generation is never delivered.
   void new_generation();
-  // Whether a thumbnail asked for is still to be made.
+  // Whether a thumbnail asked for is still to be made or taken in by the window.
   bool busy() const;
 
  signals:
@@ -64,7 +64,7 @@ class ThumbnailLoader : public QObject {
   const int max_workers_;
   mutable std::mutex mutex_;
   std::deque<Request> queue_;  // guarded by mutex_
-  std::set<int> in_hand_;      // queued or being made; guarded by mutex_
+  std::set<int> in_hand_;      // queued, being made, or made and not yet taken; guarded by mutex_
   int workers_ = 0;            // guarded by mutex_
   LatestRequest latest_;       // one ticket per generation
   int generation_ = latest_.next();  // guarded by mutex_

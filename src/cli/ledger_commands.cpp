@@ -1,16 +1,16 @@
-// "count" and "build": the ledger job on the terminal.
+// What "count" and "build" share: the ledger job on the terminal.
+#include "cli/ledger_command.h"
+
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "cli/commands.h"
 #include "cli/exit_code.h"
 #include "cli/options.h"
 #include "cli/project.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_outcome.h"
 #include "ledger/layout_choice.h"
-#include "ledger/ledger_job.h"
 #include "platform/interrupt_signal.h"
 #include "platform/path_text.h"
 #include "text/shown_text.h"
@@ -85,7 +85,9 @@ TerminalOutcome terminal_outcome(RunKind kind, const LedgerOutcome& outcome) {
   return shown;
 }
 
-int run_ledger_job(RunKind kind, const Arguments& args) {
+}  // namespace
+
+int run_ledger_job(RunKind kind, const Arguments& args, LedgerJob job) {
   const LedgerOptions options = parse(args, kind);
   const Project project = open_project(options.project);
   if (options.work_type) check_work_type(project.folder, *options.work_type);
@@ -118,11 +120,6 @@ int run_ledger_job(RunKind kind, const Arguments& args) {
 
   InterruptCatcher ctrl_c;
   TerminalHost host;
-  return present_outcome(host, terminal_outcome(kind, create_file_list(request, host)));
+  return present_outcome(host, terminal_outcome(kind, job(request, host)));
 }
 
-}  // namespace
-
-int count_command(const Arguments& args) { return run_ledger_job(RunKind::count, args); }
-
-int build_command(const Arguments& args) { return run_ledger_job(RunKind::create, args); }

@@ -1,51 +1,17 @@
 // photo-ledger-cli: the ledger job and the folder tools without a window.
-#include <iostream>
-
+#include "cli/command_dispatch.h"
 #include "cli/command_line.h"
-#include "cli/commands.h"
-#include "cli/exit_code.h"
-#include "text/shown_text.h"
 
 namespace {
-
-// The one usage text, for every command.
-constexpr const char* usage_text =
-    "usage: photo-ledger-cli count PROJECT [--work-type NAME] [--layout NAME]\n"
-    "       photo-ledger-cli build PROJECT [--work-type NAME] [--layout NAME] [--shoot-date|--no-shoot-date]\n"
-    "                        [--kouji-number T] [--kouji-kasyo T] [--kouki T] [--sekousya T] [--pdf] [--xlsx]\n"
-    "       photo-ledger-cli rename PROJECT [--yes]\n"
-    "       photo-ledger-cli backup PROJECT\n"
-    "       photo-ledger-cli restore ARCHIVE [--yes]\n"
-    "       photo-ledger-cli deliver PROJECT [--work-type NAME] [--out DIR] [--check]\n";
-
-struct Command {
-  const char* verb;
-  int (*run)(const Arguments& args);
-};
 
 constexpr Command commands[] = {
     {"count", count_command},   {"build", build_command},     {"rename", rename_command},
     {"backup", backup_command}, {"restore", restore_command}, {"deliver", deliver_command},
 };
 
-int run(const Arguments& args) {
-  if (!args.empty())
-    for (const Command& command : commands)
-      if (args[0] == command.verb) return command.run(Arguments(args.begin() + 1, args.end()));
-  throw UsageError();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   use_utf8_console();
-  try {
-    return run(command_line_arguments(argc, argv));
-  } catch (const UsageError&) {
-    std::cerr << usage_text;
-    return exit_usage;
-  } catch (const CommandError& e) {
-    std::cerr << escape_controls_but_line_breaks(e.what()) << '\n';
-    return e.code();
-  }
+  return run_command(commands, command_line_arguments(argc, argv));
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ledger/ledger_pdf.h"
+#include "ledger/ledger_run.h"
 #include "ledger/ledger_workbook.h"
 #include "ledger/page_contents.h"
 #include "ledger/page_drawing.h"
@@ -13,10 +14,7 @@
 #include "ledger/photo_box.h"
 #include "ledger/photo_pipeline.h"
 #include "platform/path_text.h"
-#include "project/project_file.h"
 #include "text/file_names.h"
-#include "text/unicode.h"
-#include "tree/photo_collection.h"
 #include "tree/photo_tree.h"
 
 namespace fs = std::filesystem;
@@ -25,14 +23,6 @@ namespace {
 
 // A path as the user's system spells it (backslashes on Windows).
 std::string native_text(fs::path p) { return utf8_of(p.make_preferred()); }
-
-// Counts pages only.
-class CountingSink : public PageSink {
- public:
-  void title_page(const PlannedTitlePage&) override {}
-  void album_slot(const PlannedSlot&) override {}
-  void page_end() override {}
-};
 
 // Draws title pages and slots onto the ledger's canvas and into its workbook, whichever the
 // run writes, from the same contents and the same prepared photo.
@@ -105,41 +95,6 @@ std::string completion_text(const LedgerRequest& request, const std::string& kou
   return text;
 }
 
-// The failure as the front end shows it, and its trace for the error output.
-void take_failure(LedgerOutcome& outcome, const std::string& what, const std::string& photo_path) {
-  outcome.failure.text = "リストの作成に失敗しました:\n" + what + "\n" + photo_path;
-  outcome.failure.trace = "台帳の作成に失敗しました: " + what + (photo_path.empty() ? "" : " (" + photo_path + ")");
-}
-
-// One pass of the paging plan over the photos, with the user's stop requests between them.
-// False when the user stopped the run; `current_photo` names the photo in hand.
-bool walk_photos(const PhotoList& photos, PagePlan& plan, PageSink& sink, Host& host,
-                 std::string& current_photo) {
-  for (const PhotoRecord& photo : photos) {
-    current_photo = utf8_of(photo.path);
-    if (host.stop_requested()) return false;
-    plan.add_photo(photo, sink);
-  }
-  plan.finish(sink);
-  return true;
-}
-
-void take_tallies(const PagePlan& plan, LedgerOutcome& outcome) {
-  outcome.kousyu = plan.kousyu();
-  outcome.title_page_count = plan.title_page_count();
-  outcome.page_count = plan.page_count();
-}
-
-End count_run(const LedgerRequest& request, const PhotoList& photos, Host& host, LedgerOutcome& outcome,
-                          std::string& current_photo) {
-  PagePlan plan(request.layout);
-  CountingSink counting;
-  if (!walk_photos(photos, plan, counting, host, current_photo)) return End::stopped;
-  take_tallies(plan, outcome);
-  outcome.text = count_info_line(plan.title_page_count(), plan.page_count(), outcome.photo_count);
-  return End::done;
-}
-
 // The end of one output's save, told in the status line: `save` finishes it. A failed save is
 // shown there and fails the job: no completion text over a file that is not there, or is the
 // one from before.
@@ -182,7 +137,7 @@ void finish_ledger(const LedgerRequest& request, LedgerPdf* pdf, LedgerWorkbook*
 }
 
 End create_run(const LedgerRequest& request, const PhotoList& photos, Host& host, LedgerOutcome& outcome,
-                           std::string& current_photo) {
+               const PhotoRecord*& current_photo) {
   const EntrySnapshot& entries = request.entries;
   const FontFile font = find_ledger_font(request.preferred_font);
   const LedgerFont ledger_font(font);  // outlives the canvas that draws with it
@@ -216,50 +171,6 @@ End create_run(const LedgerRequest& request, const PhotoList& photos, Host& host
 }  // namespace
 
 LedgerOutcome create_file_list(const LedgerRequest& request, Host& host) {
-  LedgerOutcome outcome;
-
-  // A project file that cannot be written is told too; one that cannot be read or whose lock
-  // stays taken is told in its own words, and the wait for its lock can be stopped.
-  ProjectFileWait wait;
-  wait.waiting = [&host](const std::string& text) { host.waiting(text); };
-  wait.stop = [&host] { return host.stop_requested(); };
-  try {
-    write_project_file(request.memory_file_name, request.labels, request.entries, request.shoot_date,
-                       request.layout.name, wait);
-  } catch (const ProjectFileWaitStopped&) {
-    outcome.end = End::stopped;
-    return outcome;
-  } catch (const ProjectFileRefused& e) {
-    outcome.failure = {e.what(), std::string("台帳の作成に失敗しました: ") + e.what()};
-    outcome.end = End::failed;
-    outcome.before_start = true;
-    return outcome;
-  } catch (const std::exception& e) {
-    take_failure(outcome, e.what(), "");
-    outcome.end = End::failed;
-    outcome.before_start = true;
-    return outcome;
-  }
-  const std::string selected_subfolder = request.work_type == all_work_types ? "" : request.work_type;
-  outcome.kousyu_mei = selected_subfolder.empty() ? "" : trim_unicode(display_name(selected_subfolder));
-  host.work_type_chosen(outcome.kousyu_mei);
-
-  std::string current_photo;
-  try {
-    PhotoList photos;
-    for (PhotoRecord& photo : collect_photos(request.project_folder, path_of_utf8(selected_subfolder)))
-      if (!request.photo_entries.excludes(entry_key(photo.components))) photos.push_back(std::move(photo));
-    outcome.photo_count = static_cast<int>(photos.size());
-    if (photos.empty()) {
-      outcome.text = no_photos_text;
-      outcome.end = End::nothing_to_do;
-      return outcome;
-    }
-    outcome.end = request.kind == RunKind::create ? create_run(request, photos, host, outcome, current_photo)
-                                                  : count_run(request, photos, host, outcome, current_photo);
-  } catch (const std::exception& e) {
-    take_failure(outcome, e.what(), current_photo);
-    outcome.end = End::failed;
-  }
-  return outcome;
+  if (request.kind == RunKind::create) return run_on_photos(request, host, create_run, PhotoPaths::made);
+  return run_on_photos(request, host, count_run, PhotoPaths::left_empty);
 }

@@ -68,6 +68,9 @@ struct LedgerOutcome {
 
 // Runs the job to its end. Failures are caught and told in the outcome, never thrown.
 LedgerOutcome create_file_list(const LedgerRequest& request, Host& host);
+// The same for a count run, whatever `request.kind` says; a program that only counts links it
+// without the create run's drawing and the libraries behind it.
+LedgerOutcome count_file_list(const LedgerRequest& request, Host& host);
 
 // "Made by {apptitle} " (with the trailing blank).
 std::string pdf_creator(const std::string& apptitle);

@@ -15,17 +15,19 @@ void PagePlan::end_album_page(PageSink& sink) {
 }
 
 void PagePlan::add_photo(const PhotoRecord& photo, PageSink& sink) {
-  PhotoGroup group = photo_group(photo.components);
+  // The group's display name only at a change of group: a count of thousands of photos makes
+  // no text for each.
+  std::string key = group_key(photo.components);
   if (file_count_in_folder_ > 0 && file_count_in_folder_ % slots_per_page_ == 0) end_album_page(sink);
-  if (group.key != kousyu_) {
-    display_kousyu_ = std::move(group.display_kousyu);
+  if (key != kousyu_) {
+    display_kousyu_ = display_kousyu_of(key);
     if (file_count_in_folder_ % slots_per_page_ != 0) end_album_page(sink);
     sink.title_page({display_kousyu_, current_page()});
     file_count_in_folder_ = 0;
     sink.page_end();
     ++title_page_count_;
     kousyu_page_count_ = 0;
-    kousyu_ = std::move(group.key);
+    kousyu_ = std::move(key);
   }
   sink.album_slot({&photo, display_kousyu_, file_count_in_folder_ % slots_per_page_, file_count_in_folder_ + 1,
                    current_page(), kousyu_page_count_ + 1, file_count_total_});

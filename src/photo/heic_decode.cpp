@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "photo/heif_support.h"
 #include "photo/photo_limits.h"
@@ -46,22 +47,24 @@ void copy_rgb(const heif_image* image, int width, int height, bool deep, bool al
   }
 }
 
-}  // namespace
-
-void decode_heic(const unsigned char* data, size_t size, RgbImage& out) {
+// The primary image's handle of the HEIC in `data`, its claimed size within the limits.
+HeifHandlePtr primary_image(heif_context* ctx, const unsigned char* data, size_t size) {
   ensure_heif_ready();
-  HeifContextPtr ctx(heif_context_alloc());
-  check_heif(heif_context_read_from_memory_without_copy(ctx.get(), data, size, nullptr), "HEIFファイルを読み込めません");
+  check_heif(heif_context_read_from_memory_without_copy(ctx, data, size, nullptr), "HEIFファイルを読み込めません");
   heif_image_handle* raw_handle = nullptr;
-  check_heif(heif_context_get_primary_image_handle(ctx.get(), &raw_handle), "HEIFファイルに主画像がありません");
+  check_heif(heif_context_get_primary_image_handle(ctx, &raw_handle), "HEIFファイルに主画像がありません");
   HeifHandlePtr handle(raw_handle);
-  const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
   // The size the container claims, before libheif decodes into memory of that size.
   check_photo_pixels(static_cast<std::uint64_t>(heif_image_handle_get_width(handle.get())),
                      static_cast<std::uint64_t>(heif_image_handle_get_height(handle.get())));
-  bool deep = heif_image_handle_get_luma_bits_per_pixel(handle.get()) > 8;
+  return handle;
+}
+
+void decode_rgb(const heif_image_handle* handle, RgbImage& out) {
+  const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+  bool deep = heif_image_handle_get_luma_bits_per_pixel(handle) > 8;
   heif_image* raw_image = nullptr;
-  check_heif(heif_decode_image(handle.get(), &raw_image, heif_colorspace_RGB,
+  check_heif(heif_decode_image(handle, &raw_image, heif_colorspace_RGB,
                                deep ? (alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
                                     : (alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB),
                                nullptr),
@@ -72,4 +75,50 @@ void decode_heic(const unsigned char* data, size_t size, RgbImage& out) {
   if (out.width <= 0 || out.height <= 0) throw std::runtime_error("HEIF画像に画素がありません");
   out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
   copy_rgb(image.get(), out.width, out.height, deep, alpha, out);
+}
+
+// Takes the decoded image's 8-bit R, G and B planes in place.
+bool take_planes(HeifImagePtr image, HeicPlanes& out) {
+  const heif_image* im = image.get();
+  const heif_channel channels[3] = {heif_channel_R, heif_channel_G, heif_channel_B};
+  const int width = heif_image_get_width(im, heif_channel_R), height = heif_image_get_height(im, heif_channel_R);
+  if (width <= 0 || height <= 0) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (heif_image_get_bits_per_pixel_range(im, channels[i]) != 8 || heif_image_get_width(im, channels[i]) != width ||
+        heif_image_get_height(im, channels[i]) != height)
+      return false;
+    out.planes[i] = heif_image_get_plane_readonly(im, channels[i], &out.strides[i]);
+    if (!out.planes[i]) return false;
+  }
+  out.width = width;
+  out.height = height;
+  out.image = std::move(image);
+  return true;
+}
+
+}  // namespace
+
+void decode_heic(const unsigned char* data, size_t size, RgbImage& out) {
+  HeifContextPtr ctx(heif_context_alloc());
+  decode_rgb(primary_image(ctx.get(), data, size).get(), out);
+}
+
+bool decode_heic_planes(const unsigned char* data, size_t size, HeicPlanes& planes, RgbImage& rgb) {
+  planes = HeicPlanes{};
+  HeifContextPtr ctx(heif_context_alloc());
+  HeifHandlePtr handle = primary_image(ctx.get(), data, size);
+  const bool plain = !heif_image_handle_has_alpha_channel(handle.get()) &&
+                     heif_image_handle_get_luma_bits_per_pixel(handle.get()) <= 8 &&
+                     heif_image_handle_get_chroma_bits_per_pixel(handle.get()) <= 8;
+  if (plain) {
+    // Planar RGB is libheif's cheapest result (it converts to it with the photo's own colour
+    // matrix and range), and it is scaled where it lies.
+    heif_image* raw_image = nullptr;
+    check_heif(heif_decode_image(handle.get(), &raw_image, heif_colorspace_RGB, heif_chroma_444, nullptr),
+               "HEIF画像を読み込めません");
+    if (take_planes(HeifImagePtr(raw_image), planes)) return true;
+    planes = HeicPlanes{};
+  }
+  decode_rgb(handle.get(), rgb);
+  return false;
 }

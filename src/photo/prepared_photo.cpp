@@ -25,10 +25,6 @@
 
 namespace {
 
-// A HEIC photo passes through a JPEG of this quality first, so its pixels are those its JPEG
-// copy would have.
-constexpr int heic_copy_qual = 75;
-
 // Read through the platform's guarded open: a FIFO or device named like a photo fails here
 // instead of blocking the run or feeding it endless data.
 void read_photo_file(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
@@ -41,39 +37,53 @@ void read_photo_file(const std::filesystem::path& path, std::vector<unsigned cha
 
 }  // namespace
 
-PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font, PhotoWorkspace& ws) {
-  read_photo_file(request.listed_path, ws.file);
-  const std::vector<unsigned char>* jpeg = &ws.file;
-  std::vector<unsigned char> heic_copy;
+namespace {
+
+// Decodes and scales the photo in the workspace's file to its size in the ledger, upright as
+// stored: into ws.scaled_planes (returns true) or, for photos not scaled as Y, Cb, Cr (CMYK
+// JPEGs, HEICs), into ws.scaled. A JPEG's own metadata is read into `metadata`; a HEIC's rotation is libheif's,
+// applied in its decode.
+bool decode_scaled(PhotoWorkspace& ws, ScaledSize& target, std::optional<JpegMetadata>& metadata) {
   if (!looks_like_jpeg(ws.file.data(), ws.file.size())) {
     if (!looks_like_heif(ws.file.data(), ws.file.size())) throw std::runtime_error("JPEGでもHEICでもありません");
-    decode_heic(ws.file.data(), ws.file.size(), ws.decoded);
-    heic_copy = encode_jpeg(ws.decoded, heic_copy_qual, ws);
-    jpeg = &heic_copy;
+    // libheif's planes go to the scaler where they lie.
+    HeicPlanes picture;
+    if (decode_heic_planes(ws.file.data(), ws.file.size(), picture, ws.decoded)) {
+      target = scaled_size(picture.width, picture.height);
+      resample_rgb_planes_in_place({picture.width, picture.height}, picture.planes, picture.strides, target, ws.scaled,
+                                   ws);
+    } else {
+      target = scaled_size(ws.decoded.width, ws.decoded.height);
+      resample_cubic(ws.decoded, target, ws.scaled, ws);
+    }
+    return false;
   }
-
   // One decoder reads the header once, for the size and for whichever decode follows.
-  JpegDecoder decoder(jpeg->data(), jpeg->size());
-  ScaledSize target = scaled_size(decoder.width(), decoder.height());
-  int denominator = dct_scale_denominator(decoder.width(), decoder.height(), target);
-  // A JPEG's EXIF Orientation is applied here; a HEIC's rotation is libheif's, never again.
-  const std::string_view bytes(reinterpret_cast<const char*>(ws.file.data()), ws.file.size());
+  JpegDecoder decoder(ws.file.data(), ws.file.size());
+  target = scaled_size(decoder.width(), decoder.height());
+  const int denominator = dct_scale_denominator(decoder.width(), decoder.height(), target);
+  metadata = read_jpeg_metadata(std::string_view(reinterpret_cast<const char*>(ws.file.data()), ws.file.size()));
+  // Colour and greyscale JPEGs are scaled as their planes; others (CMYK) as RGB pixels.
+  if (decode_resampled_planes(decoder, denominator, target, ws.scaled_planes, ws)) return true;
+  decoder.read_rgb(denominator, ws.decoded);
+  resample_cubic(ws.decoded, target, ws.scaled, ws);
+  return false;
+}
+
+}  // namespace
+
+PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font, PhotoWorkspace& ws) {
+  read_photo_file(request.listed_path, ws.file);
+  ScaledSize target;
   std::optional<JpegMetadata> metadata;
+  bool in_planes = decode_scaled(ws, target, metadata);
+  // A JPEG's EXIF Orientation is applied here; a HEIC's rotation is libheif's, never again.
   PhotoTurn turn;
-  if (jpeg == &ws.file) {
-    metadata = read_jpeg_metadata(bytes);
-    turn = turn_of_orientation(exif_orientation(metadata->exif));
-  }
+  if (metadata) turn = turn_of_orientation(exif_orientation(metadata->exif));
   turn = turned_further(turn, request.turn_degrees);
   PreparedPhoto photo;
   photo.width = turn.swaps_sides() ? target.height : target.width;
   photo.height = turn.swaps_sides() ? target.width : target.height;
-  // Colour and greyscale JPEGs are scaled as their planes; others (CMYK) as RGB pixels.
-  bool in_planes = decode_resampled_planes(decoder, denominator, target, ws.scaled_planes, ws);
-  if (!in_planes) {
-    decoder.read_rgb(denominator, ws.decoded);
-    resample_cubic(ws.decoded, target, ws.scaled, ws);
-  }
   // The scaled pixels are turned, a fraction of the full-size ones; the board then goes into
   // the upright picture's corner.
   if (in_planes) {

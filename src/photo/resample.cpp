@@ -44,6 +44,31 @@ PlaneScaling plane_scaling(const YuvImage& in, ScaledSize target, int i) {
   return p;
 }
 
+// Scales a plane of scaler.from() read where it lies, rows `stride` bytes apart, with nothing
+// readable past its last row, into `dst` of scaler.to(). `spare` is scratch memory.
+void scale_in_place(const PlaneScaler& scaler, const unsigned char* src, int stride, unsigned char* dst,
+                    int dst_stride, std::vector<unsigned char>& spare) {
+  const ScaledSize from = scaler.from();
+  const size_t row_bytes = static_cast<size_t>(from.width);
+  if (!PlaneScaler::takes_bands(from, scaler.to())) {
+    // Narrow planes are scaled from a packed copy, as scale wants them.
+    spare.resize(row_bytes * static_cast<size_t>(from.height));
+    for (int y = 0; y < from.height; ++y) std::memcpy(&spare[y * row_bytes], src + static_cast<size_t>(y) * stride, row_bytes);
+    scaler.scale(spare.data(), from.width, dst, dst_stride);
+    return;
+  }
+  // libswscale's vector code may read a little past a row: within the plane that is the next
+  // row, but past the last row the memory is not the plane's, so the last row goes from a copy.
+  const int last = from.height - 1;
+  int rows = 0;
+  if (last > 0) rows += scaler.scale_band(src, stride, 0, last, dst, dst_stride);
+  spare.assign(row_bytes + JpegDecoder::band_spare_bytes, 0);
+  std::memcpy(spare.data(), src + static_cast<size_t>(last) * stride, row_bytes);
+  rows += scaler.scale_band(spare.data(), from.width, last, 1, dst, dst_stride);
+  if (rows != scaler.to().height)
+    throw std::runtime_error("画像を縮小できません: " + std::to_string(rows) + " 行しか得られませんでした");
+}
+
 void start_result(ScaledSize target, YuvImage& out) {
   out.width = target.width;
   out.height = target.height;
@@ -116,6 +141,21 @@ void resample_planes(const YuvImage& in, ScaledSize target, YuvImage& out, Photo
     out.planes[i].resize(static_cast<size_t>(p.to.width) * p.to.height);
     workspace.scaler(p.content, p.scaled).scale(in.planes[i].data(), p.from.width, out.planes[i].data(), p.to.width);
     extend_edges(out.planes[i], p.scaled, p.to);
+  }
+}
+
+void resample_rgb_planes_in_place(ScaledSize size, const unsigned char* const planes[3], const int strides[3],
+                                  ScaledSize target, RgbImage& out, PhotoWorkspace& workspace) {
+  const size_t to_pixels = static_cast<size_t>(target.width) * target.height;
+  out.width = target.width;
+  out.height = target.height;
+  out.rgb.resize(to_pixels * 3);
+  std::vector<unsigned char>& to_plane = workspace.to_plane;
+  to_plane.resize(to_pixels);
+  const PlaneScaler& scaler = workspace.scaler(size, target);
+  for (size_t c = 0; c < 3; ++c) {
+    scale_in_place(scaler, planes[c], strides[c], to_plane.data(), target.width, workspace.from_plane);
+    for (size_t i = 0; i < to_pixels; ++i) out.rgb[i * 3 + c] = to_plane[i];
   }
 }
 

@@ -18,6 +18,12 @@ void resample_cubic(const RgbImage& in, ScaledSize target, RgbImage& out, PhotoW
 // are `workspace`'s.
 void resample_planes(const YuvImage& in, ScaledSize target, YuvImage& out, PhotoWorkspace& workspace);
 
+// Resamples planar 8-bit R, G and B of `size`, read where they lie (`planes[i]` with rows
+// `strides[i]` bytes apart, nothing readable past a plane's last row), to exactly
+// `target` into interleaved `out`, as resample_cubic resamples the same pixels interleaved.
+void resample_rgb_planes_in_place(ScaledSize size, const unsigned char* const planes[3], const int strides[3],
+                                  ScaledSize target, RgbImage& out, PhotoWorkspace& workspace);
+
 // Decodes a colour or greyscale JPEG at 1/`denominator` and resamples its planes to `target`,
 // byte for byte as decode_jpeg_planes followed by resample_planes, but in one pass: each band
 // of decoded rows is scaled while it is still in the cache, and no whole decoded plane is

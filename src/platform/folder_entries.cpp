@@ -2,7 +2,16 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string_view>
 #endif
+
+#include "platform/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -39,12 +48,50 @@ std::vector<fs::directory_entry> folder_entries(const fs::path& folder, std::err
   return entries;
 }
 
+std::vector<FolderItem> folder_items(const fs::path& folder, std::error_code& ec) {
+  std::vector<FolderItem> items;
+  for (const fs::directory_entry& entry : folder_entries(folder, ec)) {
+    std::error_code type_ec;
+    const bool is_folder = !entry.is_symlink(type_ec) && entry.is_directory(type_ec);
+    items.push_back({utf8_of(entry.path().filename()), is_folder});
+  }
+  return items;
+}
+
 #else
 
 std::vector<fs::directory_entry> folder_entries(const fs::path& folder, std::error_code& ec) {
   std::vector<fs::directory_entry> entries;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
   return entries;
+}
+
+std::vector<FolderItem> folder_items(const fs::path& folder, std::error_code& ec) {
+  ec.clear();
+  std::vector<FolderItem> items;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) {
+    ec.assign(errno, std::generic_category());
+    return items;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir);
+    if (entry == nullptr) {
+      if (errno != 0) ec.assign(errno, std::generic_category());
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool is_folder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {  // file systems that do not tell the kind in the listing
+      struct stat st {};
+      is_folder = fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    }
+    items.push_back({std::string(name), is_folder});
+  }
+  closedir(dir);
+  return items;
 }
 
 #endif

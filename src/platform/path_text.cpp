@@ -146,6 +146,8 @@ std::string generic_utf8_of(const fs::path& path) {
   return text;
 }
 
+fs::path joined_path(const fs::path& folder, const std::string& name) { return folder / path_of_utf8(name); }
+
 fs::path path_of_utf8(std::string_view utf8) {
   if (windows_path::is_absolute(utf8)) return path_of_text(system_text(utf8));
   // A relative text ("PHOTO/PIC/…") is joined onto absolute paths, whose extended form takes
@@ -215,6 +217,15 @@ std::string generic_utf8_of(const fs::path& path) {
 }
 
 fs::path path_of_utf8(std::string_view utf8) { return path_of_text(utf8); }
+
+fs::path joined_path(const fs::path& folder, const std::string& name) {
+  // One text parsed once: appending to a copy of the folder's path copies its parsed names too.
+  if (folder.empty()) return fs::path(name);
+  std::string text = folder.native();
+  if (!text.ends_with('/')) text += '/';
+  text += name;
+  return fs::path(std::move(text));
+}
 
 fs::path absolute_path(const fs::path& path) {
   std::error_code ec;

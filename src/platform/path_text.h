@@ -17,6 +17,10 @@ std::string generic_utf8_of(const std::filesystem::path& path);
 // The path of a text; an absolute one on Windows in the extended-length form.
 std::filesystem::path path_of_utf8(std::string_view utf8);
 
+// `folder / path_of_utf8(name)` for one name of the folder's listing, made in one go: the walk
+// makes one for every photo.
+std::filesystem::path joined_path(const std::filesystem::path& folder, const std::string& name);
+
 // The path made absolute (against the current folder), without "." and ".." parts and without
 // a separator at its end but at a root; on Windows in the extended-length form.
 std::filesystem::path absolute_path(const std::filesystem::path& path);

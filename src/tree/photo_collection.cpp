@@ -36,17 +36,41 @@ std::string sort_key(const std::vector<std::string>& components) {
   return key;
 }
 
-void sort_as_listed(PhotoList& photos) {
-  std::vector<std::string> keys;
-  keys.reserve(photos.size());
-  for (const PhotoRecord& p : photos) keys.push_back(sort_key(p.components));
-  std::vector<size_t> order(photos.size());
+// A picture with the text it sorts by.
+struct Keyed {
+  std::string key;
+  PhotoRecord record;
+};
+using KeyedList = std::vector<Keyed>;
+
+bool key_before(const Keyed& a, const Keyed& b) { return a.key < b.key; }
+
+// Sorts by key; the order sorted first, so each record moves only once.
+void sort_by_key(KeyedList& list) {
+  std::vector<size_t> order(list.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
-  PhotoList sorted;
-  sorted.reserve(photos.size());
-  for (size_t i : order) sorted.push_back(std::move(photos[i]));
-  photos = std::move(sorted);
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return list[a].key < list[b].key; });
+  KeyedList sorted;
+  sorted.reserve(list.size());
+  for (size_t i : order) sorted.push_back(std::move(list[i]));
+  list = std::move(sorted);
+}
+
+// Two lists sorted by key as one, into `into`.
+void merge_into(KeyedList& into, KeyedList& from) {
+  KeyedList both;
+  both.reserve(into.size() + from.size());
+  std::merge(std::make_move_iterator(into.begin()), std::make_move_iterator(into.end()),
+             std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()), std::back_inserter(both),
+             key_before);
+  into = std::move(both);
+}
+
+PhotoList records_of(KeyedList& list) {
+  PhotoList records;
+  records.reserve(list.size());
+  for (Keyed& keyed : list) records.push_back(std::move(keyed.record));
+  return records;
 }
 
 // Components of a relative path as UTF-8, empty and "." parts left out.
@@ -95,33 +119,53 @@ class FolderQueue {
   int listing_ = 0;
 };
 
-// Lists the queue's folders until none is left: their photos into `photos`, their subfolders
-// back into the queue. A folder that cannot be read (no right, removed meanwhile) is passed over
-// alone; the walk goes on with the others.
-void list_folders(FolderQueue& queue, PhotoWalk& found) {
+// The text after a backslash decides, as on Windows, where the backslash separates.
+std::string_view last_part(const std::string& name) {
+  return std::string_view(name).substr(name.find_last_of('\\') + 1);
+}
+
+// What one of the walk's threads found: photos and other pictures, each with its sort key.
+struct Found {
+  KeyedList photos, other_pictures;
+};
+
+// The photos and other pictures among a folder's items into `found`.
+void take_pictures(const Folder& folder, std::vector<FolderItem>& items, PhotoPaths paths, Found& found) {
+  const std::string folder_key = sort_key(folder.components);
+  for (FolderItem& item : items) {
+    if (item.is_folder) continue;
+    const std::string_view last = last_part(item.name);
+    const bool photo = is_photo_file(last);
+    if (!photo && !is_other_picture_file(last)) continue;
+    Keyed keyed{folder_key.empty() ? item.name : folder_key + '\\' + item.name, {}};
+    if (paths == PhotoPaths::made) keyed.record.path = joined_path(folder.path, item.name);
+    keyed.record.components.reserve(folder.components.size() + 1);
+    keyed.record.components = folder.components;
+    keyed.record.components.push_back(std::move(item.name));
+    (photo ? found.photos : found.other_pictures).push_back(std::move(keyed));
+  }
+}
+
+// Lists the queue's folders until none is left: their pictures into `found`, sorted, their
+// subfolders back into the queue. A folder that cannot be read (no right, removed meanwhile) is
+// passed over alone; the walk goes on with the others.
+void list_folders(FolderQueue& queue, PhotoPaths paths, Found& found) {
   bool listed_one = false;
   while (std::optional<Folder> folder = queue.next(listed_one)) {
     listed_one = true;
     std::error_code ec;
-    for (const fs::directory_entry& entry : folder_entries(folder->path, ec)) {
-      std::string name = utf8_of(entry.path().filename());
-      // The text after a backslash decides, as on Windows, where the backslash separates.
-      const std::string_view last = std::string_view(name).substr(name.find_last_of('\\') + 1);
-      std::error_code type_ec;
+    std::vector<FolderItem> items = folder_items(folder->path, ec);
+    for (const FolderItem& item : items) {
       // Links to folders are not followed, so a link loop cannot trap the walk.
-      if (!entry.is_symlink(type_ec) && entry.is_directory(type_ec)) {
-        if (is_excluded_folder(last)) continue;
-        std::vector<std::string> components = folder->components;
-        components.push_back(std::move(name));
-        queue.add({entry.path(), std::move(components)});
-      } else if (is_photo_file(last) || is_other_picture_file(last)) {
-        PhotoList& into = is_photo_file(last) ? found.photos : found.other_pictures;
-        std::vector<std::string> components = folder->components;
-        components.push_back(std::move(name));
-        into.push_back({entry.path(), std::move(components)});
-      }
+      if (!item.is_folder || is_excluded_folder(last_part(item.name))) continue;
+      std::vector<std::string> components = folder->components;
+      components.push_back(item.name);
+      queue.add({joined_path(folder->path, item.name), std::move(components)});
     }
+    take_pictures(*folder, items, paths, found);
   }
+  sort_by_key(found.photos);
+  sort_by_key(found.other_pictures);
 }
 
 // Threads that list folders at once: a project of thousands of photos in a few dozen folders
@@ -130,25 +174,22 @@ constexpr unsigned max_walk_threads = 4;
 
 }  // namespace
 
-PhotoList collect_photos(const fs::path& project_folder, const fs::path& subfolder) {
-  return walk_photo_folders(project_folder, subfolder).photos;
+PhotoList collect_photos(const fs::path& project_folder, const fs::path& subfolder, PhotoPaths paths) {
+  return walk_photo_folders(project_folder, subfolder, paths).photos;
 }
 
-PhotoWalk walk_photo_folders(const fs::path& project_folder, const fs::path& subfolder) {
+PhotoWalk walk_photo_folders(const fs::path& project_folder, const fs::path& subfolder, PhotoPaths paths) {
   if (!subfolder.empty() && !is_plain_folder_name(utf8_of(subfolder))) return {};
   FolderQueue queue({subfolder.empty() ? project_folder : project_folder / subfolder, components_of(subfolder)});
   const unsigned helpers = std::min(max_walk_threads, std::max(1u, std::thread::hardware_concurrency())) - 1;
-  std::vector<PhotoWalk> found(helpers + 1);
+  std::vector<Found> found(helpers + 1);
   std::vector<std::thread> threads;
-  for (unsigned i = 1; i <= helpers; ++i) threads.emplace_back([&queue, &found, i] { list_folders(queue, found[i]); });
-  list_folders(queue, found[0]);
+  for (unsigned i = 1; i <= helpers; ++i) threads.emplace_back([&queue, paths, &found, i] { list_folders(queue, paths, found[i]); });
+  list_folders(queue, paths, found[0]);
   for (std::thread& thread : threads) thread.join();
-  PhotoWalk walk = std::move(found[0]);
   for (unsigned i = 1; i <= helpers; ++i) {
-    for (auto [into, from] : {std::pair{&walk.photos, &found[i].photos}, std::pair{&walk.other_pictures, &found[i].other_pictures}})
-      into->insert(into->end(), std::make_move_iterator(from->begin()), std::make_move_iterator(from->end()));
+    merge_into(found[0].photos, found[i].photos);
+    merge_into(found[0].other_pictures, found[i].other_pictures);
   }
-  sort_as_listed(walk.photos);
-  sort_as_listed(walk.other_pictures);
-  return walk;
+  return {records_of(found[0].photos), records_of(found[0].other_pictures)};
 }

@@ -11,8 +11,11 @@
 // What a job says when the walk finds no photo.
 inline constexpr const char* no_photos_text = "指定されたフォルダ配下にJPEGファイルはありません。";
 
+// What the walk makes of each photo: its path, or its names alone (PhotoRecord::components),
+// which is all a count reads: a path of every photo took a count a third of its time.
+enum class PhotoPaths { made, left_empty };
 PhotoList collect_photos(const std::filesystem::path& project_folder,
-                         const std::filesystem::path& subfolder = {});
+                         const std::filesystem::path& subfolder = {}, PhotoPaths paths = PhotoPaths::made);
 
 // The same walk, which also gathers the other pictures of the photo folders
 // (is_other_picture_file), sorted the same way.
@@ -21,4 +24,4 @@ struct PhotoWalk {
   PhotoList other_pictures;
 };
 PhotoWalk walk_photo_folders(const std::filesystem::path& project_folder,
-                             const std::filesystem::path& subfolder = {});
+                             const std::filesystem::path& subfolder = {}, PhotoPaths paths = PhotoPaths::made);

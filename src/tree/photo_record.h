@@ -5,7 +5,9 @@
 #include <vector>
 
 struct PhotoRecord {
-  std::filesystem::path path;  // as found under the project folder
+  // As found under the project folder; empty where the walk was asked for the names alone (a
+  // count, which opens no photo).
+  std::filesystem::path path;
   // The folder names from the project folder down and the file's own name last, as UTF-8.
   std::vector<std::string> components;
 };

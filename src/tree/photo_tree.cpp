@@ -74,16 +74,28 @@ Align align_of(std::string_view token) {
 
 }  // namespace
 
+namespace {
+
+// Whether the name ends with `ending` (lower case) in any letter case. ASCII lower-casing is
+// enough: no other character lower-cases into these endings.
+bool ends_with_any_case(std::string_view name, std::string_view ending) {
+  if (name.size() < ending.size()) return false;
+  const std::string_view tail = name.substr(name.size() - ending.size());
+  return std::equal(tail.begin(), tail.end(), ending.begin(),
+                    [](char c, char e) { return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == e; });
+}
+
+}  // namespace
+
 bool is_photo_file(std::string_view file_name) {
-  // ASCII lower-casing is enough: no other character lower-cases into these endings.
-  const std::string name = ascii_lower(file_name);
-  return name.ends_with(".jpg") || name.ends_with(".jpeg") || name.ends_with(".heic");
+  for (std::string_view ending : {".jpg", ".jpeg", ".heic"})
+    if (ends_with_any_case(file_name, ending)) return true;
+  return false;
 }
 
 bool is_other_picture_file(std::string_view file_name) {
-  const std::string name = ascii_lower(file_name);
-  for (const char* ending : {".tif", ".tiff", ".png", ".svg", ".bmp", ".gif", ".heif", ".webp"})
-    if (name.ends_with(ending)) return true;
+  for (std::string_view ending : {".tif", ".tiff", ".png", ".svg", ".bmp", ".gif", ".heif", ".webp"})
+    if (ends_with_any_case(file_name, ending)) return true;
   return false;
 }
 

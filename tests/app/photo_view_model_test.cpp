@@ -100,3 +100,43 @@ TEST(PhotoViewModel, NodesOfTheProjectFolderAndCountsFollowTheLedgersGroups) {
   EXPECT_EQ(model.photos[5].title_page, model.photos[3].title_page);
   EXPECT_EQ(model.photos[6].delivery_serial, 5);
 }
+
+// The guess of the first screen, from the folders it lies in only, against the model's first
+// node: the same photos, files and order, or none where it cannot tell.
+TEST(PhotoViewModel, FirstNodeGuessIsTheModelsFirstScreenOrNothing) {
+  struct Case {
+    std::vector<std::string> files;
+    std::size_t count;
+    std::vector<std::string> expected;  // relative paths; empty: no guess
+  };
+  const std::vector<Case> cases{
+      // Subfolders before the work type's own photos, "_" folders and other files left out.
+      {{"01_基礎/01_掘削/a.jpg", "01_基礎/01_掘削/b.jpg", "01_基礎/02_配筋/c.jpg", "01_基礎/e.jpg", "01_基礎/_没/h.jpg",
+        "01_基礎/memo.txt", "_控え/g.jpg", "02_躯体/f.JPG"},
+       3,
+       {"01_基礎/01_掘削/a.jpg", "01_基礎/01_掘削/b.jpg", "01_基礎/02_配筋/c.jpg"}},
+      // A folder's photos sort as its name and a backslash: "A-1" comes before "A".
+      {{"A/a.jpg", "A-1/b.jpg", "A-1/c.jpg"}, 5, {"A-1/b.jpg", "A-1/c.jpg"}},
+      // Never past the first folder, however many are asked for.
+      {{"01/a.jpg", "02/b.jpg"}, 5, {"01/a.jpg"}},
+      // Photos directly in the project folder first, or a first folder without photos: no guess.
+      {{"00.jpg", "01_基礎/a.jpg"}, 3, {}},
+      {{"01_空/memo.txt", "02_基礎/a.jpg"}, 3, {}},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    TempDir dir;
+    for (const std::string& file : cases[c].files) dir.write(file, "x");
+    const PhotoList guess = first_node_guess(dir.path(), cases[c].count);
+    std::vector<std::string> relatives;
+    for (const PhotoRecord& photo : guess) relatives.push_back(entry_key(photo.components));
+    EXPECT_EQ(relatives, cases[c].expected) << c;
+    if (guess.empty()) continue;
+    const ViewModel model = view_model(dir.path());
+    ASSERT_FALSE(model.nodes.empty()) << c;
+    for (std::size_t row = 0; row < guess.size(); ++row) {
+      ASSERT_LT(row, model.nodes.front().photos.size()) << c;
+      EXPECT_EQ(model.nodes.front().photos[row], row) << c;
+      EXPECT_EQ(model.photos[row].record.path, guess[row].path) << c;
+    }
+  }
+}

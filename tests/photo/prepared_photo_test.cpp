@@ -11,9 +11,13 @@
 #include <tuple>
 
 #include "graphics/ledger_font.h"
+#include "photo/heic_decode.h"
 #include "photo/jpeg_codec.h"
 #include "photo/photo_workspace.h"
 #include "photo/prepared_photo.h"
+#include "photo/resample.h"
+#include "photo/scaled_size.h"
+#include "platform/regular_file.h"
 #include "support/jpeg_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "support/fifo_fixtures.h"
@@ -195,6 +199,22 @@ TEST(PreparePhoto, HeicWithTransparencyIsLaidOntoWhite) {
   EXPECT_NEAR(out.at(100, 540)[0], 255 * 100 / 1440, 24);  // the gradient where it is opaque
   EXPECT_NEAR(out.at(100, 540)[2], 64, 16);
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(out.at(1300, 540)[c], 255, 12) << c;  // white behind the cut-out
+}
+
+TEST(PreparePhoto, HeicScaledFromLibheifsPlanesIsTheImageOfItsRgbCopy) {
+  // The planes are scaled where libheif decoded them: byte for byte what scaling the photo's
+  // whole RGB copy gives, turned as libheif turns it.
+  TempDir dir;
+  for (int orientation : {1, 6}) {
+    const fs::path p = write_heic(dir.path() / ("o" + std::to_string(orientation) + ".heic"), 128, 96, {"", orientation});
+    std::vector<unsigned char> bytes;
+    read_regular_file(p, bytes, 1 << 20);
+    PhotoWorkspace ws;
+    RgbImage whole, scaled;
+    decode_heic(bytes.data(), bytes.size(), whole);
+    resample_cubic(whole, scaled_size(whole.width, whole.height), scaled, ws);
+    EXPECT_EQ(prepare(p).jpeg, encode_jpeg(scaled, photo_qual, ws)) << orientation;
+  }
 }
 
 TEST(PreparePhoto, DamagedOrMissingPhotosFailWithTheirOwnText) {

@@ -121,3 +121,36 @@ TEST(FolderEntries, ListsEveryNameOnceAndTellsWhyAFolderCannotBeListed) {
   EXPECT_TRUE(folder_entries(dir.path() / "missing", ec).empty());
   EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
 }
+
+TEST(FolderEntries, ItemsAreTheSameNamesWithFoldersToldFromLinksToThem) {
+  TempDir dir;
+  dir.write("現場/a.jpg");
+  dir.mkdir("現場/" + long_name('x'));
+  std::error_code ec;
+#ifndef _WIN32
+  fs::create_directory_symlink(dir.path() / u8("現場") / long_name('x'), dir.path() / u8("現場") / "link.jpg");
+#endif
+  std::vector<std::string> names;
+  for (const FolderItem& item : folder_items(dir.path() / u8("現場"), ec)) names.push_back(item.name + (item.is_folder ? "/" : ""));
+  EXPECT_FALSE(ec);
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected = {"a.jpg", long_name('x') + "/"};
+#ifndef _WIN32
+  expected.insert(expected.begin() + 1, "link.jpg");
+#endif
+  EXPECT_EQ(names, expected);
+
+  EXPECT_TRUE(folder_items(dir.path() / "missing", ec).empty());
+  EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+}
+
+TEST(PathText, JoinedPathIsTheFolderJoinedWithTheName) {
+  TempDir dir;
+  const fs::path folder = dir.path() / u8("髙橋現場😀");
+  for (const fs::path& base : {folder, fs::path(folder.native() + fs::path::preferred_separator), fs::path()})
+    for (const std::string& name : std::vector<std::string>{"a.jpg", "工種", long_name('y') + ".JPG"}) {
+      const fs::path joined = joined_path(base, name);
+      EXPECT_EQ(joined, base / path_of_utf8(name)) << utf8_of(base) << " " << name;
+      EXPECT_EQ(joined.native(), (base / path_of_utf8(name)).native());
+    }
+}

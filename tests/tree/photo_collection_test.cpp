@@ -135,3 +135,16 @@ TEST(CollectPhotos, AWideAndDeepTreeGivesEachPhotoOnceInOrder) {
   for (std::string& key : sorted_keys) std::replace(key.begin(), key.end(), '\\', '/');
   for (int run = 0; run < 5; ++run) EXPECT_EQ(relative(collect_photos(tmp.path()), tmp.path()), sorted_keys);
 }
+
+TEST(CollectPhotos, NamesAloneComeInTheSameOrderWithoutPaths) {
+  TempDir tmp;
+  for (auto name : {"A/1.jpg", "A B/1.jpg", "A/b/1.jpg", "_x/1.jpg", "工種/x.heic", "b.jpeg", "c.png"}) tmp.write(name);
+  const PhotoList with_paths = collect_photos(tmp.path());
+  const PhotoList names_alone = collect_photos(tmp.path(), {}, PhotoPaths::left_empty);
+  ASSERT_EQ(names_alone.size(), with_paths.size());
+  ASSERT_EQ(names_alone.size(), 5u);
+  for (size_t i = 0; i < names_alone.size(); ++i) {
+    EXPECT_EQ(names_alone[i].components, with_paths[i].components);
+    EXPECT_TRUE(names_alone[i].path.empty());
+  }
+}
