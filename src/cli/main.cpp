@@ -4,6 +4,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_code.h"
+#include "platform/allocator.h"
 #include "text/shown_text.h"
 
 namespace {
@@ -12,11 +13,12 @@ namespace {
 constexpr const char* usage_text =
     "usage: photo-ledger-cli count PROJECT [--work-type NAME] [--layout NAME]\n"
     "       photo-ledger-cli build PROJECT [--work-type NAME] [--layout NAME] [--shoot-date|--no-shoot-date]\n"
-    "                        [--kouji-number T] [--kouji-kasyo T] [--kouki T] [--sekousya T]\n"
+    "                        [--kouji-number T] [--kouji-kasyo T] [--kouki T] [--sekousya T] [--pdf] [--xlsx]\n"
+    "                        [--memory-mb N]\n"
     "       photo-ledger-cli rename PROJECT [--yes]\n"
     "       photo-ledger-cli backup PROJECT\n"
     "       photo-ledger-cli restore ARCHIVE\n"
-    "       photo-ledger-cli deliver PROJECT [--work-type NAME] [--out DIR] [--check]\n";
+    "       photo-ledger-cli deliver PROJECT [--work-type NAME] [--out DIR] [--check] [--memory-mb N]\n";
 
 struct Command {
   const char* verb;
@@ -39,6 +41,7 @@ int run(const Arguments& args) {
 
 int main(int argc, char** argv) {
   use_utf8_console();
+  share_allocator_heaps();
   try {
     return run(command_line_arguments(argc, argv));
   } catch (const UsageError&) {

@@ -199,7 +199,8 @@ JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, H
     pdf.emplace(fs::path(base).concat(".pdf"), info, ledger_font.cairo_face(), request.layout);
   if (request.xlsx) workbook.emplace(fs::path(base).concat(".xlsx"), info, request.layout);
   PhotoPipeline pipeline(
-      photos.size(), [&](size_t index) { return ledger_photo_request(request.labels, request.entries, request.photo_entries, photos[index]); }, font);
+      photos.size(), [&](size_t index) { return ledger_photo_request(request.labels, request.entries, request.photo_entries, photos[index]); }, font,
+      request.memory_mb);
   DrawingSink drawing(pdf ? &*pdf : nullptr, workbook ? &*workbook : nullptr, request, pipeline, outcome.photo_count,
                       host);
   PagePlan plan(request.layout);

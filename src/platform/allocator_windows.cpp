@@ -1,0 +1,3 @@
+#include "platform/allocator.h"
+
+void share_allocator_heaps() {}
