@@ -5,9 +5,13 @@
 #include "photo/blackboard.h"
 #include "photo/jpeg_segments.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "photo/exif_date.h"
 #include "photo/heic_decode.h"
@@ -29,49 +33,92 @@ namespace {
 // copy would have.
 constexpr int heic_copy_qual = 75;
 
-// Read through the platform's guarded open: a FIFO or device named like a photo fails here
+// A JPEG is decoded as it is read, a block at a time, so a worker never holds a whole camera
+// file (a few MB each, one per worker); only its header segments' EXIF and XMP are kept.
+constexpr std::size_t photo_block_bytes = 256 * 1024;
+
+// What a failed open or read of the photo file says.
+[[noreturn]] void cannot_open(const std::exception& e) {
+  throw std::runtime_error(std::string("写真を開けません: ") + e.what());
+}
+
+// Opened through the platform's guarded open: a FIFO or device named like a photo fails here
 // instead of blocking the run or feeding it endless data.
-void read_photo_file(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
+std::unique_ptr<RegularFile> open_photo_file(const std::filesystem::path& path) {
   try {
-    read_regular_file(path, bytes, max_photo_file_bytes);
+    auto file = std::make_unique<RegularFile>(path);
+    refuse_larger_than(*file, max_photo_file_bytes);
+    return file;
   } catch (const std::exception& e) {
-    throw std::runtime_error(std::string("写真を開けません: ") + e.what());
+    cannot_open(e);
   }
+}
+
+// Reads `file` into `buffer` from `offset`, a block at a time.
+JpegDecoder::Input block_reader(const RegularFile& file, std::vector<unsigned char>& buffer) {
+  return [&file, &buffer, offset = std::uint64_t{0}]() mutable -> std::span<const unsigned char> {
+    buffer.resize(photo_block_bytes);
+    std::size_t got = 0;
+    try {
+      got = file.read_at(offset, buffer.data(), buffer.size());
+    } catch (const std::exception& e) {
+      cannot_open(e);
+    }
+    offset += got;
+    return {buffer.data(), got};
+  };
 }
 
 }  // namespace
 
 PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font, PhotoWorkspace& ws) {
-  read_photo_file(request.listed_path, ws.file);
-  const std::vector<unsigned char>* jpeg = &ws.file;
+  const std::unique_ptr<RegularFile> file = open_photo_file(request.listed_path);
+  unsigned char start[16];
+  std::size_t start_size = 0;
+  try {
+    start_size = file->read_at(0, start, sizeof start);
+  } catch (const std::exception& e) {
+    cannot_open(e);
+  }
   std::vector<unsigned char> heic_copy;
-  if (!looks_like_jpeg(ws.file.data(), ws.file.size())) {
+  std::optional<JpegDecoder> decoder;
+  std::optional<JpegMetadata> metadata;
+  std::optional<ShootDateTime> shot;
+  if (looks_like_jpeg(start, start_size)) {
+    try {
+      metadata = read_jpeg_metadata(*file);
+    } catch (const std::exception& e) {
+      cannot_open(e);
+    }
+    shot = exif_shoot_date(metadata->exif).date;
+    // One decoder reads the header once, for the size and for whichever decode follows.
+    decoder.emplace(block_reader(*file, ws.file));
+  } else {
+    // libheif takes the file whole.
+    try {
+      read_whole_file(*file, ws.file);
+    } catch (const std::exception& e) {
+      cannot_open(e);
+    }
     if (!looks_like_heif(ws.file.data(), ws.file.size())) throw std::runtime_error("JPEGでもHEICでもありません");
     decode_heic(ws.file.data(), ws.file.size(), ws.decoded);
     heic_copy = encode_jpeg(ws.decoded, heic_copy_qual, ws);
-    jpeg = &heic_copy;
+    shot = shoot_date_of(ws.file.data(), ws.file.size()).date;
+    decoder.emplace(heic_copy.data(), heic_copy.size());
   }
-
-  // One decoder reads the header once, for the size and for whichever decode follows.
-  JpegDecoder decoder(jpeg->data(), jpeg->size());
-  ScaledSize target = scaled_size(decoder.width(), decoder.height());
-  int denominator = dct_scale_denominator(decoder.width(), decoder.height(), target);
+  ScaledSize target = scaled_size(decoder->width(), decoder->height());
+  int denominator = dct_scale_denominator(decoder->width(), decoder->height(), target);
   // A JPEG's EXIF Orientation is applied here; a HEIC's rotation is libheif's, never again.
-  const std::string_view bytes(reinterpret_cast<const char*>(ws.file.data()), ws.file.size());
-  std::optional<JpegMetadata> metadata;
   PhotoTurn turn;
-  if (jpeg == &ws.file) {
-    metadata = read_jpeg_metadata(bytes);
-    turn = turn_of_orientation(exif_orientation(metadata->exif));
-  }
+  if (metadata) turn = turn_of_orientation(exif_orientation(metadata->exif));
   turn = turned_further(turn, request.turn_degrees);
   PreparedPhoto photo;
   photo.width = turn.swaps_sides() ? target.height : target.width;
   photo.height = turn.swaps_sides() ? target.width : target.height;
   // Colour and greyscale JPEGs are scaled as their planes; others (CMYK) as RGB pixels.
-  bool in_planes = decode_resampled_planes(decoder, denominator, target, ws.scaled_planes, ws);
+  bool in_planes = decode_resampled_planes(*decoder, denominator, target, ws.scaled_planes, ws);
   if (!in_planes) {
-    decoder.read_rgb(denominator, ws.decoded);
+    decoder->read_rgb(denominator, ws.decoded);
     resample_cubic(ws.decoded, target, ws.scaled, ws);
   }
   // The scaled pixels are turned, a fraction of the full-size ones; the board then goes into
@@ -88,8 +135,6 @@ PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font,
   }
   int quality = photo.board_drawn ? signboard_qual : photo_qual;
   photo.jpeg = in_planes ? encode_jpeg_planes(ws.scaled_planes, quality, ws) : encode_jpeg(ws.scaled, quality, ws);
-  // From the bytes already read: the photo is opened once.
-  const std::optional<ShootDateTime> shot = shoot_date_of(ws.file.data(), ws.file.size()).date;
   photo.shoot_date = shot ? format_shoot_date(*shot, ShootDateForm::readable) : "";
   if (metadata) {
     init_blackboard_reading();
