@@ -21,6 +21,15 @@ std::string quoted(const std::string& s) {
   return q + "'";
 }
 
+// In a forked child: becomes the command line with `args`.
+[[noreturn]] void exec_cli(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(PL_CLI_PATH)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(PL_CLI_PATH, argv.data());
+  _exit(127);
+}
+
 }  // namespace
 
 CliResult run_cli(const std::vector<std::string>& args) {
@@ -53,11 +62,7 @@ int run_at_line(const std::vector<std::string>& args, const std::string& line_st
     close(pipe_fds[0]);
     close(pipe_fds[1]);
     std::freopen("/dev/null", "w", stdout);
-    std::vector<char*> argv{const_cast<char*>(PL_CLI_PATH)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(PL_CLI_PATH, argv.data());
-    _exit(127);
+    exec_cli(args);
   }
   close(pipe_fds[1]);
   FILE* err = fdopen(pipe_fds[0], "r");
@@ -101,11 +106,7 @@ RunningCli::RunningCli(const std::vector<std::string>& args, int terminal) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
-    std::vector<char*> argv{const_cast<char*>(PL_CLI_PATH)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(PL_CLI_PATH, argv.data());
-    _exit(127);
+    exec_cli(args);
   }
 }
 
@@ -132,11 +133,7 @@ MeasuredRun run_cli_measured(const std::vector<std::string>& args) {
   if (child == 0) {
     std::freopen(out.c_str(), "w", stdout);
     std::freopen("/dev/null", "w", stderr);
-    std::vector<char*> argv{const_cast<char*>(PL_CLI_PATH)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(PL_CLI_PATH, argv.data());
-    _exit(127);
+    exec_cli(args);
   }
   int status = 0;
   rusage usage{};
