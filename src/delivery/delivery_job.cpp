@@ -37,10 +37,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // What a delivery holds (measured, bench/PROFILE.md): the program with the photos' records and
-// findings; each reader of the checks (a file's blocks and its decode at the smallest scale);
-// each copier (one block read and hashed, one written). A result waiting is a few hundred bytes.
-constexpr WorkShare check_share{40ull << 20, 4ull << 20, 1ull << 10};
-constexpr WorkShare copy_share{40ull << 20, 1ull << 20, 1ull << 10};
+// findings (about 20 MB for 2,000 photos); each reader of the checks (a file's blocks and its
+// decode at the smallest scale, more for a progressive JPEG); each copier (one block read and
+// hashed, one written). A result waiting is a few hundred bytes.
+constexpr WorkShare check_share{24ull << 20, 4ull << 20, 1ull << 10};
+constexpr WorkShare copy_share{24ull << 20, 1ull << 20, 1ull << 10};
 // Copies at once beyond which a disk only seeks more.
 constexpr unsigned max_copiers = 8;
 
