@@ -15,7 +15,7 @@
 // the program with its libraries, the font and the PDF writer; each worker's workspace (the
 // file's bytes, the scaled planes, the RGB pixels a signboard is drawn on, its scalers and the
 // decoder's rows); a prepared photo waiting (its JPEG, a few hundred KB).
-inline constexpr WorkShare create_run_share{36ull << 20, 11ull << 20, 512ull << 10};
+inline constexpr WorkShare create_run_share{36ull << 20, 12ull << 20, 512ull << 10};
 
 class PhotoPipeline {
  public:
