@@ -81,6 +81,7 @@ void MainWindow::read_memory_budget() {
   try {
     state_.memory_mb = memory_mb_of_environment();
   } catch (const std::invalid_argument& e) {
+    state_.memory_mb = default_memory_mb;
     platform_.show_warning(this, "警告",
                            q(std::string(e.what()) + "\n" + std::to_string(default_memory_mb) + " MB で実行します。"));
   }
