@@ -10,11 +10,20 @@ namespace {
 
 // Heaps for all threads together: the main thread's and one the workers share.
 constexpr int shared_heaps = 2;
+// Blocks from this size on are mapped on their own.
+constexpr int own_mapping_bytes = 1 << 20;
 
 }  // namespace
+
+void release_freed_memory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 void share_allocator_heaps() {
 #if defined(__GLIBC__)
   mallopt(M_ARENA_MAX, shared_heaps);
+  mallopt(M_MMAP_THRESHOLD, own_mapping_bytes);
 #endif
 }

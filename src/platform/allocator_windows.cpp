@@ -1,3 +1,5 @@
 #include "platform/allocator.h"
 
 void share_allocator_heaps() {}
+
+void release_freed_memory() {}
