@@ -5,7 +5,7 @@
 // gives each thread that allocates at once a heap of its own (up to eight per core), and each
 // keeps what its thread freed: with one worker per core that is tens of megabytes held for
 // nothing. The workers keep their big buffers from photo to photo, so sharing heaps costs them
-// no waiting. A block of a megabyte or more is mapped on its own and given back when freed
+// no waiting. A block of 2 MB or more is mapped on its own and given back when freed
 // (glibc would otherwise raise that bound as such blocks are freed and keep them in its heaps,
 // so a run's peak would depend on the order its threads freed them). Elsewhere (Windows'
 // process heap) there is nothing to set.

@@ -11,7 +11,7 @@ namespace {
 // Heaps for all threads together: the main thread's and one the workers share.
 constexpr int shared_heaps = 2;
 // Blocks from this size on are mapped on their own.
-constexpr int own_mapping_bytes = 1 << 20;
+constexpr int own_mapping_bytes = 2 << 20;
 
 }  // namespace
 
