@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <iostream>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <QCheckBox>
@@ -75,6 +77,16 @@ void MainWindow::on_button_click(RunKind calcflag) {
 
 // A create run holds the inputs until it ends; the settings keep the contractor and the check
 // box, and reach the settings file at the start of the next job.
+void MainWindow::read_memory_budget() {
+  try {
+    state_.memory_mb = memory_mb_of_environment();
+  } catch (const std::invalid_argument& e) {
+    state_.memory_mb = default_memory_mb;
+    platform_.show_warning(this, "警告",
+                           q(std::string(e.what()) + "\n" + std::to_string(default_memory_mb) + " MB で実行します。"));
+  }
+}
+
 JobRequest MainWindow::ledger_request(RunKind kind) {
   if (kind == RunKind::create) set_inputs_enabled(false);
   JobRequest request;
@@ -95,6 +107,7 @@ JobRequest MainWindow::ledger_request(RunKind kind) {
   }
   request.layout = *state_.layout;
   request.xlsx = kind == RunKind::create && xlsx_ledger_wanted(state_.app_state);
+  request.memory_mb = state_.memory_mb;
   state_.app_state["sekousya_entry"] = request.entries.sekousya;
   state_.app_state["shoot_date_check"] = request.shoot_date;
   return request;
