@@ -134,12 +134,20 @@ measure_ledger() {
   [ "$tiny" = 1 ] || quality_files+=("$cache/photos/zoneplate_8k.jpg")
   quality=$("$build/bench/bench_quality" "${quality_files[@]}")
 
-  # 4. Peak memory of the create run at 100 and 1,000 photos.
-  rss_mb=()
+  # 4. Peak memory of the create run at 100 and 1,000 photos on all cores, and of the larger
+  # one on a machine of 2 cores and of 64 (the core count forced): the memory budget, not the
+  # cores, bounds it.
+  rss_mb=() rss_cores_mb=()
   for n in $big_sets; do
     make_project "$work/RSS$n" "$n" jpeg
     kb=$(/usr/bin/time -f %M "$cli" build "$work/RSS$n" 2>&1 >/dev/null | tail -1)
     rss_mb+=("$((kb / 1024))")
+    if [ "$n" = 1000 ]; then
+      for cores in 2 64; do
+        kb=$(PHOTO_LEDGER_TEST_CORES=$cores /usr/bin/time -f %M "$cli" build "$work/RSS$n" 2>&1 >/dev/null | tail -1)
+        rss_cores_mb+=("$((kb / 1024))")
+      done
+    fi
     rm -rf "$work/RSS$n"
   done
 
@@ -394,6 +402,9 @@ rss_rows=""
 if [ ${#rss_mb[@]} = 2 ]; then
   rss_rows="$(row "peak RSS, create run of 100 photos" "${rss_mb[0]} MB" "" "< 150 MB")
 $(row "peak RSS, create run of 1000 photos" "${rss_mb[1]} MB" "$(ratio "${rss_mb[1]}" "${rss_mb[0]}")" "<= 1.2 (of 100), < 150 MB")
+$(row "peak RSS, create run of 1000 photos at 2 cores" "${rss_cores_mb[0]} MB" "" "< 150 MB")
+$(row "peak RSS, create run of 1000 photos at all $(nproc) cores" "${rss_mb[1]} MB" "" "< 150 MB")
+$(row "peak RSS, create run of 1000 photos at 64 cores (forced)" "${rss_cores_mb[1]} MB" "" "< 150 MB")
 "
 fi
 table="| measure | value | ratio | target | value before | ratio before |

@@ -10,7 +10,7 @@ cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 # core's folders. The decoders, the drawing and the walk stay behind them.
 set(faces_of_app
   # the jobs: request, host, outcome
-  host/host.h host/job_end.h ledger/ledger_job.h delivery/delivery_job.h tools/backup_archive.h
+  host/host.h host/job_end.h host/memory_budget.h ledger/ledger_job.h delivery/delivery_job.h tools/backup_archive.h
   tools/restore_archive.h tools/shoot_date_rename.h
   # the delivery's record of a photo, its checks and its fields, as the photo view shows them
   delivery/delivered_photo.h delivery/delivery_checks.h delivery/delivery_folder.h
@@ -27,14 +27,14 @@ set(faces_of_app
   # the project file, its entries and captions: the settings record of a project
   project/project_file.h project/photo_entries.h project/photo_entry_changes.h project/labels.h
   # the base
-  platform/folder_entries.h platform/interrupt_signal.h platform/path_text.h platform/system_reason.h
-  platform/temporary_file.h text/file_names.h text/unicode.h)
+  platform/allocator.h platform/core_count.h platform/folder_entries.h platform/interrupt_signal.h platform/path_text.h
+  platform/system_reason.h platform/temporary_file.h text/file_names.h text/unicode.h)
 set(faces_of_cli
-  host/host.h host/job_end.h ledger/ledger_job.h delivery/delivery_job.h tools/backup_archive.h
+  host/host.h host/job_end.h host/memory_budget.h ledger/ledger_job.h delivery/delivery_job.h tools/backup_archive.h
   tools/restore_archive.h tools/shoot_date_rename.h
   ledger/layout_choice.h delivery/delivery_folder.h project/project_file.h
-  platform/interrupt_signal.h platform/path_text.h text/file_names.h text/shown_text.h
-  platform/heap_growth.h platform/program_handoff.h)
+  platform/allocator.h platform/interrupt_signal.h platform/path_text.h text/file_names.h text/shown_text.h
+  platform/program_handoff.h)
 
 # From the top; the folders of one layer are siblings.
 set(layers "app cli" "delivery tools ledger" "project tree" "photo" "graphics" "platform text")

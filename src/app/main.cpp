@@ -14,9 +14,11 @@
 #include "app/translations.h"
 #include "app/ui_font.h"
 #include "ledger/ledger_job.h"
+#include "platform/allocator.h"
 #include "platform/temporary_file.h"
 
 int main(int argc, char** argv) {
+  share_allocator_heaps();
   QApplication application(argc, argv);
   install_qt_japanese();
   use_japanese_ui_font();
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
   MainWindow window(apptitle, config_file_name, desktop_platform());
   window.load_data();
   window.show();
+  window.read_memory_budget();
   const QStringList arguments = QCoreApplication::arguments();
   if (arguments.size() > 1) window.choose_given_folder(arguments.at(1));
   install_screenshot_hook(window);

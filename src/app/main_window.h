@@ -45,6 +45,9 @@ class MainWindow : public QMainWindow {
 
   // The settings read at start-up.
   void load_data();
+  // The memory budget from the environment at start-up; a value that names none is told, and
+  // the default holds.
+  void read_memory_budget();
   // The settings write before every job; failures stay silent.
   void save_data();
   // Shows a black message in the status bar. Callable from any thread: from another one the

@@ -83,6 +83,7 @@ void MainWindow::deliver_photos() {
   request.project = project;
   request.work_type = chosen_work_type(dropdown_text(), project);
   request.dir = default_delivery_dir(project);
+  request.memory_mb = state_.memory_mb;
   request.project_data.place = kouji_kasyo_entry->text().toStdString();
   request.kouki = kouki_entry->text().toStdString();
   try {

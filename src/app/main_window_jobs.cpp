@@ -4,6 +4,9 @@
 #include "app/main_window.h"
 
 #include <chrono>
+#include <iostream>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <QCheckBox>
@@ -125,6 +128,16 @@ void MainWindow::on_button_click(RunKind calcflag) {
 
 // A create run holds the inputs until it ends; the settings keep the contractor and the check
 // box, and reach the settings file at the start of the next job.
+void MainWindow::read_memory_budget() {
+  try {
+    state_.memory_mb = memory_mb_of_environment();
+  } catch (const std::invalid_argument& e) {
+    state_.memory_mb = default_memory_mb;
+    platform_.show_warning(this, "警告",
+                           q(std::string(e.what()) + "\n" + std::to_string(default_memory_mb) + " MB で実行します。"));
+  }
+}
+
 LedgerRequest MainWindow::ledger_request(RunKind kind) {
   if (kind == RunKind::create) set_inputs_enabled(false);
   LedgerRequest request;
@@ -145,6 +158,7 @@ LedgerRequest MainWindow::ledger_request(RunKind kind) {
   }
   request.layout = *state_.layout;
   request.xlsx = kind == RunKind::create && xlsx_ledger_wanted(state_.app_state);
+  request.memory_mb = state_.memory_mb;
   state_.app_state["sekousya_entry"] = request.entries.sekousya;
   state_.app_state["shoot_date_check"] = request.shoot_date;
   return request;

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,6 +25,7 @@
 #include "delivery/entry_edit.h"
 #include "photo/blackboard.h"
 #include "project/project_file.h"
+#include "platform/core_count.h"
 #include "platform/path_text.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +41,7 @@ constexpr int entries_settle_ms = 300;
 // With many cores one is left to the window's thread, which takes in and draws what the
 // workers make; with few, every core decodes.
 int thumbnail_workers() {
-  const int cores = QThread::idealThreadCount();
+  const int cores = static_cast<int>(core_count());
   return cores >= 4 ? cores - 1 : std::max(1, cores);
 }
 
@@ -336,6 +336,7 @@ void PhotoView::run_checks() {
   DeliveryRequest request;
   request.project = project_;
   request.dir = default_delivery_dir(project_);
+  request.memory_mb = main_.state().memory_mb;
   request.project_data = project_data_;
   request.kouki = kouki_;
   request.outside_period = outside_period_;

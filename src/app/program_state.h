@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/settings_file.h"
+#include "host/memory_budget.h"
 #include "ledger/ledger_layout.h"
 #include "project/labels.h"
 
@@ -28,4 +29,6 @@ struct ProgramState {
   LabelSet labels;
   // The ledger's layout, as the project file names it or the ツール menu chose it.
   const LedgerLayout* layout = &default_ledger_layout();
+  // The memory every job may take (PHOTO_LEDGER_MEMORY_MB, read at start-up).
+  unsigned memory_mb = default_memory_mb;
 };

@@ -12,10 +12,11 @@ constexpr const char* usage_text =
     "usage: photo-ledger-cli count PROJECT [--work-type NAME] [--layout NAME]\n"
     "       photo-ledger-cli build PROJECT [--work-type NAME] [--layout NAME] [--shoot-date|--no-shoot-date]\n"
     "                        [--kouji-number T] [--kouji-kasyo T] [--kouki T] [--sekousya T] [--pdf] [--xlsx]\n"
+    "                        [--memory-mb N]\n"
     "       photo-ledger-cli rename PROJECT [--yes]\n"
     "       photo-ledger-cli backup PROJECT\n"
     "       photo-ledger-cli restore ARCHIVE [--yes]\n"
-    "       photo-ledger-cli deliver PROJECT [--work-type NAME] [--out DIR] [--check]\n";
+    "       photo-ledger-cli deliver PROJECT [--work-type NAME] [--out DIR] [--check] [--memory-mb N]\n";
 
 }  // namespace
 

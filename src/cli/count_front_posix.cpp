@@ -9,7 +9,7 @@
 #include "cli/command_dispatch.h"
 #include "cli/command_line.h"
 #include "cli/exit_code.h"
-#include "platform/heap_growth.h"
+#include "platform/allocator.h"
 #include "platform/program_handoff.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "cli/terminal_outcome.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
+#include "host/memory_budget.h"
 #include "platform/interrupt_signal.h"
 #include "platform/path_text.h"
 #include "text/shown_text.h"
@@ -23,11 +24,13 @@ struct Options {
   std::optional<std::string> work_type;  // all work types when not given
   std::optional<std::string> out;
   bool check = false;
+  unsigned memory_mb = default_memory_mb;
 };
 
 Options parse(const Arguments& args) {
-  const ParsedOptions parsed = parse_options(args, {{work_type_option, "--out"}, {"--check"}});
+  const ParsedOptions parsed = parse_options(args, {{work_type_option, "--out", memory_mb_option}, {"--check"}});
   Options o;
+  o.memory_mb = memory_budget(parsed);
   o.project = parsed.operand;
   if (const std::string* work_type = parsed.value(work_type_option)) o.work_type = *work_type;
   if (const std::string* out = parsed.value("--out")) o.out = *out;
@@ -52,6 +55,7 @@ DeliveryRequest request_for(const Options& options, const Project& project) {
   request.outside_period = project.data.outside_period;
   request.project_data.major_class = project.data.major_class;
   request.photo_entries = project.data.photo_entries;
+  request.memory_mb = options.memory_mb;
   return request;
 }
 

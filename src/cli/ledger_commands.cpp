@@ -10,6 +10,7 @@
 #include "cli/project.h"
 #include "cli/terminal_host.h"
 #include "cli/terminal_outcome.h"
+#include "host/memory_budget.h"
 #include "ledger/layout_choice.h"
 #include "platform/interrupt_signal.h"
 #include "platform/path_text.h"
@@ -33,6 +34,7 @@ struct LedgerOptions {
   std::optional<std::string> layout;     // the project file's when not given
   std::optional<bool> shoot_date;
   bool pdf = false, xlsx = false;  // neither: the PDF alone
+  unsigned memory_mb = default_memory_mb;
   std::vector<std::pair<std::string EntrySnapshot::*, std::string>> fields;  // given on the command line
 };
 constexpr FieldOption field_options[] = {{"--kouji-number", &EntrySnapshot::kouji_number},
@@ -46,10 +48,12 @@ LedgerOptions parse(const Arguments& args, RunKind kind) {
   OptionTable table{{work_type_option, layout_option}, {}};
   if (kind == RunKind::create) {
     for (const FieldOption& option : field_options) table.with_value.push_back(option.name);
+    table.with_value.push_back(memory_mb_option);
     table.flags = {"--shoot-date", "--no-shoot-date", "--pdf", "--xlsx"};
   }
   const ParsedOptions parsed = parse_options(args, table);
   LedgerOptions o;
+  if (kind == RunKind::create) o.memory_mb = memory_budget(parsed);
   o.project = parsed.operand;
   if (const std::string* work_type = parsed.value(work_type_option)) o.work_type = *work_type;
   if (const std::string* layout = parsed.value(layout_option)) o.layout = *layout;
@@ -113,6 +117,7 @@ int run_ledger_job(RunKind kind, const Arguments& args, LedgerJob job) {
   request.layout = *layout;
   request.xlsx = options.xlsx;
   request.pdf = options.pdf || !options.xlsx;
+  request.memory_mb = options.memory_mb;
   EntrySnapshot& entries = request.entries;
   if (entries.kouji_mei.empty()) entries.kouji_mei = request.kouji_mei;
   entries.kousyu_mei.clear();

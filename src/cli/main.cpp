@@ -1,6 +1,7 @@
 // photo-ledger-cli: the ledger job and the folder tools without a window.
 #include "cli/command_dispatch.h"
 #include "cli/command_line.h"
+#include "platform/allocator.h"
 
 namespace {
 
@@ -13,5 +14,6 @@ constexpr Command commands[] = {
 
 int main(int argc, char** argv) {
   use_utf8_console();
+  share_allocator_heaps();
   return run_command(commands, command_line_arguments(argc, argv));
 }

@@ -1,8 +1,11 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 
 #include "cli/exit_code.h"
+#include "host/memory_budget.h"
 
 namespace {
 
@@ -17,6 +20,18 @@ bool ParsedOptions::has(const std::string& flag) const { return names(flags, fla
 const std::string* ParsedOptions::value(const std::string& option) const {
   const auto it = values.find(option);
   return it == values.end() ? nullptr : &it->second;
+}
+
+unsigned memory_budget(const ParsedOptions& parsed) {
+  if (const std::string* text = parsed.value(memory_mb_option)) {
+    if (const std::optional<unsigned> mb = memory_mb_of_text(*text)) return *mb;
+    throw CommandError(exit_usage, bad_memory_mb_text(memory_mb_option, *text));
+  }
+  try {
+    return memory_mb_of_environment();
+  } catch (const std::invalid_argument& e) {
+    throw CommandError(exit_usage, e.what());
+  }
 }
 
 ParsedOptions parse_options(const Arguments& args, const OptionTable& table) {

@@ -24,6 +24,10 @@ struct ParsedOptions {
   const std::string* value(const std::string& option) const;  // null when not given
 };
 
+// The memory budget of a command that runs a job: its --memory-mb, else PHOTO_LEDGER_MEMORY_MB,
+// else the default. Throws CommandError (a usage error) for a value that names no budget.
+unsigned memory_budget(const ParsedOptions& parsed);
+
 // Throws UsageError for an option the table does not name, an option without its value, and
 // unless there is exactly one operand (a word not beginning with "-").
 ParsedOptions parse_options(const Arguments& args, const OptionTable& table);

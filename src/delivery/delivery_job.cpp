@@ -1,5 +1,6 @@
 #include "delivery/delivery_job.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -22,6 +23,7 @@
 #include "delivery/photo_readings.h"
 #include "delivery/photo_xml.h"
 #include "photo/read_ahead.h"
+#include "platform/core_count.h"
 #include "platform/path_text.h"
 #include "platform/plain_entry.h"
 #include "platform/system_reason.h"
@@ -33,6 +35,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// What a delivery holds (measured, bench/PROFILE.md): the program with the photos' records and
+// findings (about 20 MB for 2,000 photos); each reader of the checks (a file's blocks and its
+// decode at the smallest scale, more for a progressive JPEG); each copier (one block read and
+// hashed, one written). A result waiting is a few hundred bytes.
+constexpr WorkShare check_share{24ull << 20, 4ull << 20, 1ull << 10};
+constexpr WorkShare copy_share{24ull << 20, 1ull << 20, 1ull << 10};
+// Copies at once beyond which a disk only seeks more.
+constexpr unsigned max_copiers = 8;
 
 std::string progress_text(const char* what, std::size_t i, std::size_t n, const std::string& photo) {
   return std::string(what) + " (" + std::to_string(i) + "/" + std::to_string(n) + "): " + escape_controls(photo);
@@ -92,13 +103,24 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
                     Host& host, DeliveryReport& result) {
   std::vector<FileTime> original_times;  // of each photo, for the report's list
   original_times.reserve(checked.photos.size());
-  DeliveryBuild build(request.dir);
+  const std::size_t n = checked.photos.size();
+  const WorkerPlan copiers = plan_workers(request.memory_mb, copy_share, std::min(core_count(), max_copiers), n);
+  DeliveryBuild build(request.dir, copiers.workers);
   const fs::path pic = build.photo_dir() / pic_folder_name;
   std::error_code ec;
   fs::create_directories(pic, ec);
   if (ec) throw std::runtime_error("フォルダを作成できません: " + utf8_of(pic) + ": " + system_reason(ec));
 
-  const std::size_t n = checked.photos.size();
+  // Several photos are copied at once; each is taken (noted, told, or its failure thrown) in
+  // the list's order. Copies under way when the run stops end before the build is removed.
+  ReadAhead<CopiedFile> copies(
+      n,
+      [&checked, &pic](std::size_t i) {
+        const DeliveryPhoto& photo = checked.photos[i];
+        return copy_checked_photo(checked.sources[i], pic / photo.file_name, checked.facts[i].hash.value(),
+                                  photo.source);
+      },
+      copiers.workers, copiers.window);
   for (std::size_t i = 0; i < n; ++i) {
     if (host.stop_requested()) {
       result.end = End::stopped;
@@ -106,7 +128,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
     }
     const DeliveryPhoto& photo = checked.photos[i];
     const std::uint64_t hash = checked.facts[i].hash.value();
-    const CopiedFile copied = copy_checked_photo(checked.sources[i], pic / photo.file_name, hash, photo.source);
+    const CopiedFile copied = copies.take(i);
     build.wrote(build_name(pic_folder_name, photo.file_name), copied.size, hash, copied.modified);
     original_times.push_back(copied.original_modified);
     host.progress(n + i + 1, 2 * n);
@@ -234,10 +256,15 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   result.photo_count = n;
   const std::size_t total_steps = request.check_only ? n : 2 * n;
   try {
-    // Read ahead on every core (the workers end with the last photo); the checks take them in order.
-    ReadAhead<PhotoReading> reads(n, [&list, &request](std::size_t i) {
-      return request.readings ? request.readings->of(list[i].path) : read_checked_photo(list[i].path);
-    });
+    // Read ahead on as many cores as the budget holds (the workers end with the last photo); the
+    // checks take them in order.
+    const WorkerPlan readers = plan_workers(request.memory_mb, check_share, core_count(), n);
+    ReadAhead<PhotoReading> reads(
+        n,
+        [&list, &request](std::size_t i) {
+          return request.readings ? request.readings->of(list[i].path) : read_checked_photo(list[i].path);
+        },
+        readers.workers, readers.window);
     for (std::size_t i = 0; i < n; ++i) {
       if (host.stop_requested()) {
         result.end = End::stopped;

@@ -14,6 +14,7 @@
 #include "delivery/photo_readings.h"
 #include "host/host.h"
 #include "host/job_end.h"
+#include "host/memory_budget.h"
 #include "project/photo_entries.h"
 #include "project/project_file.h"
 
@@ -34,6 +35,8 @@ struct DeliveryRequest {
   // Called with the new PHOTO folder once it and the report are written, before they are
   // proved and swapped in; tests change the build here.
   std::function<void(const std::filesystem::path&)> built;
+  // The memory the run may take; its readers and copiers are sized from it.
+  unsigned memory_mb = default_memory_mb;
 };
 
 struct DeliveryReport {

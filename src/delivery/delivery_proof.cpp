@@ -1,11 +1,15 @@
 #include "delivery/delivery_proof.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
 #include <set>
 #include <stdexcept>
 #include <system_error>
 
 #include "delivery/hashed_reader.h"
+#include "photo/read_ahead.h"
 #include "platform/folder_entries.h"
 #include "platform/path_text.h"
 #include "platform/plain_entry.h"
@@ -33,9 +37,33 @@ std::uint64_t hash_of(const fs::path& file) {
   return reader.hash();
 }
 
+// How a written file differs from its note, or none.
+std::optional<std::string> difference_of(const fs::path& work, const WrittenFile& file) {
+  std::error_code ec;
+  const fs::path path = work / path_of_utf8(file.name);
+  const EntryKind kind = entry_kind(path, ec);
+  if (ec) return file.name + " を確認できません（" + system_reason(ec) + "）";
+  if (kind == EntryKind::none) return file.name + " がありません";
+  if (kind != EntryKind::file) return file.name + " は通常のファイルではありません";
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size != file.size)
+    return file.name + " の大きさが書き込んだものと違います（" + std::to_string(file.size) + " バイトのはずが " +
+           (ec ? system_reason(ec) : std::to_string(size) + " バイト") + "）";
+  if (file.hash) {
+    try {
+      if (hash_of(path) != *file.hash) return file.name + " の内容が書き込んだものと違います";
+    } catch (const std::runtime_error& e) {
+      return file.name + " を読み込めません（" + e.what() + "）";
+    }
+  }
+  if (file.modified && modification_time(path, ec) != file.modified)
+    return file.name + " の更新日時が元のファイルと違います";
+  return std::nullopt;
+}
+
 }  // namespace
 
-void prove_build(const fs::path& work, const std::vector<WrittenFile>& written) {
+void prove_build(const fs::path& work, const std::vector<WrittenFile>& written, unsigned readers) {
   std::vector<std::string> differences;
   // Each folder that holds a written file, with what it is to hold: its files and the folders
   // below it that hold some.
@@ -64,42 +92,17 @@ void prove_build(const fs::path& work, const std::vector<WrittenFile>& written) 
     return false;
   };
 
-  for (const WrittenFile& file : written) {
-    if (lost(folder_of(file.name))) continue;
-    const fs::path path = work / path_of_utf8(file.name);
-    const EntryKind kind = entry_kind(path, ec);
-    if (ec) {
-      differences.push_back(file.name + " を確認できません（" + system_reason(ec) + "）");
-      continue;
-    }
-    if (kind == EntryKind::none) {
-      differences.push_back(file.name + " がありません");
-      continue;
-    }
-    if (kind != EntryKind::file) {
-      differences.push_back(file.name + " は通常のファイルではありません");
-      continue;
-    }
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size != file.size) {
-      differences.push_back(file.name + " の大きさが書き込んだものと違います（" + std::to_string(file.size) +
-                            " バイトのはずが " + (ec ? system_reason(ec) : std::to_string(size) + " バイト") + "）");
-      continue;
-    }
-    if (file.hash) {
-      try {
-        if (hash_of(path) != *file.hash) {
-          differences.push_back(file.name + " の内容が書き込んだものと違います");
-          continue;
-        }
-      } catch (const std::runtime_error& e) {
-        differences.push_back(file.name + " を読み込めません（" + e.what() + "）");
-        continue;
-      }
-    }
-    if (file.modified && modification_time(path, ec) != file.modified)
-      differences.push_back(file.name + " の更新日時が元のファイルと違います");
-  }
+  // The copies are read back on several readers at once; their differences are told in the
+  // order written.
+  ReadAhead<std::optional<std::string>> checked(
+      written.size(),
+      [&](std::size_t i) -> std::optional<std::string> {
+        if (lost(folder_of(written[i].name))) return std::nullopt;
+        return difference_of(work, written[i]);
+      },
+      std::max(1u, readers));
+  for (std::size_t i = 0; i < written.size(); ++i)
+    if (std::optional<std::string> difference = checked.take(i)) differences.push_back(std::move(*difference));
 
   // Anything else in those folders: the next run would take it for a hand-added file.
   for (const auto& [folder, entries] : folders) {

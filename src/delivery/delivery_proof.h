@@ -21,5 +21,5 @@ struct WrittenFile {
 // Throws std::runtime_error "納品データを確認できませんでした: {what}" unless every written file
 // is a regular file itself (no link) of its size, hash and modification time, every folder holding one a plain
 // folder, and those folders (the work folder among them) hold nothing else. {what} names the
-// first difference, and how many more there are.
-void prove_build(const std::filesystem::path& work, const std::vector<WrittenFile>& written);
+// first difference, and how many more there are. The copies are read back on `readers` threads.
+void prove_build(const std::filesystem::path& work, const std::vector<WrittenFile>& written, unsigned readers = 1);

@@ -293,7 +293,8 @@ HeldDeliveryDir::~HeldDeliveryDir() {
   if (created_) fs::remove(dir_, ignored);  // only when empty: nothing was delivered
 }
 
-DeliveryBuild::DeliveryBuild(const fs::path& dir) : dir_(dir), work_(create_work_folder(dir)) {}
+DeliveryBuild::DeliveryBuild(const fs::path& dir, unsigned readers)
+    : dir_(dir), work_(create_work_folder(dir)), readers_(readers) {}
 
 DeliveryBuild::~DeliveryBuild() {
   std::error_code ignored;
@@ -312,7 +313,7 @@ void DeliveryBuild::wrote(std::string name, std::uint64_t size, std::optional<st
 void DeliveryBuild::commit() {
   kill_point("built");
   check_targets_replaceable(dir_);
-  prove_build(work_, written_);  // the last look before anything of the earlier delivery moves
+  prove_build(work_, written_, readers_);  // the last look before anything of the earlier delivery moves
   record_state(work_, state_complete);
   committed_ = true;  // from here on the swap is finished, now or by the next run
   kill_point("complete");

@@ -63,7 +63,8 @@ class HeldDeliveryDir {
 // commit proves the work folder against those notes before it swaps anything.
 class DeliveryBuild {
  public:
-  explicit DeliveryBuild(const std::filesystem::path& dir);
+  // `readers`: the copies read back at once by the proof.
+  explicit DeliveryBuild(const std::filesystem::path& dir, unsigned readers = 1);
   ~DeliveryBuild();
   DeliveryBuild(const DeliveryBuild&) = delete;
   DeliveryBuild& operator=(const DeliveryBuild&) = delete;
@@ -87,5 +88,6 @@ class DeliveryBuild {
   std::filesystem::path dir_;
   std::filesystem::path work_;
   std::vector<WrittenFile> written_;
+  unsigned readers_;
   bool committed_ = false;
 };

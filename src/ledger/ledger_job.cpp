@@ -13,6 +13,7 @@
 #include "ledger/pdf_rewrite.h"
 #include "ledger/photo_box.h"
 #include "ledger/photo_pipeline.h"
+#include "platform/allocator.h"
 #include "platform/path_text.h"
 #include "text/file_names.h"
 #include "tree/photo_tree.h"
@@ -153,9 +154,11 @@ End create_run(const LedgerRequest& request, const PhotoList& photos, Host& host
   if (request.pdf || !request.xlsx)
     pdf.emplace(fs::path(base).concat(".pdf"), info, ledger_font.cairo_face(), request.layout);
   if (request.xlsx) workbook.emplace(fs::path(base).concat(".xlsx"), info, request.layout);
-  PhotoPipeline pipeline(
-      photos.size(), [&](size_t index) { return ledger_photo_request(request.labels, request.entries, request.photo_entries, photos[index]); }, font);
-  DrawingSink drawing(pdf ? &*pdf : nullptr, workbook ? &*workbook : nullptr, request, pipeline, outcome.photo_count,
+  std::optional<PhotoPipeline> pipeline;
+  pipeline.emplace(
+      photos.size(), [&](size_t index) { return ledger_photo_request(request.labels, request.entries, request.photo_entries, photos[index]); }, font,
+      request.memory_mb);
+  DrawingSink drawing(pdf ? &*pdf : nullptr, workbook ? &*workbook : nullptr, request, *pipeline, outcome.photo_count,
                       host);
   PagePlan plan(request.layout);
   if (!walk_photos(photos, plan, drawing, host, current_photo)) {
@@ -164,6 +167,10 @@ End create_run(const LedgerRequest& request, const PhotoList& photos, Host& host
     return End::stopped;
   }
   take_tallies(plan, outcome);
+  // The workers and their workspaces are done with: the save and the rewrite pass start from
+  // the program's own memory, not on top of the photos' peak.
+  pipeline.reset();
+  release_freed_memory();
   finish_ledger(request, pdf ? &*pdf : nullptr, workbook ? &*workbook : nullptr, base, plan, photos, host, outcome);
   return End::done;
 }

@@ -9,6 +9,7 @@
 #include "graphics/ledger_font.h"
 #include "host/host.h"
 #include "host/job_end.h"
+#include "host/memory_budget.h"
 #include "ledger/ledger_layout.h"
 #include "photo/prepared_photo.h"
 #include "project/labels.h"
@@ -47,6 +48,8 @@ struct LedgerRequest {
   // pass over the photos.
   bool pdf = true;
   bool xlsx = false;
+  // The memory the run may take; its photo workers are sized from it.
+  unsigned memory_mb = default_memory_mb;
 };
 
 // How the ledger job ended, with what it leaves in the program state and what the front end shows.

@@ -6,8 +6,13 @@
 #include <utility>
 
 #include "photo/photo_workspace.h"
+#include "platform/core_count.h"
 
-PhotoPipeline::PhotoPipeline(size_t count, RequestFor request_for, FontFile font, unsigned workers)
+PhotoPipeline::PhotoPipeline(size_t count, RequestFor request_for, FontFile font, unsigned memory_mb)
+    : PhotoPipeline(count, std::move(request_for), std::move(font),
+                    plan_workers(memory_mb, create_run_share, core_count(), count)) {}
+
+PhotoPipeline::PhotoPipeline(size_t count, RequestFor request_for, FontFile font, WorkerPlan plan)
     : photos_(
           count,
           [request_for = std::move(request_for), font = std::move(font)]() -> ReadAhead<PreparedPhoto>::Read {
@@ -27,6 +32,6 @@ PhotoPipeline::PhotoPipeline(size_t count, RequestFor request_for, FontFile font
               return prepare_photo(request_for(index), **own_font, *workspace);
             };
           },
-          workers) {}
+          plan.workers, plan.window) {}
 
 PreparedPhoto PhotoPipeline::take(size_t index) { return photos_.take(index); }

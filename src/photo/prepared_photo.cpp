@@ -5,9 +5,13 @@
 #include "photo/blackboard.h"
 #include "photo/jpeg_segments.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "photo/exif_date.h"
 #include "photo/heic_decode.h"
@@ -25,58 +29,104 @@
 
 namespace {
 
-// Read through the platform's guarded open: a FIFO or device named like a photo fails here
+// A JPEG is decoded as it is read, a block at a time, so a worker never holds a whole camera
+// file (a few MB each, one per worker); only its header segments' EXIF and XMP are kept.
+constexpr std::size_t photo_block_bytes = 256 * 1024;
+
+// What a failed open or read of the photo file says.
+[[noreturn]] void cannot_open(const std::exception& e) {
+  throw std::runtime_error(std::string("写真を開けません: ") + e.what());
+}
+
+// Opened through the platform's guarded open: a FIFO or device named like a photo fails here
 // instead of blocking the run or feeding it endless data.
-void read_photo_file(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
+std::unique_ptr<RegularFile> open_photo_file(const std::filesystem::path& path) {
   try {
-    read_regular_file(path, bytes, max_photo_file_bytes);
+    auto file = std::make_unique<RegularFile>(path);
+    refuse_larger_than(*file, max_photo_file_bytes);
+    return file;
   } catch (const std::exception& e) {
-    throw std::runtime_error(std::string("写真を開けません: ") + e.what());
+    cannot_open(e);
   }
 }
 
-}  // namespace
-
-namespace {
-
-// Decodes and scales the photo in the workspace's file to its size in the ledger, upright as
-// stored: into ws.scaled_planes (returns true) or, for photos not scaled as Y, Cb, Cr (CMYK
-// JPEGs, HEICs), into ws.scaled. A JPEG's own metadata is read into `metadata`; a HEIC's rotation is libheif's,
-// applied in its decode.
-bool decode_scaled(PhotoWorkspace& ws, ScaledSize& target, std::optional<JpegMetadata>& metadata) {
-  if (!looks_like_jpeg(ws.file.data(), ws.file.size())) {
-    if (!looks_like_heif(ws.file.data(), ws.file.size())) throw std::runtime_error("JPEGでもHEICでもありません");
-    // libheif's planes go to the scaler where they lie.
-    HeicPlanes picture;
-    if (decode_heic_planes(ws.file.data(), ws.file.size(), picture, ws.decoded)) {
-      target = scaled_size(picture.width, picture.height);
-      resample_rgb_planes_in_place({picture.width, picture.height}, picture.planes, picture.strides, target, ws.scaled,
-                                   ws);
-    } else {
-      target = scaled_size(ws.decoded.width, ws.decoded.height);
-      resample_cubic(ws.decoded, target, ws.scaled, ws);
+// Reads `file` into `buffer` from `offset`, a block at a time.
+JpegDecoder::Input block_reader(const RegularFile& file, std::vector<unsigned char>& buffer) {
+  return [&file, &buffer, offset = std::uint64_t{0}]() mutable -> std::span<const unsigned char> {
+    buffer.resize(photo_block_bytes);
+    std::size_t got = 0;
+    try {
+      got = file.read_at(offset, buffer.data(), buffer.size());
+    } catch (const std::exception& e) {
+      cannot_open(e);
     }
-    return false;
-  }
-  // One decoder reads the header once, for the size and for whichever decode follows.
-  JpegDecoder decoder(ws.file.data(), ws.file.size());
-  target = scaled_size(decoder.width(), decoder.height());
+    offset += got;
+    return {buffer.data(), got};
+  };
+}
+
+// Decodes and scales a JPEG to its size in the ledger, upright as stored: into
+// ws.scaled_planes (returns true) or, for JPEGs not scaled as Y, Cb, Cr (CMYK), into ws.scaled.
+bool decode_scaled_jpeg(JpegDecoder& decoder, const ScaledSize& target, PhotoWorkspace& ws) {
   const int denominator = dct_scale_denominator(decoder.width(), decoder.height(), target);
-  metadata = read_jpeg_metadata(std::string_view(reinterpret_cast<const char*>(ws.file.data()), ws.file.size()));
-  // Colour and greyscale JPEGs are scaled as their planes; others (CMYK) as RGB pixels.
   if (decode_resampled_planes(decoder, denominator, target, ws.scaled_planes, ws)) return true;
   decoder.read_rgb(denominator, ws.decoded);
   resample_cubic(ws.decoded, target, ws.scaled, ws);
   return false;
 }
 
+// Decodes and scales the HEIC photo in the workspace's file into ws.scaled; its rotation is
+// libheif's, applied in its decode. libheif's planes go to the scaler where they lie.
+ScaledSize decode_scaled_heic(PhotoWorkspace& ws) {
+  HeicPlanes picture;
+  if (decode_heic_planes(ws.file.data(), ws.file.size(), picture, ws.decoded)) {
+    const ScaledSize target = scaled_size(picture.width, picture.height);
+    resample_rgb_planes_in_place({picture.width, picture.height}, picture.planes, picture.strides, target, ws.scaled,
+                                 ws);
+    return target;
+  }
+  const ScaledSize target = scaled_size(ws.decoded.width, ws.decoded.height);
+  resample_cubic(ws.decoded, target, ws.scaled, ws);
+  return target;
+}
+
 }  // namespace
 
 PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font, PhotoWorkspace& ws) {
-  read_photo_file(request.listed_path, ws.file);
-  ScaledSize target;
+  const std::unique_ptr<RegularFile> file = open_photo_file(request.listed_path);
+  unsigned char start[16];
+  std::size_t start_size = 0;
+  try {
+    start_size = file->read_at(0, start, sizeof start);
+  } catch (const std::exception& e) {
+    cannot_open(e);
+  }
   std::optional<JpegMetadata> metadata;
-  bool in_planes = decode_scaled(ws, target, metadata);
+  std::optional<ShootDateTime> shot;
+  ScaledSize target;
+  bool in_planes = false;
+  if (looks_like_jpeg(start, start_size)) {
+    try {
+      metadata = read_jpeg_metadata(*file);
+    } catch (const std::exception& e) {
+      cannot_open(e);
+    }
+    shot = exif_shoot_date(metadata->exif).date;
+    // One decoder reads the header once, for the size and for whichever decode follows.
+    JpegDecoder decoder(block_reader(*file, ws.file));
+    target = scaled_size(decoder.width(), decoder.height());
+    in_planes = decode_scaled_jpeg(decoder, target, ws);
+  } else {
+    // libheif takes the file whole.
+    try {
+      read_whole_file(*file, ws.file);
+    } catch (const std::exception& e) {
+      cannot_open(e);
+    }
+    if (!looks_like_heif(ws.file.data(), ws.file.size())) throw std::runtime_error("JPEGでもHEICでもありません");
+    shot = shoot_date_of(ws.file.data(), ws.file.size()).date;
+    target = decode_scaled_heic(ws);
+  }
   // A JPEG's EXIF Orientation is applied here; a HEIC's rotation is libheif's, never again.
   PhotoTurn turn;
   if (metadata) turn = turn_of_orientation(exif_orientation(metadata->exif));
@@ -98,8 +148,6 @@ PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font,
   }
   int quality = photo.board_drawn ? signboard_qual : photo_qual;
   photo.jpeg = in_planes ? encode_jpeg_planes(ws.scaled_planes, quality, ws) : encode_jpeg(ws.scaled, quality, ws);
-  // From the bytes already read: the photo is opened once.
-  const std::optional<ShootDateTime> shot = shoot_date_of(ws.file.data(), ws.file.size()).date;
   photo.shoot_date = shot ? format_shoot_date(*shot, ShootDateForm::readable) : "";
   if (metadata) {
     init_blackboard_reading();

@@ -1,8 +1,9 @@
 #pragma once
-// The photos of a run read (or prepared) ahead on one worker per core while the run takes the
-// results strictly in list order, so its status lines and findings still come photo by photo. A
-// read that failed throws when its turn comes. At most two results per worker wait, so memory
-// stays flat however many photos there are.
+// The photos of a run read (or prepared) ahead on a bounded number of workers (the caller sizes
+// them from the memory budget; by default one per core) while the run takes the results
+// strictly in list order, so its status lines and findings still come photo by photo. A read
+// that failed throws when its turn comes. At most `window` results wait (by default two per
+// worker), so memory stays flat however many photos there are.
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
@@ -15,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core_count.h"
+
 template <class Result>
 class ReadAhead {
  public:
@@ -22,15 +25,16 @@ class ReadAhead {
   // Makes a worker's own read, for state a worker must not share (a font face).
   using ReadForWorker = std::function<Read()>;
 
-  // `count` photos, the one at an index read by `read`; `workers` 0 means one per core.
-  ReadAhead(std::size_t count, Read read, unsigned workers = 0)
-      : ReadAhead(count, ReadForWorker([read = std::move(read)] { return read; }), workers) {}
+  // `count` photos, the one at an index read by `read`; `workers` 0 means one per core, `window`
+  // 0 two results per worker.
+  ReadAhead(std::size_t count, Read read, unsigned workers = 0, std::size_t window = 0)
+      : ReadAhead(count, ReadForWorker([read = std::move(read)] { return read; }), workers, window) {}
   // The same with each worker's read made by `read_for_worker` on that worker's thread.
-  ReadAhead(std::size_t count, ReadForWorker read_for_worker, unsigned workers = 0)
+  ReadAhead(std::size_t count, ReadForWorker read_for_worker, unsigned workers = 0, std::size_t window = 0)
       : count_(count), read_for_worker_(std::move(read_for_worker)) {
-    if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
+    if (workers == 0) workers = core_count();
     workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(1, count)));
-    window_ = 2 * std::size_t{workers};
+    window_ = window == 0 ? 2 * std::size_t{workers} : std::max<std::size_t>(window, workers);
     for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
   }
   // Drops what was read but not taken; waits for the reads under way.

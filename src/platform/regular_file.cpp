@@ -157,13 +157,20 @@ std::size_t RegularFile::read_at(std::uint64_t offset, void* buffer, std::size_t
 
 #endif
 
-void read_regular_file(const std::filesystem::path& path, std::vector<unsigned char>& bytes,
-                       std::uint64_t max_bytes) {
-  RegularFile file(path);
+void refuse_larger_than(const RegularFile& file, std::uint64_t max_bytes) {
   if (file.size() > max_bytes)
     throw std::runtime_error("ファイルが大きすぎます (" + std::to_string(file.size()) + " バイト、上限 " +
                              std::to_string(max_bytes) + " バイト)");
+}
+
+void read_whole_file(const RegularFile& file, std::vector<unsigned char>& bytes) {
   bytes.resize(static_cast<std::size_t>(file.size()));
-  // A file that shrank meanwhile gives what it still holds.
   bytes.resize(file.read_at(0, bytes.data(), bytes.size()));
+}
+
+void read_regular_file(const std::filesystem::path& path, std::vector<unsigned char>& bytes,
+                       std::uint64_t max_bytes) {
+  RegularFile file(path);
+  refuse_larger_than(file, max_bytes);
+  read_whole_file(file, bytes);
 }

@@ -28,6 +28,13 @@ class RegularFile {
   std::uint64_t size_ = 0;
 };
 
+// Throws std::runtime_error "ファイルが大きすぎます (...)" when `file` held more than `max_bytes`
+// when it was opened.
+void refuse_larger_than(const RegularFile& file, std::uint64_t max_bytes);
+// Reads what an open file holds into `bytes` (its capacity is kept for the next file); a file
+// that shrank meanwhile gives what it still holds. Throws like RegularFile::read_at.
+void read_whole_file(const RegularFile& file, std::vector<unsigned char>& bytes);
+
 // Reads the whole file into `bytes` (its capacity is kept for the next file). Throws like
 // RegularFile, and when the file holds more than `max_bytes`.
 void read_regular_file(const std::filesystem::path& path, std::vector<unsigned char>& bytes,

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/core_count.h"
 #include "platform/folder_entries.h"
 #include "platform/path_text.h"
 #include "text/file_names.h"
@@ -181,7 +182,7 @@ PhotoList collect_photos(const fs::path& project_folder, const fs::path& subfold
 PhotoWalk walk_photo_folders(const fs::path& project_folder, const fs::path& subfolder, PhotoPaths paths) {
   if (!subfolder.empty() && !is_plain_folder_name(utf8_of(subfolder))) return {};
   FolderQueue queue({subfolder.empty() ? project_folder : project_folder / subfolder, components_of(subfolder)});
-  const unsigned helpers = std::min(max_walk_threads, std::max(1u, std::thread::hardware_concurrency())) - 1;
+  const unsigned helpers = std::min(max_walk_threads, core_count()) - 1;
   std::vector<Found> found(helpers + 1);
   std::vector<std::thread> threads;
   for (unsigned i = 1; i <= helpers; ++i) threads.emplace_back([&queue, paths, &found, i] { list_folders(queue, paths, found[i]); });

@@ -15,9 +15,11 @@
 
 #include "app/app_paths.h"
 #include "app/icon_data.h"
+#include "host/memory_budget.h"
 #include "ledger/ledger_job.h"
 #include "platform/path_text.h"
 #include "rendered_pixels.h"
+#include "support/scoped_env.h"
 #include "window_fixture.h"
 
 TEST(ProgramNames, TitleComesFromTheExecutableNameWithEveryUnderscoreAVersionMark) {
@@ -171,4 +173,24 @@ TEST_F(WindowTest, StartWithoutAFolderOnlyWarns) {
   EXPECT_EQ(platform.dialogs[0].text, "最初にフォルダを選択してください。");
   EXPECT_FALSE(w.state().is_running);
   EXPECT_FALSE(std::filesystem::exists(settings_path()));
+}
+
+// The memory budget comes from PHOTO_LEDGER_MEMORY_MB at start-up; a value that names none is
+// told once and the default holds.
+TEST_F(WindowTest, MemoryBudgetIsTakenFromTheEnvironmentAndABadOneIsTold) {
+  MainWindow& w = window();
+  {
+    const ScopedEnv env("PHOTO_LEDGER_MEMORY_MB", "80");
+    w.read_memory_budget();
+    EXPECT_EQ(w.state().memory_mb, 80u);
+    EXPECT_TRUE(platform.dialogs.empty());
+  }
+  const ScopedEnv env("PHOTO_LEDGER_MEMORY_MB", "8GB");
+  w.read_memory_budget();
+  EXPECT_EQ(w.state().memory_mb, default_memory_mb);
+  ASSERT_EQ(platform.dialogs.size(), 1u);
+  EXPECT_EQ(platform.dialogs[0],
+            (ScriptedPlatform::Dialog{"warning", "警告",
+                                      "環境変数 PHOTO_LEDGER_MEMORY_MB には 32 から 1048576 までの整数（メガバイト）を"
+                                      "指定してください: 8GB\n150 MB で実行します。"}));
 }

@@ -3,11 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#ifndef _WIN32
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,33 +38,6 @@ struct SampleProject {
   }
 };
 
-#ifndef _WIN32  // the child's peak memory through wait4
-struct MeasuredRun {
-  int exit_code = -1;
-  std::string out;
-  long peak_rss_kb = 0;
-};
-
-// Runs the command line, standard error discarded, and measures its peak resident memory.
-MeasuredRun run_cli_measured(const std::vector<std::string>& args) {
-  TempDir capture;
-  const fs::path out = capture.path() / "out";
-  const pid_t child = fork();
-  if (child == 0) {
-    std::freopen(out.c_str(), "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    std::vector<char*> argv{const_cast<char*>(PL_CLI_PATH)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(PL_CLI_PATH, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), usage.ru_maxrss};
-}
-#endif
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,15 @@ std::string quoted(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
+}
+
+// In a forked child: becomes the command line with `args`.
+[[noreturn]] void exec_cli(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(PL_CLI_PATH)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(PL_CLI_PATH, argv.data());
+  _exit(127);
 }
 
 }  // namespace
@@ -52,11 +62,7 @@ int run_at_line(const std::vector<std::string>& args, const std::string& line_st
     close(pipe_fds[0]);
     close(pipe_fds[1]);
     std::freopen("/dev/null", "w", stdout);
-    std::vector<char*> argv{const_cast<char*>(PL_CLI_PATH)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(PL_CLI_PATH, argv.data());
-    _exit(127);
+    exec_cli(args);
   }
   close(pipe_fds[1]);
   FILE* err = fdopen(pipe_fds[0], "r");
@@ -100,11 +106,7 @@ RunningCli::RunningCli(const std::vector<std::string>& args, int terminal) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
-    std::vector<char*> argv{const_cast<char*>(PL_CLI_PATH)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(PL_CLI_PATH, argv.data());
-    _exit(127);
+    exec_cli(args);
   }
 }
 
@@ -122,4 +124,19 @@ int RunningCli::exit_status() {
   waitpid(pid_, &status, 0);
   reaped_ = true;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+MeasuredRun run_cli_measured(const std::vector<std::string>& args) {
+  TempDir capture;
+  const std::filesystem::path out = capture.path() / "out";
+  const pid_t child = fork();
+  if (child == 0) {
+    std::freopen(out.c_str(), "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    exec_cli(args);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), usage.ru_maxrss};
 }

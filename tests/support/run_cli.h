@@ -12,6 +12,16 @@ struct CliResult {
 };
 
 CliResult run_cli(const std::vector<std::string>& args);
+
+#ifndef _WIN32  // the child's peak memory through wait4
+struct MeasuredRun {
+  int exit_code = -1;
+  std::string out;
+  long peak_rss_kb = 0;
+};
+// Runs the command line, standard error discarded, and measures its peak resident memory.
+MeasuredRun run_cli_measured(const std::vector<std::string>& args);
+#endif
 // Starts the command line with standard error on a pipe, reads its status lines until one
 // begins with `line_start`, sends the signal (SIGINT is Ctrl+C), then drains the pipe. Returns
 // the exit status.
