@@ -10,7 +10,7 @@ cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 # core's folders. The decoders, the drawing and the walk stay behind them.
 set(faces_of_app
   # the jobs: request, host, outcome
-  host/host.h host/memory_budget.h ledger/ledger_job.h delivery/delivery_job.h tools/backup_archive.h
+  host/host.h host/job_end.h host/memory_budget.h ledger/ledger_job.h delivery/delivery_job.h tools/backup_archive.h
   tools/restore_archive.h tools/shoot_date_rename.h
   # the delivery's record of a photo, its checks and its fields, as the photo view shows them
   delivery/delivered_photo.h delivery/delivery_checks.h delivery/delivery_folder.h
@@ -30,7 +30,7 @@ set(faces_of_app
   platform/allocator.h platform/core_count.h platform/folder_entries.h platform/interrupt_signal.h platform/path_text.h
   platform/system_reason.h platform/temporary_file.h text/file_names.h text/unicode.h)
 set(faces_of_cli
-  host/host.h host/memory_budget.h ledger/ledger_job.h delivery/delivery_job.h tools/backup_archive.h
+  host/host.h host/job_end.h host/memory_budget.h ledger/ledger_job.h delivery/delivery_job.h tools/backup_archive.h
   tools/restore_archive.h tools/shoot_date_rename.h
   ledger/layout_choice.h delivery/delivery_folder.h project/project_file.h
   platform/allocator.h platform/interrupt_signal.h platform/path_text.h text/file_names.h text/shown_text.h

@@ -29,7 +29,7 @@ class Platform;
 
 // The bodies of the jobs a test may script; the real ones otherwise.
 struct WindowJobs {
-  std::function<JobOutcome(const JobRequest&, Host&)> ledger = create_file_list;
+  std::function<LedgerOutcome(const LedgerRequest&, Host&)> ledger = create_file_list;
   std::function<DeliveryReport(const DeliveryRequest&, Host&)> delivery = deliver_photos;
 };
 
@@ -124,7 +124,7 @@ class MainWindow : public QMainWindow {
   // The ledger job's stop request: "中断確認", asked here while the worker waits.
   bool ledger_stop_confirmed();
   // The request of a ledger job, from the controls as they stand.
-  JobRequest ledger_request(RunKind kind);
+  LedgerRequest ledger_request(RunKind kind);
   // The layout submenu (main_window_layout.cpp): a layout chosen there is kept in the project
   // file at once and the chosen work type counted again.
   void build_layout_menu();
@@ -132,13 +132,14 @@ class MainWindow : public QMainWindow {
   // Checks the submenu's entry of the layout in force.
   void show_layout();
   // The end of a ledger job: its outcome shown, the controls back, the program state taken.
-  void finish_job(RunKind kind, const JobOutcome& outcome);
+  void finish_job(RunKind kind, const LedgerOutcome& outcome);
+  // Any job's end, in the order the view gives it (main_window_outcome.cpp).
+  void present(const struct WindowOutcome& outcome);
   void create_zip_and_open_folder();
   void unzip_with_gui_status();
   void rename_images_with_progress();
   // The electronic delivery of the chosen work type (main_window_delivery.cpp).
   void deliver_photos();
-  void show_delivery(const std::filesystem::path& dir, const DeliveryReport& report);
   // One job at a time: true when another one holds the window. While it runs, a message box
   // says so; while a dialog of it is open (modal: only a script gets here) nothing is said.
   bool another_job_runs();

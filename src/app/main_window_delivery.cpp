@@ -8,6 +8,7 @@
 
 #include "app/platform.h"
 #include "app/window_look.h"
+#include "app/window_outcome.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
 #include "delivery/findings_overview.h"
@@ -28,6 +29,48 @@ std::string chosen_work_type(const std::string& list_text, const fs::path& proje
   if (list_text.empty() || list_text == all_work_types) return "";
   std::error_code ec;
   return fs::is_directory(project / path_of_utf8(list_text), ec) ? list_text : "";
+}
+
+// A delivery and a refusal end with the findings; a failure in reading or writing says that
+// the delivery was not made.
+WindowOutcome window_outcome(const fs::path& dir, const DeliveryReport& report) {
+  WindowOutcome shown(report.end, report.failure);
+  const std::string summary =
+      summary_line(report.findings, report.photo_count, report.blackboard_count, report.drawing_count,
+                   report.delivery_bytes);
+  const FindingsOverview overview = findings_overview(report.findings);
+  const auto report_text = [&overview](const std::string& head, bool error) {
+    return ReportText{q(head), q(overview.grouped), overview.has_groups ? q(overview.all) : QString(), error};
+  };
+  const fs::path photo = dir / photo_folder_name;
+  shown.title = delivery_title;
+  switch (report.kind) {
+    case DeliveryReport::Kind::delivered:
+      shown.status = std::string(delivered_text) + ": " + utf8_of(photo);
+      shown.report = report_text(std::string(delivered_text) + "。\n" + utf8_of(photo) + "\n\n" + summary, false);
+      shown.shown = utf8_of(photo);
+      return shown;
+    case DeliveryReport::Kind::refused:
+      shown.status = refused_text;
+      shown.report = report_text(std::string(refused_text) + "\n\n" + summary, true);
+      return shown;
+    case DeliveryReport::Kind::overlapping:
+      shown.status = report.failure.text;
+      shown.box(WindowOutcome::Look::error, "エラー", report.failure.text);
+      return shown;
+    case DeliveryReport::Kind::checked:
+    case DeliveryReport::Kind::other:
+      break;
+  }
+  if (report.end == End::nothing_to_do) {
+    shown.box(WindowOutcome::Look::info, "完了", no_photos_text);
+  } else if (report.end == End::stopped) {
+    shown.status = "処理を中止しました。";
+  } else {
+    shown.status = "エラー : 電子納品データの作成に失敗しました";
+    shown.box(WindowOutcome::Look::error, "エラー", "電子納品データの作成に失敗しました。\n" + report.failure.text);
+  }
+  return shown;
 }
 
 }  // namespace
@@ -59,43 +102,5 @@ void MainWindow::deliver_photos() {
   catcher_ = std::make_unique<InterruptCatcher>();
   run_tool(
       true, [request, deliver = jobs_.delivery](Host& host) { return deliver(request, host); },
-      [this, dir = request.dir](const DeliveryReport& report) { show_delivery(dir, report); });
-}
-
-void MainWindow::show_delivery(const fs::path& dir, const DeliveryReport& report) {
-  const std::string summary =
-      summary_line(report.findings, report.photo_count, report.blackboard_count, report.drawing_count,
-                   report.delivery_bytes);
-  const FindingsOverview overview = findings_overview(report.findings);
-  const auto report_text = [&overview](const std::string& head, bool error) {
-    return ReportText{q(head), q(overview.grouped), overview.has_groups ? q(overview.all) : QString(), error};
-  };
-  const fs::path photo = dir / photo_folder_name;
-  switch (report.end) {
-    case DeliveryReport::End::delivered:
-      set_status_message(std::string(delivered_text) + ": " + utf8_of(photo));
-      platform_.show_report(this, delivery_title,
-                            report_text(std::string(delivered_text) + "。\n" + utf8_of(photo) + "\n\n" + summary, false));
-      platform_.show_in_file_manager(q(utf8_of(photo)));
-      return;
-    case DeliveryReport::End::refused:
-      set_status_message(refused_text);
-      platform_.show_report(this, delivery_title, report_text(std::string(refused_text) + "\n\n" + summary, true));
-      return;
-    case DeliveryReport::End::no_photos:
-      platform_.show_info(this, "完了", no_photos_text);
-      return;
-    case DeliveryReport::End::interrupted:
-      set_status_message("処理を中止しました。");
-      return;
-    case DeliveryReport::End::overlapping:
-      set_status_message(report.failure);
-      platform_.show_error(this, "エラー", q(report.failure));
-      return;
-    case DeliveryReport::End::checked:
-    case DeliveryReport::End::failed:
-      break;
-  }
-  set_status_message("エラー : 電子納品データの作成に失敗しました");
-  platform_.show_error(this, "エラー", q("電子納品データの作成に失敗しました。\n" + report.failure));
+      [this, dir = request.dir](const DeliveryReport& report) { present(window_outcome(dir, report)); });
 }

@@ -20,6 +20,7 @@
 #include "app/platform.h"
 #include "app/window_job_host.h"
 #include "app/window_look.h"
+#include "app/window_outcome.h"
 #include "platform/interrupt_signal.h"
 #include "platform/path_text.h"
 #include "text/file_names.h"
@@ -30,6 +31,62 @@
 namespace {
 
 std::string s(const QString& text) { return text.toStdString(); }
+
+using Look = WindowOutcome::Look;
+
+// A count run's end is its info line; a create run opens the ledger it saved; a run that never
+// began keeps its reason in the status bar after the box is closed.
+WindowOutcome window_outcome(RunKind kind, const LedgerOutcome& outcome) {
+  WindowOutcome shown(outcome.end, outcome.failure);
+  switch (outcome.end) {
+    case End::done:
+      if (kind == RunKind::count) {
+        shown.info_line = outcome.text;
+        break;
+      }
+      shown.opened = outcome.pdf_path;
+      [[fallthrough]];
+    case End::nothing_to_do:
+      shown.box(Look::info, "完了", outcome.text);
+      break;
+    case End::failed:
+      if (outcome.before_start) shown.status = outcome.failure.text;
+      shown.box(outcome.failure.text.empty() ? Look::none : Look::error, "エラー", outcome.failure.text);
+      break;
+    case End::stopped:
+      break;
+  }
+  return shown;
+}
+
+// The archive is shown, after a failure the earlier one of that name; a stop or a missing
+// folder ends silently.
+WindowOutcome window_outcome(const BackupReport& report) {
+  WindowOutcome shown(report.end, report.failure);
+  if (report.end != End::done && report.end != End::failed) return shown;
+  shown.box(Look::info, "バックアップファイル作成", report.end == End::done ? report.result_text : report.failure.text);
+  if (report.archive_exists) shown.shown = utf8_of(report.archive);
+  return shown;
+}
+
+// The status line has told the end already.
+WindowOutcome window_outcome(const RestoreReport& report) {
+  return WindowOutcome(report.end, report.failure, true);
+}
+
+// The title stays; the warning look and the list tell that not every photo was renamed, the
+// error look that none was.
+WindowOutcome window_outcome(const RenameReport& report) {
+  WindowOutcome shown(report.end, report.failure, report.renamed > 0);
+  if (report.end == End::failed) shown.box(Look::error, "エラー", report.failure.text);
+  if (report.end != End::done) return shown;
+  const std::string text = rename_report_text(report);
+  if (rename_failed_throughout(report))
+    shown.box(Look::error, "エラー", text);
+  else
+    shown.box(report.failures.empty() ? Look::info : Look::warning, "完了", text);
+  return shown;
+}
 
 }  // namespace
 
@@ -56,16 +113,10 @@ void MainWindow::on_button_click(RunKind calcflag) {
   state_.is_running = true;
   state_.abort_requested = false;
 
-  const JobRequest request = ledger_request(calcflag);
+  const LedgerRequest request = ledger_request(calcflag);
   start_worker([window = QPointer<MainWindow>(this)] { return !window || window->ledger_stop_confirmed(); },
                [this, request, job = jobs_.ledger](Host& host) -> std::function<void()> {
-                 JobOutcome outcome;
-                 try {
-                   outcome = job(request, host);
-                 } catch (const std::exception& e) {
-                   outcome.end = JobOutcome::End::failed;
-                   outcome.trace = std::string("台帳の作成に失敗しました: ") + e.what();
-                 }
+                 const LedgerOutcome outcome = job(request, host);
                  return [this, kind = request.kind, outcome] { finish_job(kind, outcome); };
                },
                // While it waits for the project file, the create button is already the stop button.
@@ -87,9 +138,9 @@ void MainWindow::read_memory_budget() {
   }
 }
 
-JobRequest MainWindow::ledger_request(RunKind kind) {
+LedgerRequest MainWindow::ledger_request(RunKind kind) {
   if (kind == RunKind::create) set_inputs_enabled(false);
-  JobRequest request;
+  LedgerRequest request;
   request.kind = kind;
   request.project_folder = path_of_utf8(state_.selected_parent_dir);
   request.memory_file_name = path_of_utf8(state_.memory_file_name);
@@ -145,40 +196,8 @@ void MainWindow::start_worker(std::function<bool()> stop, std::function<std::fun
   });
 }
 
-void MainWindow::finish_job(RunKind kind, const JobOutcome& outcome) {
-  switch (outcome.end) {
-    case JobOutcome::End::finished:
-      if (kind == RunKind::count) {
-        set_label_text(info_label, q(outcome.text));
-        break;
-      }
-      platform_.show_info(this, "完了", q(outcome.text));
-      if (!outcome.pdf_path.empty()) {
-        const std::string path_text = utf8_of(std::filesystem::path(outcome.pdf_path).make_preferred());
-        try {
-          platform_.open_file(q(utf8_of(outcome.pdf_path)));
-          set_status_message("PDFを開きました (" + path_text + ")");
-        } catch (const std::exception& e) {
-          set_status_message("エラー : PDFを開くことに失敗しました\u3000(" + path_text + "):\n" + e.what());
-        }
-      }
-      break;
-    case JobOutcome::End::no_photos:
-      platform_.show_info(this, "完了", q(outcome.text));
-      break;
-    case JobOutcome::End::failed:
-      std::cerr << outcome.trace << '\n';
-      if (!outcome.text.empty()) platform_.show_error(this, "エラー", q(outcome.text));
-      break;
-    case JobOutcome::End::preparation_failed:
-      // The run never began: the reason stays in the status bar after the box is closed.
-      std::cerr << outcome.trace << '\n';
-      set_status_message(outcome.text);
-      if (!outcome.text.empty()) platform_.show_error(this, "エラー", q(outcome.text));
-      break;
-    case JobOutcome::End::stopped:
-      break;
-  }
+void MainWindow::finish_job(RunKind kind, const LedgerOutcome& outcome) {
+  present(window_outcome(kind, outcome));
   reset_button_state(true);
   state_.kousyu = outcome.kousyu;
   state_.kousyu_mei = outcome.kousyu_mei;
@@ -216,12 +235,7 @@ void MainWindow::create_zip_and_open_folder() {
   const BackupRequest request{path_of_utf8(state_.selected_parent_dir), state_.labels.title_name};
   run_tool(
       false, [request](Host& host) { return ::create_zip_and_open_folder(request, host); },
-      [this](const BackupReport& report) {
-        if (report.end != BackupReport::End::finished && report.end != BackupReport::End::failed) return;
-        platform_.show_info(this, "バックアップファイル作成", q(report.result_text));
-        // After a failure, an earlier archive of that name is shown.
-        if (report.archive_exists) platform_.show_in_file_manager(q(utf8_of(report.archive)));
-      });
+      [this](const BackupReport& report) { present(window_outcome(report)); });
 }
 
 // A scan of what the archive would replace, the user's yes when it replaces anything, then the
@@ -241,14 +255,14 @@ void MainWindow::unzip_with_gui_status() {
   run_tool(
       false, [request](Host& host) { return scan_restore(request, host); },
       [this, request](const RestoreScan& scan) {
-        if (scan.end == RestoreScan::End::failed) return;
+        if (scan.end == End::failed) return;
         if (scan.replaced > 0 && !platform_.ask_yes_no(this, "確認", q(replace_question(scan.replaced)))) {
           set_status_message(restore_cancelled_text);
           return;
         }
         run_tool(
             false, [request](Host& host) { return ::unzip_with_gui_status(request, host); },
-            [this](const RestoreReport&) { emit files_changed(); });
+            [this](const RestoreReport& report) { present(window_outcome(report)); });
       });
 }
 
@@ -265,19 +279,5 @@ void MainWindow::rename_images_with_progress() {
   const RenameRequest request{path_of_utf8(state_.selected_parent_dir)};
   run_tool(
       true, [request](Host& host) { return ::rename_images_with_progress(request, host); },
-      [this](const RenameReport& report) {
-        // Whatever was renamed before an end, the photo view's names must follow.
-        if (report.renamed > 0) emit files_changed();
-        if (report.end == RenameReport::End::failed) platform_.show_error(this, "エラー", q(report.failure));
-        if (report.end != RenameReport::End::finished) return;
-        // The title stays; the warning look and the list tell that not every photo was renamed,
-        // the error look that none was.
-        const QString result = q(rename_report_text(report));
-        if (rename_failed_throughout(report))
-          platform_.show_error(this, "エラー", result);
-        else if (report.failures.empty())
-          platform_.show_info(this, "完了", result);
-        else
-          platform_.show_warning(this, "完了", result);
-      });
+      [this](const RenameReport& report) { present(window_outcome(report)); });
 }

@@ -15,7 +15,7 @@ struct ProgramState {
   std::string selected_parent_dir;  // the project folder as the chooser spelled it
   std::string current_init_dir;     // the chooser's next start folder
   std::string memory_file_name;     // the project file of selected_parent_dir
-  std::string config_file_name;     // the settings file beside the executable
+  std::string config_file_name;     // the settings file where settings_location.h puts it
   std::string kouji_mei;            // the project folder's own name
   std::string kousyu_mei;           // work type of the current or last job
   std::string kousyu;               // group key of the current or last group

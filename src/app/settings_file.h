@@ -1,6 +1,6 @@
 #pragma once
-// The settings file "工事写真台帳設定.txt" beside the executable: the window's remembered
-// start folder, contractor and check box, in the text form of the project file.
+// The settings file "工事写真台帳設定.txt" (settings_location.h says where it lies): the window's
+// remembered start folder, contractor and check box, in the text form of the project file.
 #include <filesystem>
 #include <optional>
 #include <string>

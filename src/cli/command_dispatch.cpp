@@ -15,7 +15,7 @@ constexpr const char* usage_text =
     "                        [--memory-mb N]\n"
     "       photo-ledger-cli rename PROJECT [--yes]\n"
     "       photo-ledger-cli backup PROJECT\n"
-    "       photo-ledger-cli restore ARCHIVE\n"
+    "       photo-ledger-cli restore ARCHIVE [--yes]\n"
     "       photo-ledger-cli deliver PROJECT [--work-type NAME] [--out DIR] [--check] [--memory-mb N]\n";
 
 }  // namespace

@@ -1,6 +1,5 @@
 // "deliver": the electronic delivery of the ledger's photos, with the inspector's checks.
 #include <filesystem>
-#include <iostream>
 #include <optional>
 
 #include "cli/commands.h"
@@ -8,6 +7,7 @@
 #include "cli/options.h"
 #include "cli/project.h"
 #include "cli/terminal_host.h"
+#include "cli/terminal_outcome.h"
 #include "delivery/delivery_folder.h"
 #include "delivery/delivery_job.h"
 #include "host/memory_budget.h"
@@ -59,6 +59,36 @@ DeliveryRequest request_for(const Options& options, const Project& project) {
   return request;
 }
 
+// The findings on standard output, with the end; a refusal fails the command, an output
+// folder that overlaps the project is a usage error.
+TerminalOutcome terminal_outcome(const fs::path& dir, const DeliveryReport& report) {
+  TerminalOutcome shown(report.end, report.failure);
+  const std::string findings =
+      report_text(report.findings, report.photo_count, report.blackboard_count, report.drawing_count,
+                  report.delivery_bytes);
+  switch (report.kind) {
+    case DeliveryReport::Kind::delivered:
+      shown.out = findings + delivered_text + ": " + escape_controls(utf8_of(dir / photo_folder_name)) + "\n";
+      return shown;
+    case DeliveryReport::Kind::checked:
+      shown.out = findings;
+      return shown;
+    case DeliveryReport::Kind::refused:
+      shown.out = findings + refused_text + "\n";
+      return shown;
+    case DeliveryReport::Kind::overlapping:
+      shown.err = "photo-ledger-cli: " + report.failure.text + "\n";
+      shown.code = exit_usage;
+      return shown;
+    case DeliveryReport::Kind::other:
+      break;
+  }
+  if (report.end == End::nothing_to_do || report.end == End::stopped) return shown;
+  shown.err = "エラー : 電子納品データの作成に失敗しました: " + escape_controls_but_line_breaks(report.failure.text) + "\n";
+  shown.code = exit_failed;
+  return shown;
+}
+
 }  // namespace
 
 int deliver_command(const Arguments& args) {
@@ -67,35 +97,6 @@ int deliver_command(const Arguments& args) {
   const DeliveryRequest request = request_for(options, project);
 
   InterruptCatcher ctrl_c;
-  DeliveryReport report;
-  {
-    TerminalHost host;
-    report = deliver_photos(request, host);
-  }
-  const std::string findings =
-      report_text(report.findings, report.photo_count, report.blackboard_count, report.drawing_count,
-                  report.delivery_bytes);
-  switch (report.end) {
-    case DeliveryReport::End::delivered:
-      std::cout << findings << delivered_text << ": " << escape_controls(utf8_of(request.dir / photo_folder_name))
-                << "\n";
-      return exit_ok;
-    case DeliveryReport::End::checked:
-      std::cout << findings;
-      return exit_ok;
-    case DeliveryReport::End::no_photos:
-      return exit_ok;
-    case DeliveryReport::End::refused:
-      std::cout << findings << refused_text << "\n";
-      return exit_failed;
-    case DeliveryReport::End::interrupted:
-      return stopped_exit_code();
-    case DeliveryReport::End::overlapping:
-      std::cerr << "photo-ledger-cli: " << report.failure << "\n";
-      return exit_usage;
-    case DeliveryReport::End::failed:
-      break;
-  }
-  std::cerr << "エラー : 電子納品データの作成に失敗しました: " << escape_controls_but_line_breaks(report.failure) << "\n";
-  return exit_failed;
+  TerminalHost host;
+  return present_outcome(host, terminal_outcome(request.dir, deliver_photos(request, host)));
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/job_end.h"
 #include "platform/interrupt_signal.h"
 
 enum ExitCode : int {
@@ -17,6 +18,20 @@ enum ExitCode : int {
 // The status of a command that a signal stopped, by the signal that came.
 inline ExitCode stopped_exit_code() {
   return InterruptCatcher::exit_status() == exit_terminated ? exit_terminated : exit_interrupted;
+}
+
+// The status of a job's end, unless the job says otherwise.
+inline ExitCode exit_code_of(End end) {
+  switch (end) {
+    case End::done:
+    case End::nothing_to_do:
+      return exit_ok;
+    case End::stopped:
+      return stopped_exit_code();
+    case End::failed:
+      break;
+  }
+  return exit_failed;
 }
 
 // Arguments a command does not take; the usage text is printed.

@@ -7,6 +7,6 @@
 
 // The job that runs the request; a count passes count_file_list, so its program links nothing
 // of the create run.
-using LedgerJob = JobOutcome (*)(const JobRequest& request, Host& host);
+using LedgerJob = LedgerOutcome (*)(const LedgerRequest& request, Host& host);
 
 int run_ledger_job(RunKind kind, const Arguments& args, LedgerJob job);

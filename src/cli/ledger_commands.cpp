@@ -1,7 +1,6 @@
 // What "count" and "build" share: the ledger job on the terminal.
 #include "cli/ledger_command.h"
 
-#include <iostream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "cli/options.h"
 #include "cli/project.h"
 #include "cli/terminal_host.h"
+#include "cli/terminal_outcome.h"
 #include "host/memory_budget.h"
 #include "ledger/layout_choice.h"
 #include "platform/interrupt_signal.h"
@@ -68,25 +68,25 @@ LedgerOptions parse(const Arguments& args, RunKind kind) {
 }
 
 // Results go to standard output, failures with their trace to standard error.
-void show_outcome(RunKind kind, const JobOutcome& outcome) {
+TerminalOutcome terminal_outcome(RunKind kind, const LedgerOutcome& outcome) {
+  TerminalOutcome shown(outcome.end, outcome.failure);
   switch (outcome.end) {
-    case JobOutcome::End::finished:
+    case End::done:
       if (kind == RunKind::count) {
-        std::cout << outcome.text << std::flush;  // the info line, with its own line breaks
-        return;
+        shown.out = outcome.text;  // the info line, with its own line breaks
+        break;
       }
       [[fallthrough]];
-    case JobOutcome::End::no_photos:
-      std::cout << escape_controls_but_line_breaks(outcome.text) << "\n" << std::flush;
-      return;
-    case JobOutcome::End::failed:
-    case JobOutcome::End::preparation_failed:
-      std::cerr << escape_controls_but_line_breaks(outcome.trace) << "\n";
-      std::cerr << "エラー\n" << escape_controls_but_line_breaks(outcome.text) << "\n";
-      return;
-    case JobOutcome::End::stopped:
-      return;
+    case End::nothing_to_do:
+      shown.out = escape_controls_but_line_breaks(outcome.text) + "\n";
+      break;
+    case End::failed:
+      shown.err = "エラー\n" + escape_controls_but_line_breaks(outcome.failure.text) + "\n";
+      break;
+    case End::stopped:
+      break;
   }
+  return shown;
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ int run_ledger_job(RunKind kind, const Arguments& args, LedgerJob job) {
     throw CommandError(exit_failed, e.what());
   }
 
-  JobRequest request;
+  LedgerRequest request;
   request.kind = kind;
   request.project_folder = project.folder;
   request.memory_file_name = project.file;
@@ -124,23 +124,7 @@ int run_ledger_job(RunKind kind, const Arguments& args, LedgerJob job) {
   for (const auto& [field, text] : options.fields) entries.*field = text;
 
   InterruptCatcher ctrl_c;
-  JobOutcome outcome;
-  {
-    TerminalHost host;
-    outcome = job(request, host);
-    host.clear_bar();
-    show_outcome(kind, outcome);
-  }
-  switch (outcome.end) {
-    case JobOutcome::End::finished:
-    case JobOutcome::End::no_photos:
-      return exit_ok;
-    case JobOutcome::End::stopped:
-      return stopped_exit_code();
-    case JobOutcome::End::failed:
-    case JobOutcome::End::preparation_failed:
-      break;
-  }
-  return exit_failed;
+  TerminalHost host;
+  return present_outcome(host, terminal_outcome(kind, job(request, host)));
 }
 

@@ -14,9 +14,13 @@ bool TerminalHost::stop_requested() { return InterruptCatcher::raised(); }
 
 void TerminalHost::clear_bar() { lines_.clear_bar(); }
 
+std::string told_line(const std::string& title, const std::string& text) {
+  return title + ": " + escape_controls_but_line_breaks(text) + '\n';
+}
+
 void TerminalHost::tell(const std::string& title, const std::string& text) {
   lines_.clear_bar();
-  std::cerr << title << ": " << escape_controls_but_line_breaks(text) << '\n' << std::flush;
+  std::cerr << told_line(title, text) << std::flush;
 }
 
 bool TerminalHost::confirm(const std::string& title, const std::string& text, bool assume_yes) {

@@ -8,6 +8,10 @@
 #include "cli/terminal.h"
 #include "host/host.h"
 
+// "{title}: {text}" and a line break, the text's control characters but line breaks escaped:
+// how the commands tell a result or a failure on standard error.
+std::string told_line(const std::string& title, const std::string& text);
+
 class TerminalHost : public Host {
  public:
   void status(const std::string& text) override;

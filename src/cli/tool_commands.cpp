@@ -7,6 +7,7 @@
 #include "cli/options.h"
 #include "cli/project.h"
 #include "cli/terminal_host.h"
+#include "cli/terminal_outcome.h"
 #include "platform/interrupt_signal.h"
 #include "platform/path_text.h"
 #include "tools/backup_archive.h"
@@ -25,6 +26,27 @@ int declined_exit_code(TerminalHost& host, const char* declined) {
   return exit_failed;
 }
 
+// The result or the failure, each with its title; photos that kept their names fail the
+// command.
+TerminalOutcome terminal_outcome(const RenameReport& report) {
+  TerminalOutcome shown(report.end, report.failure);
+  if (report.end == End::failed) shown.err = told_line("エラー", report.failure.text);
+  if (report.end != End::done) return shown;
+  shown.err = told_line(rename_failed_throughout(report) ? "エラー" : "完了", rename_report_text(report));
+  if (!report.failures.empty()) shown.code = exit_failed;
+  return shown;
+}
+
+// A terminal has no file manager of its own; the result line already names the archive. A
+// project folder that is not there fails the command.
+TerminalOutcome terminal_outcome(const BackupReport& report) {
+  TerminalOutcome shown(report.end, report.failure);
+  if (report.end == End::done) shown.err = told_line("バックアップファイル作成", report.result_text);
+  if (report.end == End::failed) shown.err = told_line("バックアップファイル作成", report.failure.text);
+  if (report.end == End::nothing_to_do) shown.code = exit_failed;
+  return shown;
+}
+
 }  // namespace
 
 int rename_command(const Arguments& args) {
@@ -34,21 +56,7 @@ int rename_command(const Arguments& args) {
   InterruptCatcher catcher;
   TerminalHost host;
   if (!host.confirm("確認", rename_question, parsed.has("--yes"))) return declined_exit_code(host, rename_declined_text);
-  const RenameReport report = rename_images_with_progress({project.folder}, host);
-  switch (report.end) {
-    case RenameReport::End::interrupted:
-      return stopped_exit_code();
-    case RenameReport::End::no_photos:
-      return exit_ok;
-    case RenameReport::End::failed:
-      host.tell("エラー", report.failure);
-      return exit_failed;
-    case RenameReport::End::declined:
-    case RenameReport::End::finished:
-      break;
-  }
-  host.tell(rename_failed_throughout(report) ? "エラー" : "完了", rename_report_text(report));
-  return report.failures.empty() ? exit_ok : exit_failed;
+  return present_outcome(host, terminal_outcome(rename_images_with_progress({project.folder}, host)));
 }
 
 int backup_command(const Arguments& args) {
@@ -56,19 +64,8 @@ int backup_command(const Arguments& args) {
   const Project project = open_project(args[0]);
   InterruptCatcher catcher;
   TerminalHost host;
-  const BackupReport report = create_zip_and_open_folder({project.folder, project.data.labels.title_name}, host);
-  switch (report.end) {
-    case BackupReport::End::interrupted:
-      return stopped_exit_code();
-    case BackupReport::End::no_folder:
-      return exit_failed;
-    case BackupReport::End::finished:
-    case BackupReport::End::failed:
-      break;
-  }
-  // A terminal has no file manager of its own; the result line already names the archive.
-  host.tell("バックアップファイル作成", report.result_text);
-  return report.end == BackupReport::End::finished ? exit_ok : exit_failed;
+  return present_outcome(host,
+                         terminal_outcome(create_zip_and_open_folder({project.folder, project.data.labels.title_name}, host)));
 }
 
 int restore_command(const Arguments& args) {
@@ -77,19 +74,10 @@ int restore_command(const Arguments& args) {
   TerminalHost host;
   const RestoreRequest request{path_of_utf8(parsed.operand)};
   const RestoreScan scan = scan_restore(request, host);
-  if (scan.end == RestoreScan::End::failed) return exit_failed;
+  // The status lines have told a failure already.
+  if (scan.end == End::failed) return present_outcome(host, TerminalOutcome(scan.end, scan.failure));
   if (scan.replaced > 0 && !host.confirm("確認", replace_question(scan.replaced), parsed.has("--yes")))
     return declined_exit_code(host, restore_cancelled_text);
-  switch (unzip_with_gui_status(request, host).end) {
-    case RestoreReport::End::interrupted:
-      return stopped_exit_code();
-    case RestoreReport::End::failed:
-      return exit_failed;
-    case RestoreReport::End::cancelled:
-    case RestoreReport::End::declined:
-    case RestoreReport::End::empty:
-    case RestoreReport::End::finished:
-      break;
-  }
-  return exit_ok;
+  const RestoreReport report = unzip_with_gui_status(request, host);
+  return present_outcome(host, TerminalOutcome(report.end, report.failure));
 }

@@ -123,7 +123,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
       copiers.workers, copiers.window);
   for (std::size_t i = 0; i < n; ++i) {
     if (host.stop_requested()) {
-      result.end = DeliveryReport::End::interrupted;
+      result.end = End::stopped;
       return;
     }
     const DeliveryPhoto& photo = checked.photos[i];
@@ -167,7 +167,7 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
   build.wrote(build_name(nullptr, photo_dtd_name),
               write_new_file(build.photo_dir() / photo_dtd_name, encode_cp932(photo_dtd_text())));
   if (host.stop_requested()) {
-    result.end = DeliveryReport::End::interrupted;
+    result.end = End::stopped;
     return;
   }
   {
@@ -182,7 +182,8 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
   }
   if (request.built) request.built(build.photo_dir());
   build.commit();
-  result.end = DeliveryReport::End::delivered;
+  result.end = End::done;
+  result.kind = DeliveryReport::Kind::delivered;
 }
 
 }  // namespace
@@ -190,8 +191,9 @@ void write_delivery(const DeliveryRequest& request, const CheckedPhotos& checked
 DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   DeliveryReport result;
   if (overlaps_project(request.dir, request.project)) {
-    result.end = DeliveryReport::End::overlapping;
-    result.failure = "電子納品の出力先が工事名称フォルダと重なっています: " + utf8_of(request.dir);
+    result.end = End::failed;
+    result.kind = DeliveryReport::Kind::overlapping;
+    result.failure.text = "電子納品の出力先が工事名称フォルダと重なっています: " + utf8_of(request.dir);
     return result;
   }
   // Held from before the recovery to after the swap; a check-only run writes nothing.
@@ -200,7 +202,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
     try {
       held.emplace(request.dir);
     } catch (const std::exception& e) {
-      result.failure = e.what();
+      result.failure.text = e.what();
       return result;
     }
     for (const fs::path& left : held->left_in_place()) host.status(left_in_place_text(left));
@@ -216,7 +218,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   }
   if (list.empty()) {
     host.status(no_photos_text);
-    result.end = DeliveryReport::End::no_photos;
+    result.end = End::nothing_to_do;
     return result;
   }
 
@@ -224,7 +226,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
   // A file someone put into PHOTO would go with the earlier delivery: never silently.
   if (const std::vector<std::string> foreign = foreign_photo_entries(request.dir); !foreign.empty()) {
     if (!request.check_only) {
-      result.failure = foreign_entries_text(foreign);
+      result.failure.text = foreign_entries_text(foreign);
       return result;
     }
     findings.push_back({Severity::error, photo_folder_name, "納品先", foreign_entries_text(foreign)});
@@ -265,7 +267,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
         readers.workers, readers.window);
     for (std::size_t i = 0; i < n; ++i) {
       if (host.stop_requested()) {
-        result.end = DeliveryReport::End::interrupted;
+        result.end = End::stopped;
         return result;
       }
       const TreePlace place = tree_place(list[i]);
@@ -300,7 +302,7 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
       const std::uintmax_t size = fs::file_size(drawing.source.path, size_ec);
       if (!size_ec) checked.drawing_bytes += size;
       if (host.stop_requested()) {
-        result.end = DeliveryReport::End::interrupted;
+        result.end = End::stopped;
         return result;
       }
     }
@@ -315,19 +317,22 @@ DeliveryReport deliver_photos(const DeliveryRequest& request, Host& host) {
     if (const std::optional<Finding> note = media_size_note(result.delivery_bytes)) findings.push_back(*note);
 
     if (has_errors(findings)) {
-      result.end = DeliveryReport::End::refused;
+      result.end = End::failed;
+      result.kind = DeliveryReport::Kind::refused;
       return result;
     }
     if (request.check_only) {
-      result.end = DeliveryReport::End::checked;
+      result.end = End::done;
+      result.kind = DeliveryReport::Kind::checked;
       return result;
     }
     if (request.checks_done) request.checks_done();
     write_delivery(request, checked, result, host, result);
   } catch (const std::exception& e) {
     // A failure after Ctrl+C, such as a copy that the signal broke off, is the stop.
-    result.end = host.stop_requested() ? DeliveryReport::End::interrupted : DeliveryReport::End::failed;
-    result.failure = e.what();
+    result.end = host.stop_requested() ? End::stopped : End::failed;
+    result.kind = DeliveryReport::Kind::other;
+    result.failure.text = e.what();
   }
   return result;
 }

@@ -13,6 +13,7 @@
 #include "delivery/photo_fields.h"
 #include "delivery/photo_readings.h"
 #include "host/host.h"
+#include "host/job_end.h"
 #include "host/memory_budget.h"
 #include "project/photo_entries.h"
 #include "project/project_file.h"
@@ -39,22 +40,22 @@ struct DeliveryRequest {
 };
 
 struct DeliveryReport {
-  enum class End {
-    delivered,    // PHOTO and the report are in DIR (warnings allowed)
-    checked,      // a check-only run found no error
-    refused,      // a check found an error; nothing was written
-    no_photos,    // nothing to deliver; nothing was written
-    interrupted,  // stopped by the user; the earlier delivery stays
-    failed,       // reading or writing failed; the earlier delivery stays
-    overlapping,  // DIR and the project folder overlap; nothing was touched
-  };
+  // stopped: the earlier delivery stays; nothing_to_do: no photo to deliver, nothing written.
   End end = End::failed;
+  // What a run that was done or failed came to, in the delivery's own terms.
+  enum class Kind {
+    delivered,    // done: PHOTO and the report are in DIR (warnings allowed)
+    checked,      // done: a check-only run found no error
+    refused,      // failed: a check found an error; nothing was written
+    overlapping,  // failed: DIR and the project folder overlap; nothing was touched
+    other,        // any other end; a failure in reading or writing leaves the earlier delivery
+  } kind = Kind::other;
   Findings findings;
   std::size_t photo_count = 0;
   std::size_t blackboard_count = 0;  // photos with blackboard information
   std::size_t drawing_count = 0;     // reference drawings delivered
   std::uint64_t delivery_bytes = 0;  // what the new PHOTO holds (the report aside)
-  std::string failure;  // why the run failed or was refused before it began
+  JobFailure failure;  // why the run failed or was refused before it began
 };
 
 // How a delivery ends, as the window and the command line tell it.

@@ -29,7 +29,7 @@ std::string native_text(fs::path p) { return utf8_of(p.make_preferred()); }
 // run writes, from the same contents and the same prepared photo.
 class DrawingSink : public PageSink {
  public:
-  DrawingSink(LedgerPdf* pdf, LedgerWorkbook* workbook, const JobRequest& request, PhotoPipeline& photos,
+  DrawingSink(LedgerPdf* pdf, LedgerWorkbook* workbook, const LedgerRequest& request, PhotoPipeline& photos,
               int photo_total, Host& host)
       : pdf_(pdf), workbook_(workbook), request_(request), photos_(photos), photo_total_(photo_total), host_(host) {}
 
@@ -65,7 +65,7 @@ class DrawingSink : public PageSink {
 
   LedgerPdf* pdf_;
   LedgerWorkbook* workbook_;
-  const JobRequest& request_;
+  const LedgerRequest& request_;
   PhotoPipeline& photos_;
   int photo_total_;
   Host& host_;
@@ -84,7 +84,7 @@ DocumentInfo document_info(const std::string& title, const EntrySnapshot& entrie
 
 // The dialog's lines; the PDF's compression summary when a PDF was made, and the workbook's
 // path when one was.
-std::string completion_text(const JobRequest& request, const std::string& kousyu_mei, const PagePlan& plan,
+std::string completion_text(const LedgerRequest& request, const std::string& kousyu_mei, const PagePlan& plan,
                             size_t photo_count, const std::optional<std::string>& summary,
                             const std::optional<fs::path>& xlsx_path) {
   std::string text = request.labels.title_kouji_mei + ": " + request.kouji_mei + "\n" +
@@ -113,8 +113,8 @@ void finish_save(const char* kind, const fs::path& path, Host& host, Save save) 
 
 // Saves what was drawn, runs the rewrite pass over a PDF and takes the completion text. Closing
 // the workbook packs every photo once more; it runs beside the PDF's save and rewrite.
-void finish_ledger(const JobRequest& request, LedgerPdf* pdf, LedgerWorkbook* workbook, const fs::path& base,
-                   const PagePlan& plan, const PhotoList& photos, Host& host, JobOutcome& outcome) {
+void finish_ledger(const LedgerRequest& request, LedgerPdf* pdf, LedgerWorkbook* workbook, const fs::path& base,
+                   const PagePlan& plan, const PhotoList& photos, Host& host, LedgerOutcome& outcome) {
   std::optional<std::string> summary;
   std::optional<fs::path> xlsx_path;
   std::future<void> workbook_saved;
@@ -137,8 +137,8 @@ void finish_ledger(const JobRequest& request, LedgerPdf* pdf, LedgerWorkbook* wo
   outcome.text = completion_text(request, outcome.kousyu_mei, plan, photos.size(), summary, xlsx_path);
 }
 
-JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, Host& host, JobOutcome& outcome,
-                           const PhotoRecord*& current_photo) {
+End create_run(const LedgerRequest& request, const PhotoList& photos, Host& host, LedgerOutcome& outcome,
+               const PhotoRecord*& current_photo) {
   const EntrySnapshot& entries = request.entries;
   const FontFile font = find_ledger_font(request.preferred_font);
   const LedgerFont ledger_font(font);  // outlives the canvas that draws with it
@@ -164,7 +164,7 @@ JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, H
   if (!walk_photos(photos, plan, drawing, host, current_photo)) {
     if (pdf) pdf->discard();
     if (workbook) workbook->discard();
-    return JobOutcome::End::stopped;
+    return End::stopped;
   }
   take_tallies(plan, outcome);
   // The workers and their workspaces are done with: the save and the rewrite pass start from
@@ -172,12 +172,12 @@ JobOutcome::End create_run(const JobRequest& request, const PhotoList& photos, H
   pipeline.reset();
   release_freed_memory();
   finish_ledger(request, pdf ? &*pdf : nullptr, workbook ? &*workbook : nullptr, base, plan, photos, host, outcome);
-  return JobOutcome::End::finished;
+  return End::done;
 }
 
 }  // namespace
 
-JobOutcome create_file_list(const JobRequest& request, Host& host) {
+LedgerOutcome create_file_list(const LedgerRequest& request, Host& host) {
   if (request.kind == RunKind::create) return run_on_photos(request, host, create_run, PhotoPaths::made);
   return run_on_photos(request, host, count_run, PhotoPaths::left_empty);
 }

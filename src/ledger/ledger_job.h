@@ -8,6 +8,7 @@
 
 #include "graphics/ledger_font.h"
 #include "host/host.h"
+#include "host/job_end.h"
 #include "host/memory_budget.h"
 #include "ledger/ledger_layout.h"
 #include "photo/prepared_photo.h"
@@ -21,8 +22,8 @@ inline constexpr const char* all_work_types = "[一括作成]";
 // A count run tallies the pages; a create run draws them into the ledger.
 enum class RunKind { count, create };
 
-// Everything a job works from, set up by the front end before it starts.
-struct JobRequest {
+// Everything a ledger job works from, set up by the front end before it starts.
+struct LedgerRequest {
   RunKind kind = RunKind::count;           // count the pages, or draw and save the ledger
   std::filesystem::path project_folder;    // the chosen project folder
   std::filesystem::path memory_file_name;  // the project file
@@ -51,8 +52,8 @@ struct JobRequest {
   unsigned memory_mb = default_memory_mb;
 };
 
-// How the job ended, with what it leaves in the program state and what the front end shows.
-struct JobOutcome {
+// How the ledger job ended, with what it leaves in the program state and what the front end shows.
+struct LedgerOutcome {
   std::string kousyu;      // group key of the last group
   std::string kousyu_mei;  // work type of this job ("" for all)
   int title_page_count = 0;
@@ -60,18 +61,19 @@ struct JobOutcome {
   int photo_count = 0;
   std::filesystem::path pdf_path;   // the ledger of a create run that was saved, else empty
   std::filesystem::path xlsx_path;  // its workbook, when one was asked for and saved
-  enum class End { finished, no_photos, stopped, failed, preparation_failed } end = End::finished;
-  // finished: the count run's info line, or the create run's completion text;
-  // no_photos: that there are none; failed, preparation_failed: the error message.
+  End end = End::done;
+  bool before_start = false;  // failed before the run began: the project file was not written
+  // done: the count run's info line, or the create run's completion text;
+  // nothing_to_do: that there are no photos.
   std::string text;
-  std::string trace;  // failed, preparation_failed: the failure for the error output
+  JobFailure failure;  // failed: the error message, and the failure for the error output
 };
 
 // Runs the job to its end. Failures are caught and told in the outcome, never thrown.
-JobOutcome create_file_list(const JobRequest& request, Host& host);
+LedgerOutcome create_file_list(const LedgerRequest& request, Host& host);
 // The same for a count run, whatever `request.kind` says; a program that only counts links it
 // without the create run's drawing and the libraries behind it.
-JobOutcome count_file_list(const JobRequest& request, Host& host);
+LedgerOutcome count_file_list(const LedgerRequest& request, Host& host);
 
 // "Made by {apptitle} " (with the trailing blank).
 std::string pdf_creator(const std::string& apptitle);

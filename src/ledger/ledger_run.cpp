@@ -20,13 +20,13 @@ class CountingSink : public PageSink {
 };
 
 // The failure as the front end shows it, and its trace for the error output.
-void take_failure(JobOutcome& outcome, const std::string& what, const std::string& photo_path) {
-  outcome.text = "リストの作成に失敗しました:\n" + what + "\n" + photo_path;
-  outcome.trace = "台帳の作成に失敗しました: " + what + (photo_path.empty() ? "" : " (" + photo_path + ")");
+void take_failure(LedgerOutcome& outcome, const std::string& what, const std::string& photo_path) {
+  outcome.failure.text = "リストの作成に失敗しました:\n" + what + "\n" + photo_path;
+  outcome.failure.trace = "台帳の作成に失敗しました: " + what + (photo_path.empty() ? "" : " (" + photo_path + ")");
 }
 
 // The photo's path for a failure's text, also where the walk made none.
-std::string photo_path_text(const JobRequest& request, const PhotoRecord& photo) {
+std::string photo_path_text(const LedgerRequest& request, const PhotoRecord& photo) {
   return utf8_of(photo.path.empty() ? request.project_folder / path_of_utf8(entry_key(photo.components)) : photo.path);
 }
 
@@ -43,24 +43,24 @@ bool walk_photos(const PhotoList& photos, PagePlan& plan, PageSink& sink, Host& 
   return true;
 }
 
-void take_tallies(const PagePlan& plan, JobOutcome& outcome) {
+void take_tallies(const PagePlan& plan, LedgerOutcome& outcome) {
   outcome.kousyu = plan.kousyu();
   outcome.title_page_count = plan.title_page_count();
   outcome.page_count = plan.page_count();
 }
 
-JobOutcome::End count_run(const JobRequest& request, const PhotoList& photos, Host& host, JobOutcome& outcome,
-                          const PhotoRecord*& current_photo) {
+End count_run(const LedgerRequest& request, const PhotoList& photos, Host& host, LedgerOutcome& outcome,
+              const PhotoRecord*& current_photo) {
   PagePlan plan(request.layout);
   CountingSink counting;
-  if (!walk_photos(photos, plan, counting, host, current_photo)) return JobOutcome::End::stopped;
+  if (!walk_photos(photos, plan, counting, host, current_photo)) return End::stopped;
   take_tallies(plan, outcome);
   outcome.text = count_info_line(plan.title_page_count(), plan.page_count(), outcome.photo_count);
-  return JobOutcome::End::finished;
+  return End::done;
 }
 
-JobOutcome run_on_photos(const JobRequest& request, Host& host, PhotoRun run, PhotoPaths paths) {
-  JobOutcome outcome;
+LedgerOutcome run_on_photos(const LedgerRequest& request, Host& host, PhotoRun run, PhotoPaths paths) {
+  LedgerOutcome outcome;
 
   // A project file that cannot be written is told too; one that cannot be read or whose lock
   // stays taken is told in its own words, and the wait for its lock can be stopped.
@@ -71,16 +71,17 @@ JobOutcome run_on_photos(const JobRequest& request, Host& host, PhotoRun run, Ph
     write_project_file(request.memory_file_name, request.labels, request.entries, request.shoot_date,
                        request.layout.name, wait);
   } catch (const ProjectFileWaitStopped&) {
-    outcome.end = JobOutcome::End::stopped;
+    outcome.end = End::stopped;
     return outcome;
   } catch (const ProjectFileRefused& e) {
-    outcome.text = e.what();
-    outcome.trace = std::string("台帳の作成に失敗しました: ") + e.what();
-    outcome.end = JobOutcome::End::preparation_failed;
+    outcome.failure = {e.what(), std::string("台帳の作成に失敗しました: ") + e.what()};
+    outcome.end = End::failed;
+    outcome.before_start = true;
     return outcome;
   } catch (const std::exception& e) {
     take_failure(outcome, e.what(), "");
-    outcome.end = JobOutcome::End::preparation_failed;
+    outcome.end = End::failed;
+    outcome.before_start = true;
     return outcome;
   }
   const std::string selected_subfolder = request.work_type == all_work_types ? "" : request.work_type;
@@ -97,17 +98,17 @@ JobOutcome run_on_photos(const JobRequest& request, Host& host, PhotoRun run, Ph
     outcome.photo_count = static_cast<int>(photos.size());
     if (photos.empty()) {
       outcome.text = no_photos_text;
-      outcome.end = JobOutcome::End::no_photos;
+      outcome.end = End::nothing_to_do;
       return outcome;
     }
     outcome.end = run(request, photos, host, outcome, current_photo);
   } catch (const std::exception& e) {
     take_failure(outcome, e.what(), current_photo ? photo_path_text(request, *current_photo) : "");
-    outcome.end = JobOutcome::End::failed;
+    outcome.end = End::failed;
   }
   return outcome;
 }
 
-JobOutcome count_file_list(const JobRequest& request, Host& host) {
+LedgerOutcome count_file_list(const LedgerRequest& request, Host& host) {
   return run_on_photos(request, host, count_run, PhotoPaths::left_empty);
 }

@@ -9,21 +9,21 @@
 #include "tree/photo_record.h"
 
 // A run over the job's photos; `current_photo` is the photo in hand, for a failure's text.
-using PhotoRun = JobOutcome::End (*)(const JobRequest& request, const PhotoList& photos, Host& host,
-                                     JobOutcome& outcome, const PhotoRecord*& current_photo);
+using PhotoRun = End (*)(const LedgerRequest& request, const PhotoList& photos, Host& host,
+                        LedgerOutcome& outcome, const PhotoRecord*& current_photo);
 
 // Writes the project file, walks the photos of the chosen work type and gives them to `run`,
 // with their paths when it asks for them. Failures are caught and told in the outcome, never
 // thrown.
-JobOutcome run_on_photos(const JobRequest& request, Host& host, PhotoRun run, PhotoPaths paths);
+LedgerOutcome run_on_photos(const LedgerRequest& request, Host& host, PhotoRun run, PhotoPaths paths);
 
 // One pass of the paging plan over the photos, with the user's stop requests between them.
 // False when the user stopped the run.
 bool walk_photos(const PhotoList& photos, PagePlan& plan, PageSink& sink, Host& host,
                  const PhotoRecord*& current_photo);
 // The plan's tallies into the outcome.
-void take_tallies(const PagePlan& plan, JobOutcome& outcome);
+void take_tallies(const PagePlan& plan, LedgerOutcome& outcome);
 
 // The count run: tallies the pages and gives the info line.
-JobOutcome::End count_run(const JobRequest& request, const PhotoList& photos, Host& host, JobOutcome& outcome,
-                          const PhotoRecord*& current_photo);
+End count_run(const LedgerRequest& request, const PhotoList& photos, Host& host, LedgerOutcome& outcome,
+              const PhotoRecord*& current_photo);

@@ -444,24 +444,7 @@ std::string major_class_in(const ordered_json& object) {
   return it != object.end() && it->is_string() ? it->get<std::string>() : default_major_class;
 }
 
-// A key of the project file in `project_folder`, or its default when there is no file.
-std::string project_key(const fs::path& project_folder, std::string (*key_in)(const ordered_json&),
-                        const char* fallback) {
-  const fs::path file = project_folder / path_of_utf8(project_file_name);
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return fallback;
-  return key_in(read_json_object(file));
-}
-
 }  // namespace
-
-std::string project_photo_class(const fs::path& project_folder) {
-  return project_key(project_folder, photo_class_in, default_photo_class);
-}
-
-std::string project_major_class(const fs::path& project_folder) {
-  return project_key(project_folder, major_class_in, default_major_class);
-}
 
 ProjectData read_project_file(const fs::path& path) {
   const ordered_json object = read_json_object(path);

@@ -153,12 +153,6 @@ void write_project_file(const std::filesystem::path& path, const LabelSet& label
 // cannot be read or parsed, is no object, or "撮影日時" is not true or false.
 ProjectData read_project_file(const std::filesystem::path& path);
 
-// The "写真区分" of the project file in `project_folder`, as ProjectData has it; the default
-// when there is no project file. Throws std::runtime_error when the file cannot be read or
-// parsed, or is no object.
-std::string project_photo_class(const std::filesystem::path& project_folder);
-// The "写真-大分類" the same way.
-std::string project_major_class(const std::filesystem::path& project_folder);
 // The whole project file in `project_folder` as read_project_file reads it, after completing a
 // renaming's journal beside it; the defaults when there is none. Throws like read_project_file,
 // or like update_project_file while completing.

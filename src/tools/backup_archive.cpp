@@ -82,7 +82,7 @@ BackupReport create_zip_and_open_folder(const BackupRequest& request, Host& host
   BackupReport report;
   std::error_code ec;
   if (project_folder.empty() || !fs::is_directory(project_folder, ec)) {
-    report.end = BackupReport::End::no_folder;
+    report.end = End::nothing_to_do;
     return report;
   }
   report.archive = backup_archive_path(project_folder, request.title_name);
@@ -96,22 +96,22 @@ BackupReport create_zip_and_open_folder(const BackupRequest& request, Host& host
           host.status(compress_progress_text(i, n));
         },
         [&host] { return host.stop_requested(); });
-    report.end = BackupReport::End::finished;
+    report.end = End::done;
     report.result_text = "圧縮完了: " + utf8_of(report.archive);
     for (const fs::path& entry : report.left_out)
       report.result_text += "\n除外（通常のファイルではありません）: " + generic_utf8_of(entry);
   } catch (const ZipCancelled&) {
     // The interrupt ends the command at once; the archive in the making is gone and an
     // earlier one stays.
-    report.end = BackupReport::End::interrupted;
+    report.end = End::stopped;
     host.status(interrupted_text);
     return report;
   } catch (const std::exception& e) {
-    report.end = BackupReport::End::failed;
-    report.result_text = std::string("エラーが発生しました: ") + e.what();
+    report.end = End::failed;
+    report.failure.text = std::string("エラーが発生しました: ") + e.what();
   }
 
-  host.status(report.result_text);
+  host.status(report.end == End::done ? report.result_text : report.failure.text);
   report.archive_exists = fs::exists(report.archive, ec);
   return report;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/job_end.h"
 
 // "{title}_Backupfile_({folder name}).zip" in the project folder's parent; both parts are
 // made safe for a file name.
@@ -30,10 +31,11 @@ struct BackupRequest {
 };
 
 struct BackupReport {
-  enum class End { no_folder, finished, failed, interrupted } end = End::finished;
+  End end = End::done;  // nothing_to_do: the project folder is not there
   std::filesystem::path archive;
   bool archive_exists = false;  // a file lies there: the new archive, or an earlier one after a failure
-  std::string result_text;      // what the front end shows when the backup finished or failed
+  std::string result_text;      // done: what the front end shows, the archive and what was left out
+  JobFailure failure;           // failed: what the front end shows instead
   std::vector<std::filesystem::path> left_out;  // entries that are no regular files
 };
 

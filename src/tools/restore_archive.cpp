@@ -202,9 +202,9 @@ RestoreScan scan_restore(const RestoreRequest& request, Host& host) {
     const fs::path archive = absolute_path(request.archive);
     scan.replaced = scan_archive(archive, archive.parent_path()).replaced;
   } catch (const std::exception& e) {
-    scan.end = RestoreScan::End::failed;
-    scan.error = e.what();
-    host.status("エラーが発生しました: " + scan.error);
+    scan.end = End::failed;
+    scan.failure.text = e.what();
+    host.status("エラーが発生しました: " + scan.failure.text);
   }
   return scan;
 }
@@ -222,19 +222,19 @@ RestoreReport unzip_with_gui_status(const RestoreRequest& request, Host& host) {
         [&host] { return host.stop_requested(); });
     if (count == 0) {
       host.status("完了（空のZIPファイル）");
-      report.end = RestoreReport::End::empty;
+      report.end = End::nothing_to_do;
     } else {
       host.status("解凍が正常に完了しました！");
-      report.end = RestoreReport::End::finished;
+      report.end = End::done;
     }
   } catch (const ExtractionInterrupted& e) {
     // The member being written is gone; the members before it stay.
-    report.end = RestoreReport::End::interrupted;
+    report.end = End::stopped;
     host.status(e.what());
   } catch (const std::exception& e) {
-    report.end = RestoreReport::End::failed;
-    report.error = e.what();
-    host.status("エラーが発生しました: " + report.error);
+    report.end = End::failed;
+    report.failure.text = e.what();
+    host.status("エラーが発生しました: " + report.failure.text);
   }
   return report;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/job_end.h"
 
 // What an extraction of the archive into `dest_folder` would do, read before anything is
 // written: how many members it has and how many existing files they would replace (each
@@ -49,18 +50,16 @@ struct RestoreRequest {
 
 // The restore's first half: what the extraction would replace.
 struct RestoreScan {
-  enum class End { ready, failed } end = End::ready;
+  End end = End::done;  // done: ready to extract; or failed
   std::uint64_t replaced = 0;  // existing files the extraction would replace
-  std::string error;           // the failure's own text
+  JobFailure failure;          // its text: the failure's own text
 };
 // A failure is told in the status line too.
 RestoreScan scan_restore(const RestoreRequest& request, Host& host);
 
 struct RestoreReport {
-  // cancelled, declined: the front end's chooser or its question was cancelled, so nothing
-  // was written.
-  enum class End { cancelled, declined, empty, finished, failed, interrupted } end = End::finished;
-  std::string error;  // the failure's own text
+  End end = End::done;  // nothing_to_do: the archive holds no member
+  JobFailure failure;   // its text: the failure's own text
 };
 
 // The menu command's second half, once the front end has the user's yes for what the scan

@@ -137,16 +137,16 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
   for (std::size_t i = 0; i < listed.size(); ++i) photos[i] = std::move(listed[i].second);
   if (photos.empty()) {
     host.status("対象ファイル（jpg, jpeg, heic）が見つかりませんでした。");
-    report.end = RenameReport::End::no_photos;
+    report.end = End::nothing_to_do;
     return report;
   }
 
   const std::size_t n = photos.size();
   const fs::path project_file = project_folder / path_of_utf8(project_file_name);
   auto fail = [&](const std::string& reason) {
-    report.failure = std::string(project_file_name) + " に書き込めないため、ファイル名を変更しませんでした: " + reason;
-    host.status(report.failure);
-    report.end = RenameReport::End::failed;
+    report.failure.text = std::string(project_file_name) + " に書き込めないため、ファイル名を変更しませんでした: " + reason;
+    host.status(report.failure.text);
+    report.end = End::failed;
     return report;
   };
   std::vector<std::string> entry_paths;
@@ -215,7 +215,7 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
       begin_rename_journal(project_file, planned, wait);
     } catch (const ProjectFileWaitStopped&) {
       host.status(interruption_text(1, n));
-      report.end = RenameReport::End::interrupted;
+      report.end = End::stopped;
       return report;
     } catch (const std::exception& e) {
       return fail(e.what());
@@ -234,7 +234,7 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
   auto stopped_at = [&](std::size_t i) {
     if (!host.stop_requested()) return false;
     host.status(interruption_text(i, n));
-    report.end = RenameReport::End::interrupted;
+    report.end = End::stopped;
     return true;
   };
   for (std::size_t i = 1; i <= n; ++i) {
@@ -285,6 +285,6 @@ RenameReport rename_images_with_progress(const RenameRequest& request, Host& hos
 
   finish();
   host.status(rename_failed_throughout(report) ? failed_throughout_text(report) : "撮影日時を付加しました");
-  report.end = RenameReport::End::finished;
+  report.end = End::done;
   return report;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/job_end.h"
 
 inline constexpr const char* shoot_date_marks = "[]{}_";
 
@@ -34,14 +35,14 @@ struct RenameRequest {
 };
 
 struct RenameReport {
-  // declined: the front end's question was answered no, so the run did not start.
-  // failed: nothing was renamed, because the renamed photos' entries could not be carried.
-  enum class End { declined, no_photos, finished, interrupted, failed } end = End::finished;
+  // nothing_to_do: no photo under the folder; failed: nothing was renamed, because the renamed
+  // photos' entries could not be carried.
+  End end = End::done;
   std::size_t renamed = 0;
   std::size_t skipped = 0;
   std::size_t unrenamed = 0;  // photos that kept their names for a failure
   std::vector<RenameFailure> failures;  // in the order of the run
-  std::string failure;                  // why the run failed
+  JobFailure failure;                   // why the run failed
 };
 
 // The final message: "撮影日時を付加しました", or when photos kept their names, the count

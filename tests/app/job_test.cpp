@@ -146,7 +146,7 @@ TEST_F(WindowTest, StopRequestAnsweredNoGoesOnAndYesEndsTheJob) {
   job->gate.release();
   wait_for_jobs(1);
   EXPECT_EQ(platform.dialogs.size(), 2u);  // no further dialog after "yes"
-  EXPECT_EQ(job->end, JobOutcome::End::stopped);
+  EXPECT_EQ(job->end, End::stopped);
   EXPECT_EQ(job->reached, 2);
   EXPECT_FALSE(w.state().is_running);
   EXPECT_FALSE(w.state().abort_requested);
@@ -225,7 +225,7 @@ TEST_F(WindowTest, TypedWorkTypeStartsNoCountRunAndTheCreateRunTakesItAsTyped) {
   job->gate.release();
   wait_for_jobs(2);
   EXPECT_EQ(job->work_type, "0");
-  EXPECT_EQ(job->end, JobOutcome::End::finished);
+  EXPECT_EQ(job->end, End::done);
 }
 
 // A typed work type that is a path starts no job: photos from outside would enter the ledger.

@@ -46,6 +46,6 @@ TEST(PhotoViewFindings, WaitWhileAJobRunsAndFinishAfterIt) {
   job_running = false;
   ASSERT_TRUE(wait_for([&report] { return report.has_value(); }, 10000));
   EXPECT_FALSE(runner.running());
-  EXPECT_EQ(report->end, DeliveryReport::End::checked);
+  EXPECT_EQ(report->kind, DeliveryReport::Kind::checked);
   EXPECT_FALSE(std::filesystem::exists(request.dir / "PHOTO"));  // checks only
 }

@@ -66,7 +66,7 @@ class PhotoViewPageTest : public WindowTest {
   }
 
   fs::path built_ledger(const LedgerLayout& layout = default_ledger_layout()) {
-    JobRequest request;
+    LedgerRequest request;
     request.layout = layout;
     request.kind = RunKind::create;
     request.project_folder = project;
@@ -76,8 +76,8 @@ class PhotoViewPageTest : public WindowTest {
     request.entries = look.entries;
     request.photo_entries = look.photo_entries;
     QuietHost host;
-    const JobOutcome outcome = create_file_list(request, host);
-    EXPECT_EQ(outcome.end, JobOutcome::End::finished) << outcome.text;
+    const LedgerOutcome outcome = create_file_list(request, host);
+    EXPECT_EQ(outcome.end, End::done) << outcome.text;
     return outcome.pdf_path;
   }
 

@@ -59,7 +59,7 @@ class PhotoViewTest : public WindowTest {
     request.photo_entries = project_data_of(project).photo_entries;
     DeliveryTestHost host;
     const DeliveryReport report = deliver_photos(request, host);
-    EXPECT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+    EXPECT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure.text;
     return request.dir / "PHOTO/PHOTO.XML";
   }
   XmlLeaves delivered_leaves() { return read_xml_leaves(delivered_xml()); }
@@ -408,13 +408,13 @@ TEST_F(PhotoViewTest, TheTreesCountsAreTheLedgersAfterAnExclusion) {
   EXPECT_EQ(text(tree->topLevelItem(0)->child(0)->text(0)), "掘削 (0)");
   const std::pair<const char*, const char*> work_types[] = {{"01_基礎", "基礎"}, {"02_躯体", "躯体"}};
   for (int i = 0; i < 2; ++i) {
-    JobRequest request;
+    LedgerRequest request;
     request.project_folder = project;
     request.memory_file_name = project / u8(project_file_name);
     request.work_type = work_types[i].first;
     request.photo_entries = project_data_of(project).photo_entries;
     RecordingHost host;
-    const JobOutcome counted = create_file_list(request, host);
+    const LedgerOutcome counted = create_file_list(request, host);
     EXPECT_EQ(text(tree->topLevelItem(i)->text(0)),
               std::string(work_types[i].second) + " (" + std::to_string(counted.photo_count) + ")");
   }
@@ -545,7 +545,14 @@ TEST_F(PhotoViewTest, TheViewFollowsTheFolderThroughARenameAndAnEmptyReload) {
   EXPECT_EQ(entries[relative].dump(), R"({"代表写真":true})") << entries.dump();
   EXPECT_FALSE(entries.contains("01_基礎/01_掘削/a.jpg")) << entries.dump();
 
+  // Windows keeps a removed file while a thumbnail, the page or a check still reads it, and
+  // refuses to remove its folder.
+  const auto nothing_read = [&view] {
+    return !view.thumbnails_loading() && !view.details_pending() && !view.findings_running();
+  };
+
   // Gone before the edit: refused with the reason, nothing written.
+  ASSERT_TRUE(wait_until(nothing_read));
   fs::remove(project / u8(relative));
   const std::string before = read_file(project / u8(project_file_name));
   control<QCheckBox>(view, "photo_submission")->click();
@@ -554,6 +561,7 @@ TEST_F(PhotoViewTest, TheViewFollowsTheFolderThroughARenameAndAnEmptyReload) {
   EXPECT_EQ(read_file(project / u8(project_file_name)), before);
 
   // No photo left: the view empties, and an edit or the main window's entries touch nothing.
+  ASSERT_TRUE(wait_until(nothing_read));
   fs::remove_all(project / u8("01_基礎"));
   fs::remove_all(project / u8("02_躯体"));
   press_reload(view);

@@ -69,9 +69,9 @@ bool ScriptedPlatform::ask_yes_no(QWidget*, const QString& title, const QString&
   return answer;
 }
 
-JobOutcome GatedJob::run(const JobRequest& request, Host& host) {
+LedgerOutcome GatedJob::run(const LedgerRequest& request, Host& host) {
   ran_on_window_thread = QThread::currentThread() == QApplication::instance()->thread();
-  JobOutcome outcome;
+  LedgerOutcome outcome;
   snapshot = request.entries;
   write_project_file(request.memory_file_name, request.labels, snapshot, request.shoot_date);
   work_type = request.work_type;
@@ -81,12 +81,12 @@ JobOutcome GatedJob::run(const JobRequest& request, Host& host) {
     ++reached;
     gate.acquire();
     if (host.stop_requested()) {
-      outcome.end = end = JobOutcome::End::stopped;
+      outcome.end = end = End::stopped;
       break;
     }
     host.status("photo " + std::to_string(i + 1));
   }
-  if (outcome.end == JobOutcome::End::finished) {
+  if (outcome.end == End::done) {
     outcome.title_page_count = 1;
     outcome.page_count = 1;
     outcome.text = request.kind == RunKind::create ? "done" : "counted";
@@ -144,7 +144,7 @@ WindowTest::~WindowTest() {
 MainWindow& WindowTest::window(std::shared_ptr<GatedJob> job) {
   gated_ = job;
   WindowJobs run = jobs;
-  if (job) run.ledger = [job](const JobRequest& r, Host& h) { return job->run(r, h); };
+  if (job) run.ledger = [job](const LedgerRequest& r, Host& h) { return job->run(r, h); };
   window_ = std::make_unique<MainWindow>("photo-ledger Ver.1.0", text(settings_path()), platform, run);
   controls_ = std::make_unique<WindowControls>(*window_);
   QObject::connect(window_.get(), &MainWindow::job_ended, [this] { ++jobs_ended; });

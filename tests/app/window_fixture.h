@@ -2,10 +2,11 @@
 // The main window on Qt's offscreen platform, with the desktop scripted and a scratch folder
 // for the settings file and the project folders.
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <semaphore>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,18 +49,43 @@ class ScriptedPlatform final : public Platform {
   void show_in_file_manager(const QString& path) override { shown.push_back(path); }
 };
 
+// A counting gate: acquire waits until a release lets one through. Not std::counting_semaphore:
+// MinGW's libstdc++ 12 notifies its waiter without taking the waiter's lock, so a release that
+// falls between the waiter's check and its wait is lost, and so is every later one (they find
+// the count positive and notify nobody): the job stops at its gate for good.
+class Gate {
+ public:
+  void release(int count = 1) {
+    {
+      const std::lock_guard lock(mutex_);
+      open_ += count;
+    }
+    opened_.notify_all();
+  }
+  void acquire() {
+    std::unique_lock lock(mutex_);
+    opened_.wait(lock, [this] { return open_ > 0; });
+    --open_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  int open_ = 0;  // guarded by mutex_
+};
+
 // A job that calls its host in the job's order and, before each photo, waits until the test
 // lets it go on, so the test can act while the job runs.
 struct GatedJob {
   int photos = 2;
   std::atomic<int> reached{0};             // photos that have arrived at their gate
-  std::counting_semaphore<64> gate{0};
+  Gate gate;
   std::atomic<bool> ran_on_window_thread{false};
   EntrySnapshot snapshot;
   std::string work_type;
-  JobOutcome::End end = JobOutcome::End::finished;
+  End end = End::done;
 
-  JobOutcome run(const JobRequest& request, Host& host);
+  LedgerOutcome run(const LedgerRequest& request, Host& host);
 };
 
 class QCheckBox;

@@ -55,7 +55,7 @@ TEST(BlackboardDelivery, FieldsComeFromTheBlackboardWhereGivenAndFromTheFoldersE
   BlackboardProject p;
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(p.request(), host);
-  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure.text;
   EXPECT_EQ(report.blackboard_count, 2u);
 
   const fs::path xml = p.dir / u8("PHOTO/PHOTO.XML");
@@ -104,7 +104,7 @@ TEST(BlackboardDelivery, FieldsComeFromTheBlackboardWhereGivenAndFromTheFoldersE
 TEST(BlackboardDelivery, TheDeliveredCopyKeepsThePacketByteForByte) {
   BlackboardProject p;
   DeliveryTestHost host;
-  ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
+  ASSERT_EQ(deliver_photos(p.request(), host).kind, DeliveryReport::Kind::delivered);
   const fs::path copy = p.dir / u8("PHOTO/PIC/P0000001.JPG");
   const std::string bytes = read_file(copy);
   EXPECT_EQ(bytes, read_file(p.with_board));
@@ -120,7 +120,7 @@ TEST(BlackboardDelivery, BlackboardTextsMeetTheCharacterRulesAndAnUnknownPhotoCl
                  blackboard_packet({{"PhotoClassification", "検査写真"}, {"Title", "出来形①"}}));
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(p.request(), host);
-  EXPECT_EQ(report.end, DeliveryReport::End::refused);
+  EXPECT_EQ(report.kind, DeliveryReport::Kind::refused);
   EXPECT_FALSE(fs::exists(p.dir));
   std::vector<std::string> errors;
   for (const Finding& f : report.findings)
@@ -149,7 +149,7 @@ TEST(BlackboardDelivery, OnlyAConstructionPhotoCarriesAPhotoClassAndTheMajorClas
   request.kouki = "2024/4/1～2024/9/30";
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(request, host);
-  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure.text;
   // A 写真区分 that is not written is not checked; one a folder or the blackboard gave is named.
   std::vector<std::string> notes;
   for (const Finding& f : report.findings) notes.push_back(finding_line(f));
@@ -175,7 +175,7 @@ TEST(BlackboardDelivery, OnlyAConstructionPhotoCarriesAPhotoClassAndTheMajorClas
   request.project_data.major_class = "測量工";
   request.check_only = true;
   const DeliveryReport refused = deliver_photos(request, host);
-  EXPECT_EQ(refused.end, DeliveryReport::End::refused);
+  EXPECT_EQ(refused.kind, DeliveryReport::Kind::refused);
   std::vector<std::string> lines;
   for (const Finding& f : refused.findings)
     if (f.severity == Severity::error) lines.push_back(finding_line(f));

@@ -78,7 +78,7 @@ TEST(DeliveryJob, DeliversTheLedgersPhotosInItsOrderAsByteEqualCopies) {
     fs::last_write_time(p.photos_in_order[i], taken + std::chrono::nanoseconds(1'000'000'123 * (i + 1)));
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(p.request(), host);
-  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure.text;
   EXPECT_EQ(report.photo_count, 4u);
   EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
   EXPECT_EQ(names_in(p.dir / "PHOTO"), (std::vector<std::string>{"PHOTO.XML", "PHOTO05.DTD", "PIC"}));
@@ -106,8 +106,8 @@ TEST(DeliveryJob, TheProjectFolderIsNotChangedAtAll) {
   SmallProject p;
   const auto before = tree_snapshot(p.project);
   DeliveryTestHost host;
-  ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
-  ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);  // over an earlier one
+  ASSERT_EQ(deliver_photos(p.request(), host).kind, DeliveryReport::Kind::delivered);
+  ASSERT_EQ(deliver_photos(p.request(), host).kind, DeliveryReport::Kind::delivered);  // over an earlier one
   EXPECT_EQ(tree_snapshot(p.project), before);
 }
 
@@ -116,7 +116,7 @@ TEST(DeliveryJob, AWorkTypeDeliversOnlyItsPhotos) {
   DeliveryRequest request = p.request();
   request.work_type = "02_躯体";
   DeliveryTestHost host;
-  ASSERT_EQ(deliver_photos(request, host).end, DeliveryReport::End::delivered);
+  ASSERT_EQ(deliver_photos(request, host).kind, DeliveryReport::Kind::delivered);
   ASSERT_EQ(names_in(p.dir / u8("PHOTO/PIC")), std::vector<std::string>{"P0000001.JPG"});
   EXPECT_TRUE(read_file(p.dir / pic(1)) == read_file(p.photos_in_order[2]));
 }
@@ -124,11 +124,11 @@ TEST(DeliveryJob, AWorkTypeDeliversOnlyItsPhotos) {
 TEST(DeliveryJob, ANewDeliveryReplacesPhotoAsAWholeAndLeavesTheRestOfDir) {
   SmallProject p;
   DeliveryTestHost host;
-  ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
+  ASSERT_EQ(deliver_photos(p.request(), host).kind, DeliveryReport::Kind::delivered);
   write_file_at(p.dir / u8("PHOTO/PIC/P0000009.JPG"), "stale");
   write_file_at(p.dir / u8("送付状.txt"), "mine");
   fs::remove(p.photos_in_order[3]);
-  ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
+  ASSERT_EQ(deliver_photos(p.request(), host).kind, DeliveryReport::Kind::delivered);
   EXPECT_EQ(names_in(p.dir / u8("PHOTO/PIC")).size(), 3u);
   EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt", "送付状.txt"}));
 }
@@ -137,12 +137,12 @@ TEST(DeliveryJob, AnErrorOrACheckOnlyRunWritesNothing) {
   SmallProject p;
   DeliveryTestHost host;
   const DeliveryReport checked = deliver_photos(p.request(true), host);
-  EXPECT_EQ(checked.end, DeliveryReport::End::checked);
+  EXPECT_EQ(checked.kind, DeliveryReport::Kind::checked);
   EXPECT_FALSE(fs::exists(p.dir));
 
   make_delivery_photo(p.project / u8("01_基礎/d①.jpg"), undated(6));
   const DeliveryReport refused = deliver_photos(p.request(), host);
-  EXPECT_EQ(refused.end, DeliveryReport::End::refused);
+  EXPECT_EQ(refused.kind, DeliveryReport::Kind::refused);
   EXPECT_FALSE(fs::exists(p.dir));
   EXPECT_EQ(report_text(refused.findings, refused.photo_count, refused.blackboard_count, 0, refused.delivery_bytes),
             "エラー: 01_基礎/d①.jpg [撮影年月日] EXIFに撮影日時(DateTimeOriginal/DateTime)がありません。\n"
@@ -155,26 +155,26 @@ TEST(DeliveryJob, AnErrorOrACheckOnlyRunWritesNothing) {
 TEST(DeliveryJob, AnInterruptedRunLeavesTheEarlierDeliveryAndNothingElse) {
   SmallProject p;
   DeliveryTestHost host;
-  ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
+  ASSERT_EQ(deliver_photos(p.request(), host).kind, DeliveryReport::Kind::delivered);
   const auto earlier = tree_snapshot(p.dir);
   make_delivery_photo(p.project / u8("01_基礎/e.jpg"), shaded(7));
   // Stop once the first photo has been copied into the new PHOTO.
   host.statuses.clear();
   host.interrupt = [&host] { return !host.statuses.empty() && host.statuses.back().starts_with("写真をコピー中 (1/"); };
-  EXPECT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::interrupted);
+  EXPECT_EQ(deliver_photos(p.request(), host).end, End::stopped);
   EXPECT_EQ(tree_snapshot(p.dir), earlier);
 
   // A first delivery that is stopped leaves no DIR behind either.
   fs::remove_all(p.dir);
   host.statuses.clear();
-  EXPECT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::interrupted);
+  EXPECT_EQ(deliver_photos(p.request(), host).end, End::stopped);
   EXPECT_FALSE(fs::exists(p.dir));
 }
 
 TEST(DeliveryJob, WhatAKilledRunLeftIsPutRightBeforeTheNextRun) {
   SmallProject p;
   DeliveryTestHost host;
-  ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered);
+  ASSERT_EQ(deliver_photos(p.request(), host).kind, DeliveryReport::Kind::delivered);
   const auto earlier = tree_snapshot(p.dir / "PHOTO");
 
   // Killed after moving PHOTO aside: the earlier delivery comes back.
@@ -194,7 +194,7 @@ TEST(DeliveryJob, WhatAKilledRunLeftIsPutRightBeforeTheNextRun) {
   fs::rename(p.dir / "PHOTO", aside);
   host.statuses.clear();
   host.interrupt = [&host] { return !host.statuses.empty() && host.statuses.back().starts_with("写真をコピー中"); };
-  EXPECT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::interrupted);
+  EXPECT_EQ(deliver_photos(p.request(), host).end, End::stopped);
   EXPECT_EQ(names_in(p.dir), (std::vector<std::string>{"PHOTO", "写真チェック結果.txt"}));
   EXPECT_EQ(tree_snapshot(p.dir / "PHOTO"), earlier);
 }
@@ -214,13 +214,13 @@ TEST(DeliveryJob, APhotoChangedAfterItsCheckFailsTheRunAndTheEarlierDeliveryStay
   for (const auto& [what, change] : changes) {
     SmallProject p;
     DeliveryTestHost host;
-    ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered) << what;
+    ASSERT_EQ(deliver_photos(p.request(), host).kind, DeliveryReport::Kind::delivered) << what;
     const auto earlier = tree_snapshot(p.dir);
     DeliveryRequest request = p.request();
     request.checks_done = [&p, &change = change] { change(p.photos_in_order[1]); };
     const DeliveryReport report = deliver_photos(request, host);
-    EXPECT_EQ(report.end, DeliveryReport::End::failed) << what;
-    EXPECT_EQ(report.failure, "確認後に写真が変更されました: 01_基礎/施工状況/掘削/b.JPG") << what;
+    EXPECT_EQ(report.end, End::failed) << what;
+    EXPECT_EQ(report.failure.text, "確認後に写真が変更されました: 01_基礎/施工状況/掘削/b.JPG") << what;
     EXPECT_EQ(tree_snapshot(p.dir), earlier) << what;
   }
 }
@@ -230,26 +230,26 @@ TEST(DeliveryJob, AFifoUnderAPhotosNameIsAnErrorAndDoesNotBlock) {
   if (!make_fifo(p.project / u8("01_基礎/fifo.jpg"))) GTEST_SKIP() << "no FIFOs on this system";
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(p.request(), host);
-  EXPECT_EQ(report.end, DeliveryReport::End::refused);
+  EXPECT_EQ(report.kind, DeliveryReport::Kind::refused);
   ASSERT_EQ(count_of(report.findings, Severity::error), 1u);
   EXPECT_EQ(finding_line(report.findings[0]), "エラー: 01_基礎/fifo.jpg [写真ファイル] ファイルを読み込めません。");
 }
 
 TEST(DeliveryJob, ProjectClassComesFromTheProjectFileAndAWrongOneIsAnError) {
   SmallProject p;
-  EXPECT_EQ(project_photo_class(p.project), "施工状況写真");
+  EXPECT_EQ(project_data_of(p.project).photo_class, "施工状況写真");
   p.root.write("現場/工事写真台帳情報.txt", R"({"写真区分": "安全管理"})");
-  EXPECT_EQ(project_photo_class(p.project), "安全管理");
+  EXPECT_EQ(project_data_of(p.project).photo_class, "安全管理");
 
   DeliveryRequest request = p.request(true);
   request.project_data.photo_class = "安全管理";
   DeliveryTestHost host;
   DeliveryReport report = deliver_photos(request, host);
-  EXPECT_EQ(report.end, DeliveryReport::End::checked);
+  EXPECT_EQ(report.kind, DeliveryReport::Kind::checked);
 
   request.project_data.photo_class = "安全";
   report = deliver_photos(request, host);
-  EXPECT_EQ(report.end, DeliveryReport::End::refused);
+  EXPECT_EQ(report.kind, DeliveryReport::Kind::refused);
   EXPECT_EQ(finding_line(report.findings.at(0)),
             "エラー: 工事写真台帳情報.txt [写真区分] 「安全」は写真区分の値ではありません。");
 }
@@ -305,13 +305,13 @@ TEST(DeliveryJob, ABuildThatIsNotWhatTheRunWroteFailsBeforeTheSwapAndTheEarlierD
        }) {
     SmallProject p;
     DeliveryTestHost host;
-    ASSERT_EQ(deliver_photos(p.request(), host).end, DeliveryReport::End::delivered) << c.what;
+    ASSERT_EQ(deliver_photos(p.request(), host).kind, DeliveryReport::Kind::delivered) << c.what;
     const auto earlier = tree_snapshot(p.dir);
     DeliveryRequest request = p.request();
     request.built = c.change;
     const DeliveryReport report = deliver_photos(request, host);
-    EXPECT_EQ(report.end, DeliveryReport::End::failed) << c.what;
-    EXPECT_TRUE(report.failure.starts_with(c.failure)) << c.what << ": " << report.failure;
+    EXPECT_EQ(report.end, End::failed) << c.what;
+    EXPECT_TRUE(report.failure.text.starts_with(c.failure)) << c.what << ": " << report.failure.text;
     EXPECT_EQ(tree_snapshot(p.dir), earlier) << c.what;
   }
 }

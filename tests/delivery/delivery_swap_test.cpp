@@ -56,8 +56,8 @@ TEST(DeliverySwap, ADirThatOverlapsTheProjectIsRefusedBeforeAnythingIsTouched) {
     const auto before = tree_snapshot(root.path());
     DeliveryTestHost host;
     const DeliveryReport report = deliver_photos(request_for(project, dir), host);
-    EXPECT_EQ(report.end, DeliveryReport::End::overlapping) << c.project;
-    EXPECT_EQ(report.failure, "電子納品の出力先が工事名称フォルダと重なっています: " + dir.string()) << c.project;
+    EXPECT_EQ(report.kind, DeliveryReport::Kind::overlapping) << c.project;
+    EXPECT_EQ(report.failure.text, "電子納品の出力先が工事名称フォルダと重なっています: " + dir.string()) << c.project;
     EXPECT_EQ(tree_snapshot(root.path()), before) << c.project;
   }
 
@@ -67,7 +67,7 @@ TEST(DeliverySwap, ADirThatOverlapsTheProjectIsRefusedBeforeAnythingIsTouched) {
   fs::create_directories(root.path() / "out");
   fs::create_directory_symlink(project, root.path() / u8("out/PHOTO"));
   DeliveryTestHost host;
-  EXPECT_EQ(deliver_photos(request_for(project, root.path() / "out"), host).end, DeliveryReport::End::overlapping);
+  EXPECT_EQ(deliver_photos(request_for(project, root.path() / "out"), host).kind, DeliveryReport::Kind::overlapping);
   EXPECT_TRUE(fs::exists(project / u8("01_基礎/a.jpg")));
 }
 
@@ -81,7 +81,7 @@ TEST(DeliverySwap, NamesOfOurLeftoversShapeThatAreNotOursAreLeftAlone) {
   const auto project_before = tree_snapshot(project);
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(request_for(project, dir), host);
-  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure.text;
   EXPECT_EQ(tree_snapshot(project), project_before);
   EXPECT_EQ(read_file(dir / u8("PHOTO.earlier-mine/memo.txt")), "mine");
   EXPECT_TRUE(fs::exists(dir / u8("PHOTO.building-0123456789AB/memo.txt")));
@@ -110,8 +110,8 @@ TEST(DeliverySwap, ATargetThatCannotBeReplacedStopsTheRunBeforeAnyMove) {
     const auto before = tree_snapshot(dir);
     DeliveryTestHost host;
     const DeliveryReport report = deliver_photos(request_for(project, dir), host);
-    EXPECT_EQ(report.end, DeliveryReport::End::failed) << c.name;
-    EXPECT_EQ(report.failure, c.failure) << c.name;
+    EXPECT_EQ(report.end, End::failed) << c.name;
+    EXPECT_EQ(report.failure.text, c.failure) << c.name;
     EXPECT_EQ(tree_snapshot(dir), before) << c.name;
   }
 }
@@ -121,7 +121,7 @@ TEST(DeliverySwap, ASecondRunIntoALockedDirFailsAtOnceAndLeavesTheFirstsWork) {
   const fs::path project = make_project(root.path() / u8("現場"));
   const fs::path dir = root.path() / "out";
   DeliveryTestHost host;
-  ASSERT_EQ(deliver_photos(request_for(project, dir), host).end, DeliveryReport::End::delivered);
+  ASSERT_EQ(deliver_photos(request_for(project, dir), host).kind, DeliveryReport::Kind::delivered);
   // The first run's live work folder, of exactly our shape.
   write_file_at(dir / u8("PHOTO.building-00112233aabb/PHOTO/PIC/P0000001.JPG"), "in the making");
   const auto before = tree_snapshot(dir);
@@ -130,13 +130,13 @@ TEST(DeliverySwap, ASecondRunIntoALockedDirFailsAtOnceAndLeavesTheFirstsWork) {
   ASSERT_TRUE(first);
   host.statuses.clear();
   const DeliveryReport second = deliver_photos(request_for(project, dir), host);
-  EXPECT_EQ(second.end, DeliveryReport::End::failed);
-  EXPECT_EQ(second.failure, "同じ納品先で別の電子納品が実行中です: " + dir.string());
+  EXPECT_EQ(second.end, End::failed);
+  EXPECT_EQ(second.failure.text, "同じ納品先で別の電子納品が実行中です: " + dir.string());
   EXPECT_TRUE(host.statuses.empty());  // not a single photo looked at
   EXPECT_EQ(tree_snapshot(dir), before);
 
   first.reset();
-  EXPECT_EQ(deliver_photos(request_for(project, dir), host).end, DeliveryReport::End::delivered);
+  EXPECT_EQ(deliver_photos(request_for(project, dir), host).kind, DeliveryReport::Kind::delivered);
   EXPECT_EQ(names_in(dir), (std::vector<std::string>{"PHOTO", report_name}));
 }
 
@@ -145,7 +145,7 @@ TEST(DeliverySwap, FilesThatNoDeliveryWritesInPhotoStopTheRunAndTheCheck) {
   const fs::path project = make_project(root.path() / u8("現場"));
   const fs::path dir = root.path() / "out";
   DeliveryTestHost host;
-  ASSERT_EQ(deliver_photos(request_for(project, dir), host).end, DeliveryReport::End::delivered);
+  ASSERT_EQ(deliver_photos(request_for(project, dir), host).kind, DeliveryReport::Kind::delivered);
   write_file_at(dir / u8("PHOTO/PIC/P0000009.JPG"), "our form: replaced with PHOTO");
   write_file_at(dir / u8("PHOTO/DRA/D0000001.TIF"), "our form");
   write_file_at(dir / u8("PHOTO/メモ.txt"), "mine");
@@ -158,14 +158,14 @@ TEST(DeliverySwap, FilesThatNoDeliveryWritesInPhotoStopTheRunAndTheCheck) {
       "移動してから実行してください。";
 
   const DeliveryReport run = deliver_photos(request_for(project, dir), host);
-  EXPECT_EQ(run.end, DeliveryReport::End::failed);
-  EXPECT_EQ(run.failure, text);
+  EXPECT_EQ(run.end, End::failed);
+  EXPECT_EQ(run.failure.text, text);
   EXPECT_EQ(tree_snapshot(dir), before);
 
   DeliveryRequest check = request_for(project, dir);
   check.check_only = true;
   const DeliveryReport checked = deliver_photos(check, host);
-  EXPECT_EQ(checked.end, DeliveryReport::End::refused);
+  EXPECT_EQ(checked.kind, DeliveryReport::Kind::refused);
   ASSERT_FALSE(checked.findings.empty());
   EXPECT_EQ(checked.findings[0].text, text);
 }
@@ -206,7 +206,7 @@ TEST(DeliverySwap, APlantedWorkFolderWithLinksOutOfDirChangesNothingOutsideDir) 
     const fs::path project = make_project(root.path() / u8("現場"));
     const fs::path dir = root.path() / "out";
     DeliveryTestHost host;
-    ASSERT_EQ(deliver_photos(request_for(project, dir), host).end, DeliveryReport::End::delivered) << c.name;
+    ASSERT_EQ(deliver_photos(request_for(project, dir), host).kind, DeliveryReport::Kind::delivered) << c.name;
     const fs::path elsewhere = root.path() / "elsewhere";
     write_file_at(elsewhere / "keep.txt", "not the delivery's");
     c.plant(dir / work, elsewhere);
@@ -222,7 +222,7 @@ TEST(DeliverySwap, APlantedWorkFolderWithLinksOutOfDirChangesNothingOutsideDir) 
 
     // A run names them and goes on.
     host.statuses.clear();
-    EXPECT_EQ(deliver_photos(request_for(project, dir), host).end, DeliveryReport::End::delivered) << c.name;
+    EXPECT_EQ(deliver_photos(request_for(project, dir), host).kind, DeliveryReport::Kind::delivered) << c.name;
     EXPECT_EQ(host.statuses.at(0),
               "作業フォルダに不明なものがあるため、そのままにしました: " + (dir / c.left.front()).string())
         << c.name;

@@ -68,7 +68,7 @@ TEST(PhotoEntriesDelivery, AnEntrySetsWhatTheFoldersCannotAndWinsOverTheBlackboa
       "02_区画線工/カ\u3099.jpg": {"提出頻度写真": true}}})");
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(request, host);
-  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure.text;
   EXPECT_TRUE(report.findings.empty()) << lines_of(report.findings).at(0);
   const fs::path xml = p.dir / u8("PHOTO/PHOTO.XML");
   EXPECT_EQ(dtd_validation_errors(xml), "");
@@ -106,7 +106,7 @@ TEST(PhotoEntriesDelivery, EntriesMeetTheRulesAndOnesWithoutAPhotoAreNamed) {
   request.check_only = true;
   DeliveryTestHost host;
   DeliveryReport report = deliver_photos(request, host);
-  EXPECT_EQ(report.end, DeliveryReport::End::refused);
+  EXPECT_EQ(report.kind, DeliveryReport::Kind::refused);
   EXPECT_EQ(lines_of(report.findings),
             (std::vector<std::string>{
                 "エラー: 01_舗装工/a.jpg [写真タイトル] 使えない文字「①」(U+2460)があります: ①番",
@@ -127,7 +127,7 @@ TEST(PhotoEntriesDelivery, APhotoMarkedExcludedIsLeftOutAndTheSerialsStayConsecu
   const DeliveryRequest request = p.request(R"({"写真情報": {"01_舗装工/b.jpg": {"除外": true}, "01_舗装工/a.jpg": {"除外": false}}})");
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(request, host);
-  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure.text;
   EXPECT_EQ(report.photo_count, 2u);
   EXPECT_TRUE(report.findings.empty()) << lines_of(report.findings).at(0);  // no "写真がありません"
   EXPECT_EQ(report.blackboard_count, 0u);  // b.jpg's blackboard went with it

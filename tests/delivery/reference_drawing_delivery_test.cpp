@@ -60,7 +60,7 @@ TEST(ReferenceDrawingDelivery, DrawingsAreCopiedOnceAndNamedByEveryPhotoTheyBelo
   DrawingProject p;
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(p.request(), host);
-  ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+  ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure.text;
   EXPECT_EQ(report.drawing_count, 3u);
 
   EXPECT_EQ(names_in(p.dir / u8("PHOTO/DRA")), (std::vector<std::string>{"D0000001.JPG", "D0000002.TIF", "D0000003.JPG"}));
@@ -104,7 +104,7 @@ TEST(ReferenceDrawingDelivery, ADrawingIsCheckedAndOnlyTheDeliveredWorkTypesDraw
     request.work_type = "02_躯体";
     DeliveryTestHost host;
     const DeliveryReport report = deliver_photos(request, host);
-    ASSERT_EQ(report.end, DeliveryReport::End::delivered) << report.failure;
+    ASSERT_EQ(report.kind, DeliveryReport::Kind::delivered) << report.failure.text;
     EXPECT_EQ(report.drawing_count, 0u);
     EXPECT_FALSE(fs::exists(p.dir / u8("PHOTO/DRA")));
   }
@@ -116,7 +116,7 @@ TEST(ReferenceDrawingDelivery, ADrawingIsCheckedAndOnlyTheDeliveredWorkTypesDraw
   request.check_only = true;
   DeliveryTestHost host;
   const DeliveryReport report = deliver_photos(request, host);
-  EXPECT_EQ(report.end, DeliveryReport::End::refused);
+  EXPECT_EQ(report.kind, DeliveryReport::Kind::refused);
   std::vector<std::string> errors;
   for (const Finding& f : report.findings)
     if (f.severity == Severity::error) errors.push_back(finding_line(f));

@@ -27,7 +27,7 @@ struct Case {
   // Makes the project's files and sets what the request takes from its project file.
   std::function<void(const fs::path& project, DeliveryRequest& request)> setup;
   Lines findings;
-  DeliveryReport::End end;
+  DeliveryReport::Kind kind;
 };
 
 DeliveryPhotoSpec with_software(int shade, const char* software) {
@@ -75,7 +75,7 @@ TEST(ReviewChecks, EachCaseGivesItsFindingsAndItsEnd) {
         "警告: 01_基礎/i.bmp [写真ファイル] 写真として納品していません（納品できるのはJPEGの写真です）。",
         "警告: 01_基礎/j.gif [写真ファイル] 写真として納品していません（納品できるのはJPEGの写真です）。",
         "警告: 01_基礎/k.TIFF [写真ファイル] 写真として納品していません（納品できるのはJPEGの写真です）。"},
-       DeliveryReport::End::delivered},
+       DeliveryReport::Kind::delivered},
       {"a 工事 photo without 工種; an entry's 工種 or another 大分類 needs none",
        [](const fs::path& p, DeliveryRequest& r) {
          make_delivery_photo(p / u8("x.jpg"), shaded(1));
@@ -84,7 +84,7 @@ TEST(ReviewChecks, EachCaseGivesItsFindingsAndItsEnd) {
          r.photo_entries = entries_of(R"({"写真情報": {"y.jpg": {"工種": "基礎工"}, "z.jpg": {"写真-大分類": "広報"}}})");
        },
        {"警告: x.jpg [工種] 工種がありません。工種フォルダの下に置くか、黒板か写真情報で指定してください。"},
-       DeliveryReport::End::delivered},
+       DeliveryReport::Kind::delivered},
       {"every editing program, and neither firmware nor a blackboard app",
        [](const fs::path& p, DeliveryRequest&) {
          int shade = 1;
@@ -102,14 +102,14 @@ TEST(ReviewChecks, EachCaseGivesItsFindingsAndItsEnd) {
          std::sort(lines.begin(), lines.end());  // as the paths sort: e1, e10, e2, …
          return lines;
        }(),
-       DeliveryReport::End::delivered},
+       DeliveryReport::Kind::delivered},
       {"a drawing with a bad name that serves three photos is one finding on the drawing",
        [](const fs::path& p, DeliveryRequest&) {
          for (int i = 1; i <= 3; ++i) make_delivery_photo(p / u8("01_基礎/q" + std::to_string(i) + ".jpg"), shaded(i));
          make_delivery_photo(p / u8("01_基礎/_参考図/01_配筋図①.jpg"), shaded(9));
        },
        {"エラー: 01_基礎/_参考図/01_配筋図①.jpg [参考図ファイル] 使えない文字「①」(U+2460)があります: 配筋図①"},
-       DeliveryReport::End::refused},
+       DeliveryReport::Kind::refused},
       {"a 写真区分 a folder or the project file gives outside 工事 is a note; the default alone none",
        [](const fs::path& p, DeliveryRequest& r) {
          make_delivery_photo(p / u8("01_基礎/品質管理/a.jpg"), shaded(1));
@@ -120,7 +120,7 @@ TEST(ReviewChecks, EachCaseGivesItsFindingsAndItsEnd) {
        },
        {"注意: 01_基礎/品質管理/a.jpg [写真区分] 写真-大分類が「工事」でないため、写真区分「品質管理写真」は記入しません。",
         "注意: 02_躯体/c.jpg [写真区分] 写真-大分類が「工事」でないため、写真区分「着手前及び完成写真」は記入しません。"},
-       DeliveryReport::End::delivered},
+       DeliveryReport::Kind::delivered},
       {"a shoot date outside 工期 is a warning by default",
        [](const fs::path& p, DeliveryRequest&) {
          DeliveryPhotoSpec early = shaded(1);
@@ -128,7 +128,7 @@ TEST(ReviewChecks, EachCaseGivesItsFindingsAndItsEnd) {
          make_delivery_photo(p / u8("01_基礎/a.jpg"), early);
        },
        {"警告: 01_基礎/a.jpg [撮影年月日] 撮影日 2024/03/31 が工期(2024/04/01～2024/09/30)の外です。"},
-       DeliveryReport::End::delivered},
+       DeliveryReport::Kind::delivered},
       {"and an error where the project file says 「エラー」",
        [](const fs::path& p, DeliveryRequest& r) {
          DeliveryPhotoSpec early = shaded(1);
@@ -137,14 +137,14 @@ TEST(ReviewChecks, EachCaseGivesItsFindingsAndItsEnd) {
          r.outside_period = "エラー";
        },
        {"エラー: 01_基礎/a.jpg [撮影年月日] 撮影日 2024/03/31 が工期(2024/04/01～2024/09/30)の外です。"},
-       DeliveryReport::End::refused},
+       DeliveryReport::Kind::refused},
       {"another value of 工期外の撮影日 is an error of the project file",
        [](const fs::path& p, DeliveryRequest& r) {
          make_delivery_photo(p / u8("01_基礎/a.jpg"), shaded(1));
          r.outside_period = "注意";
        },
        {"エラー: 工事写真台帳情報.txt [工期外の撮影日] 「警告」か「エラー」にしてください。"},
-       DeliveryReport::End::refused},
+       DeliveryReport::Kind::refused},
       {"--work-type looks only at its own entries",
        [](const fs::path& p, DeliveryRequest& r) {
          make_delivery_photo(p / u8("01_エラー/x.jpg"), shaded(1));
@@ -152,7 +152,7 @@ TEST(ReviewChecks, EachCaseGivesItsFindingsAndItsEnd) {
          r.photo_entries = entries_of(R"({"写真情報": {"01_エラー/x.jpg": {"代表写真": "はい"}}})");
          r.work_type = "03_問題なし";
        },
-       {}, DeliveryReport::End::delivered},
+       {}, DeliveryReport::Kind::delivered},
       {"and a whole delivery at all of them",
        [](const fs::path& p, DeliveryRequest& r) {
          make_delivery_photo(p / u8("01_エラー/x.jpg"), shaded(1));
@@ -160,7 +160,7 @@ TEST(ReviewChecks, EachCaseGivesItsFindingsAndItsEnd) {
          r.photo_entries = entries_of(R"({"写真情報": {"01_エラー/x.jpg": {"代表写真": "はい"}}})");
        },
        {"エラー: 工事写真台帳情報.txt [写真情報] 「写真情報」の「01_エラー/x.jpg」の「代表写真」の値が true でも false でもありません。"},
-       DeliveryReport::End::refused},
+       DeliveryReport::Kind::refused},
   };
   for (const Case& c : cases) {
     TempDir root;
@@ -171,11 +171,11 @@ TEST(ReviewChecks, EachCaseGivesItsFindingsAndItsEnd) {
     c.setup(request.project, request);
     DeliveryTestHost host;
     const DeliveryReport report = deliver_photos(request, host);
-    EXPECT_EQ(report.end, c.end) << c.what << ": " << report.failure;
+    EXPECT_EQ(report.kind, c.kind) << c.what << ": " << report.failure.text;
     Lines lines;
     for (const Finding& f : report.findings) lines.push_back(finding_line(f));
     EXPECT_EQ(lines, c.findings) << c.what;
-    if (report.end == DeliveryReport::End::delivered) {
+    if (report.kind == DeliveryReport::Kind::delivered) {
       EXPECT_EQ(dtd_validation_errors(request.dir / u8("PHOTO/PHOTO.XML")), "") << c.what;
     }
   }
@@ -193,7 +193,7 @@ TEST(ReviewChecks, TheMarksABlackboardWritesAsDigitsReachPhotoXml) {
   add_xmp_packet(make_delivery_photo(request.project / u8("01_基礎/b.jpg"), shaded(2)),
                  blackboard_packet({{"IsRepresentative", "0"}, {"IsFrequencyOfSubmission", "1"}}));
   DeliveryTestHost host;
-  ASSERT_EQ(deliver_photos(request, host).end, DeliveryReport::End::delivered);
+  ASSERT_EQ(deliver_photos(request, host).kind, DeliveryReport::Kind::delivered);
   const auto photos = delivered(request.dir);
   ASSERT_EQ(photos.size(), 2u);
   EXPECT_EQ(photos[0].at("代表写真") + photos[0].at("提出頻度写真"), "10");

@@ -32,8 +32,8 @@ class LedgerJobTest : public ::testing::Test {
 
   void photo(const std::string& relative, int w = 64, int h = 48) { make_jpeg(project / u8(relative), w, h); }
 
-  JobRequest request(RunKind kind) {
-    JobRequest r;
+  LedgerRequest request(RunKind kind) {
+    LedgerRequest r;
     r.kind = kind;
     r.project_folder = project;
     r.memory_file_name = project / u8(project_file_name);
@@ -61,7 +61,7 @@ TEST_F(LedgerJobTest, CountRunPrintsTheInfoLineOfTheWorkedExample) {
   for (auto n : {"a", "b", "c", "d"}) photo(std::string("01_基礎/") + n + ".jpg");
   for (auto n : {"e", "f"}) photo(std::string("02_躯体/") + n + ".jpg");
   RecordingHost host;
-  JobOutcome out = host.run(request(RunKind::count));
+  LedgerOutcome out = host.run(request(RunKind::count));
   EXPECT_EQ(host.info_line,
             "総ページ数: 5 ページ (表紙ページ数: 2 ページ / 中ページ数: 3 ページ) / 総ファイル数 6 件\n\n");
   EXPECT_EQ(out.title_page_count, 2);
@@ -81,7 +81,7 @@ TEST_F(LedgerJobTest, CollectionTakesUpperCaseExtensionsAndSkipsUnderscoreFolder
   tmp.write("市道1号線/A/notes.png", "x");
   tmp.write("市道1号線/A/d.jpg.bak", "x");
   RecordingHost host;
-  JobOutcome out = host.run(request(RunKind::count));
+  LedgerOutcome out = host.run(request(RunKind::count));
   EXPECT_EQ(out.photo_count, 2);
 }
 
@@ -90,7 +90,7 @@ TEST_F(LedgerJobTest, ChosenWorkTypeSetsKousyuMeiTrimmed) {
   photo("02_躯体/b.jpg");
   RecordingHost host;
   host.work_type = "01_ 基礎";
-  JobOutcome out = host.run(request(RunKind::count));
+  LedgerOutcome out = host.run(request(RunKind::count));
   EXPECT_EQ(out.kousyu_mei, "基礎");
   EXPECT_EQ(out.photo_count, 1);
   std::vector<std::string> expected = {"run_started:count", "settings::false", "work_type:基礎"};
@@ -103,8 +103,8 @@ TEST_F(LedgerJobTest, EmptySelectionSaysSoAndKeepsTheInfoLine) {
     RecordingHost host;
     host.work_type = "空";
     host.info_line = "earlier";
-    JobOutcome out = host.run(request(kind));
-    EXPECT_EQ(out.end, JobOutcome::End::no_photos);
+    LedgerOutcome out = host.run(request(kind));
+    EXPECT_EQ(out.end, End::nothing_to_do);
     ASSERT_EQ(host.dialogs.size(), 1u);
     EXPECT_EQ(host.dialogs[0].title, "完了");
     EXPECT_EQ(host.dialogs[0].text, "指定されたフォルダ配下にJPEGファイルはありません。");
@@ -120,8 +120,8 @@ TEST_F(LedgerJobTest, CreateRunWritesTheLedgerWithItsPagesAndDocumentInformation
   RecordingHost host;
   host.entries = {"第12号", "市道1号線", "古い工種", "北区", "令和6年", "山田建設"};
   host.work_type = "01_基礎";
-  JobOutcome out = host.run(request(RunKind::create));
-  ASSERT_EQ(out.end, JobOutcome::End::finished) << (host.dialogs.empty() ? "" : host.dialogs.back().text);
+  LedgerOutcome out = host.run(request(RunKind::create));
+  ASSERT_EQ(out.end, End::done) << (host.dialogs.empty() ? "" : host.dialogs.back().text);
   // The name part takes the work type this run builds, not the field's older content.
   fs::path pdf = project / u8("工事写真台帳(市道1号線_基礎).pdf");
   ASSERT_TRUE(fs::exists(pdf));
@@ -164,7 +164,7 @@ TEST_F(LedgerJobTest, TitleWithSeparatorsStaysInTheProjectFolder) {
   photo("A/a.jpg");
   RecordingHost host;
   host.entries.kouji_mei = "../外/x";
-  JobRequest r = request(RunKind::create);
+  LedgerRequest r = request(RunKind::create);
   r.labels.title_name = "台帳/..\\";
   host.run(r);
   EXPECT_TRUE(fs::exists(project / u8("台帳_.._(.._外_x).pdf")));
@@ -183,8 +183,8 @@ TEST_F(LedgerJobTest, StopAnsweredYesLeavesNoPdfAndTheEarlierLedgerUntouched) {
   };
   // Without photo statuses yet, ask before the second photo.
   host.abort = true;
-  JobOutcome out = host.run(request(RunKind::create));
-  EXPECT_EQ(out.end, JobOutcome::End::stopped);
+  LedgerOutcome out = host.run(request(RunKind::create));
+  EXPECT_EQ(out.end, End::stopped);
   int questions = 0;
   for (const auto& d : host.dialogs) {
     EXPECT_EQ(d.kind, "question");
@@ -205,8 +205,8 @@ TEST_F(LedgerJobTest, PhotoThatCannotBeDecodedEndsTheCreateRunWithTheErrorDialog
   tmp.write("市道1号線/工事写真台帳(市道1号線).pdf", "earlier ledger");
   RecordingHost host;
   host.entries.kouji_mei = "市道1号線";
-  JobOutcome out = host.run(request(RunKind::create));
-  EXPECT_EQ(out.end, JobOutcome::End::failed);
+  LedgerOutcome out = host.run(request(RunKind::create));
+  EXPECT_EQ(out.end, End::failed);
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].kind, "error");
   EXPECT_EQ(host.dialogs[0].title, "エラー");
@@ -249,12 +249,12 @@ TEST_F(LedgerJobTest, SaveThatFailsIsAJobFailureWithoutCompletionText) {
     c.arrange();
     RecordingHost host;
     host.entries.kouji_mei = "市道1号線";
-    JobOutcome out;
+    LedgerOutcome out;
     {
       FileSizeLimit limit(c.size_limit);
       out = host.run(request(RunKind::create));
     }
-    EXPECT_EQ(out.end, JobOutcome::End::failed);
+    EXPECT_EQ(out.end, End::failed);
     EXPECT_TRUE(out.pdf_path.empty());
     ASSERT_EQ(host.dialogs.size(), 1u);
     EXPECT_EQ(host.dialogs[0].kind, "error");
@@ -282,8 +282,8 @@ TEST_F(LedgerJobTest, FifoNamedLikeAPhotoFailsTheCreateRunWithItsPathAndReason) 
   if (!make_fifo(project / "A" / "b.jpg")) GTEST_SKIP() << "no FIFOs here";
   RecordingHost host;
   // Before, the run waited on the FIFO forever.
-  JobOutcome out = host.run(request(RunKind::create));
-  EXPECT_EQ(out.end, JobOutcome::End::failed);
+  LedgerOutcome out = host.run(request(RunKind::create));
+  EXPECT_EQ(out.end, End::failed);
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].text, "リストの作成に失敗しました:\n写真を開けません: 通常のファイルではありません (FIFO)\n" +
                                       utf8_of(project) + "/A/b.jpg");
@@ -293,10 +293,11 @@ TEST_F(LedgerJobTest, FifoNamedLikeAPhotoFailsTheCreateRunWithItsPathAndReason) 
 TEST_F(LedgerJobTest, ProjectFileThatCannotBeWrittenIsReportedAndTheJobStillEnds) {
   photo("A/a.jpg");
   RecordingHost host;
-  JobRequest r = request(RunKind::create);
+  LedgerRequest r = request(RunKind::create);
   r.memory_file_name = tmp.write("plain-file") / "工事写真台帳情報.txt";
-  JobOutcome out = host.run(r);
-  EXPECT_EQ(out.end, JobOutcome::End::preparation_failed);
+  LedgerOutcome out = host.run(r);
+  EXPECT_EQ(out.end, End::failed);
+  EXPECT_TRUE(out.before_start);
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].title, "エラー");
   EXPECT_EQ(host.dialogs[0].text.rfind("リストの作成に失敗しました:\n", 0), 0u);

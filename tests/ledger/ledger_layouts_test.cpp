@@ -63,8 +63,8 @@ class LedgerLayouts : public ::testing::Test {
     return project;
   }
 
-  JobOutcome run(RunKind kind, const fs::path& project, const LedgerLayout& layout) {
-    JobRequest r;
+  LedgerOutcome run(RunKind kind, const fs::path& project, const LedgerLayout& layout) {
+    LedgerRequest r;
     r.kind = kind;
     r.project_folder = project;
     r.memory_file_name = project / u8(project_file_name);
@@ -91,13 +91,13 @@ TEST_F(LedgerLayouts, EachPagesAGroupByItsSlotsAndKeepsPhotosAndWordsInTheirBoxe
 
     const int k = c.per_page;
     for (int n : {1, k, k + 1}) {
-      const JobOutcome counted = run(RunKind::count, project_with("p" + std::to_string(++made), n), layout);
+      const LedgerOutcome counted = run(RunKind::count, project_with("p" + std::to_string(++made), n), layout);
       EXPECT_EQ(counted.title_page_count, 1) << n;
       EXPECT_EQ(counted.page_count, n > k ? 2 : 1) << n;
     }
 
-    const JobOutcome built = run(RunKind::create, project_with("p" + std::to_string(++made), k + 1), layout);
-    ASSERT_EQ(built.end, JobOutcome::End::finished) << built.text;
+    const LedgerOutcome built = run(RunKind::create, project_with("p" + std::to_string(++made), k + 1), layout);
+    ASSERT_EQ(built.end, End::done) << built.text;
     const fs::path& pdf = built.pdf_path;
     ASSERT_EQ(pdf_page_count(pdf), 3);
     const double width = (c.landscape ? 297 : 210) * pt_per_mm, height = (c.landscape ? 210 : 297) * pt_per_mm;

@@ -280,7 +280,7 @@ TEST(ProjectFile, PhotoClassIsTheTextWrittenThereOrTheDefault) {
   for (const auto& c : cases) {
     const fs::path path = dir.write(project_file_name, c.content);
     EXPECT_EQ(read_project_file(path).photo_class, c.photo_class) << c.content;
-    EXPECT_EQ(project_photo_class(dir.path()), c.photo_class) << c.content;
+    EXPECT_EQ(project_data_of(dir.path()).photo_class, c.photo_class) << c.content;
   }
 }
 

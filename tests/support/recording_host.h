@@ -35,29 +35,28 @@ class RecordingHost : public Host {
   int finished_calls = 0;
 
   // Runs the job with this set-up and shows its outcome.
-  JobOutcome run(JobRequest request) {
+  LedgerOutcome run(LedgerRequest request) {
     events.push_back(request.kind == RunKind::create ? "run_started:create" : "run_started:count");
     request.entries = entries;
     request.work_type = work_type;
     request.shoot_date = shoot_date;
     events.push_back("settings:" + entries.sekousya + (shoot_date ? ":true" : ":false"));
-    const JobOutcome outcome = create_file_list(request, *this);
+    const LedgerOutcome outcome = create_file_list(request, *this);
     switch (outcome.end) {
-      case JobOutcome::End::finished:
+      case End::done:
         if (request.kind == RunKind::count)
           info_line = outcome.text;
         else
           dialogs.push_back({"info", "完了", outcome.text});
         break;
-      case JobOutcome::End::no_photos:
+      case End::nothing_to_do:
         dialogs.push_back({"info", "完了", outcome.text});
         break;
-      case JobOutcome::End::failed:
-      case JobOutcome::End::preparation_failed:
-        traces.push_back(outcome.trace);
-        dialogs.push_back({"error", "エラー", outcome.text});
+      case End::failed:
+        traces.push_back(outcome.failure.trace);
+        dialogs.push_back({"error", "エラー", outcome.failure.text});
         break;
-      case JobOutcome::End::stopped:
+      case End::stopped:
         break;
     }
     ++finished_calls;

@@ -125,7 +125,7 @@ TEST(BackupArchive, CommandReportsProgressResultDialogAndShowsTheArchive) {
   RecordingToolHost host;
   BackupReport report = host.backup(dir.path() / "P", title);
   const fs::path archive = dir.path() / u8("工事写真台帳_Backupfile_(P).zip");
-  EXPECT_EQ(report.end, BackupReport::End::finished);
+  EXPECT_EQ(report.end, End::done);
   EXPECT_EQ(utf8_of(report.archive), utf8_of(archive));
   const std::string result = "圧縮完了: " + utf8_of(archive);
   ASSERT_EQ(host.statuses.size(), 31u);
@@ -147,7 +147,7 @@ TEST(BackupArchive, FolderWithoutFilesFailsAndShowsAnEarlierArchiveOnly) {
   RecordingToolHost host;
   BackupReport report = host.backup(dir.path() / "P", title);
   const std::string error = "エラーが発生しました: 圧縮するファイルがフォルダ内にありません。";
-  EXPECT_EQ(report.end, BackupReport::End::failed);
+  EXPECT_EQ(report.end, End::failed);
   EXPECT_EQ(host.statuses.back(), error);
   EXPECT_EQ(host.infos.at(0).second, error);
   EXPECT_TRUE(host.shown.empty());
@@ -187,7 +187,7 @@ TEST(BackupArchive, FailureHalfWayKeepsTheEarlierArchiveAndShowsIt) {
     if (text == "圧縮中: 33% (1/3枚目)") fs::remove(c);  // c vanishes before it is read
   };
   BackupReport report = host.backup(dir.path() / "P", title);
-  EXPECT_EQ(report.end, BackupReport::End::failed);
+  EXPECT_EQ(report.end, End::failed);
   EXPECT_TRUE(host.statuses.back().starts_with("エラーが発生しました: ")) << host.statuses.back();
   EXPECT_NE(host.statuses.back().find("c.txt"), std::string::npos) << host.statuses.back();
   EXPECT_EQ(host.infos.at(0).second, host.statuses.back());
@@ -204,7 +204,7 @@ TEST(BackupArchive, MissingProjectFolderEndsSilently) {
   for (fs::path folder : {dir.path() / "missing", dir.path() / "file.txt", fs::path()}) {
     RecordingToolHost host;
     BackupReport report = host.backup(folder, title);
-    EXPECT_EQ(report.end, BackupReport::End::no_folder);
+    EXPECT_EQ(report.end, End::nothing_to_do);
     EXPECT_TRUE(host.statuses.empty());
     EXPECT_TRUE(host.infos.empty());
   }
@@ -229,7 +229,7 @@ TEST(BackupArchive, EntriesThatAreNoFilesAreLeftOutAndNamed) {
   RecordingToolHost host;
   BackupReport report = host.backup(dir.path() / "P", title);
   close(sock);
-  ASSERT_EQ(report.end, BackupReport::End::finished) << report.result_text;
+  ASSERT_EQ(report.end, End::done) << report.result_text;
   std::vector<std::string> lines;
   std::istringstream text(report.result_text);
   for (std::string line; std::getline(text, line);) lines.push_back(line);
@@ -279,7 +279,7 @@ TEST(BackupArchive, FolderOrFileThatCannotBeReadFailsTheBackupAndKeepsTheEarlier
       if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
       RecordingToolHost host;
       BackupReport report = host.backup(dir.path() / "P", title);
-      const std::string text = std::to_string(static_cast<int>(report.end)) + "\n" + report.result_text;
+      const std::string text = std::to_string(static_cast<int>(report.end)) + "\n" + report.failure.text;
       if (write(channel[1], text.data(), text.size()) < 0) _exit(4);
       _exit(0);
     }
@@ -292,7 +292,7 @@ TEST(BackupArchive, FolderOrFileThatCannotBeReadFailsTheBackupAndKeepsTheEarlier
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-    EXPECT_EQ(text.substr(0, 2), std::to_string(static_cast<int>(BackupReport::End::failed)) + "\n");
+    EXPECT_EQ(text.substr(0, 2), std::to_string(static_cast<int>(End::failed)) + "\n");
     const std::string expected = "エラーが発生しました: 読み込めないフォルダまたはファイルがあります: " +
                                  utf8_of(dir.path() / c.named) + ": アクセス権がありません（Permission denied）";
     EXPECT_EQ(text.substr(2), expected);
@@ -318,7 +318,7 @@ TEST(BackupArchive, InterruptKeepsTheEarlierArchiveAndLeavesNothingElse) {
     if (text.starts_with("圧縮中: 25%")) stop = true;  // Ctrl+C once the first of four is stored
   };
   BackupReport report = host.backup(dir.path() / "P", title);
-  EXPECT_EQ(report.end, BackupReport::End::interrupted);
+  EXPECT_EQ(report.end, End::stopped);
   EXPECT_EQ(host.statuses.back(), "[中断] ユーザーによって処理が中断されました。");
   EXPECT_TRUE(host.infos.empty());
   EXPECT_TRUE(host.shown.empty());

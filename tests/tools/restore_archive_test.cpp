@@ -95,8 +95,8 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 
 TEST(Restore, ChooserOffersZipFilesThenAllFilesAndCancelEndsIt) {
   RecordingToolHost host;
-  RestoreReport report = host.restore();
-  EXPECT_EQ(report.end, RestoreReport::End::cancelled);
+  host.restore();
+  EXPECT_TRUE(host.declined);
   EXPECT_EQ(host.chooser_title, "解凍するZIPファイルを選択してください");
   ASSERT_EQ(host.chooser_filters.size(), 2u);
   EXPECT_EQ(host.chooser_filters[0].name, "ZIP files");
@@ -116,7 +116,7 @@ TEST(Restore, MembersLandInTheArchivesFolderWithProgressAndOverwrite) {
                                       {"P/empty/", ""},
                                       {"P/写真/現場.jpg", "jpeg bytes"}},
                                      host);
-  EXPECT_EQ(report.end, RestoreReport::End::finished);
+  EXPECT_EQ(report.end, End::done);
   EXPECT_EQ(host.statuses, (std::vector<std::string>{"解凍中: 33% (1/3枚目)", "解凍中: 66% (2/3枚目)",
                                                      "解凍中: 100% (3/3枚目)",
                                                      "解凍が正常に完了しました！"}));
@@ -137,8 +137,8 @@ TEST(Restore, ReplacingExistingFilesIsAskedFirstAndNoWritesNothing) {
   const Files before = box.extracted();
   RecordingToolHost host;
   host.answer = false;
-  RestoreReport report = box.restore({{"P/a.txt", "old a"}, {"P/s/b.txt", "old b"}, {"P/new/c.txt", "c"}}, host);
-  EXPECT_EQ(report.end, RestoreReport::End::declined);
+  box.restore({{"P/a.txt", "old a"}, {"P/s/b.txt", "old b"}, {"P/new/c.txt", "c"}}, host);
+  EXPECT_TRUE(host.declined);
   EXPECT_EQ(host.questions, (std::vector<std::pair<std::string, std::string>>{
                                 {"確認", "2 個の既存のファイルを置き換えます。よろしいですか？"}}));
   EXPECT_EQ(host.statuses, std::vector<std::string>{"キャンセルされました"});
@@ -148,7 +148,7 @@ TEST(Restore, ReplacingExistingFilesIsAskedFirstAndNoWritesNothing) {
   // Nothing to replace: no question.
   RecordingToolHost fresh;
   fresh.answer = false;
-  EXPECT_EQ(box.restore({{"Q/a.txt", "a"}}, fresh).end, RestoreReport::End::finished);
+  EXPECT_EQ(box.restore({{"Q/a.txt", "a"}}, fresh).end, End::done);
   EXPECT_TRUE(fresh.questions.empty());
   EXPECT_EQ(read_file(box.dest / u8("Q/a.txt")), "a");
 }
@@ -157,7 +157,7 @@ TEST(Restore, MemberWithTheLongestNameAFolderCanHoldLands) {
   Sandbox box;
   const std::string name(255, 'n');
   RecordingToolHost host;
-  EXPECT_EQ(box.restore({{name, "long"}}, host).end, RestoreReport::End::finished) << host.statuses.back();
+  EXPECT_EQ(box.restore({{name, "long"}}, host).end, End::done) << host.statuses.back();
   EXPECT_EQ(box.extracted(), (Files{{name, "long"}}));
 }
 
@@ -167,7 +167,7 @@ TEST(Restore, EmptyArchiveSaysSoAndCreatesNothing) {
   std::ofstream(box.dest / "a.zip", std::ios::binary) << std::string("PK\x05\x06", 4) + std::string(18, '\0');
   RecordingToolHost host;
   host.chosen = box.dest / "a.zip";
-  EXPECT_EQ(host.restore().end, RestoreReport::End::empty);
+  EXPECT_EQ(host.restore().end, End::nothing_to_do);
   EXPECT_EQ(host.statuses, std::vector<std::string>{"完了（空のZIPファイル）"});
   EXPECT_EQ(tree_contents(box.dir.path()).size(), 1u);
 }
@@ -176,7 +176,7 @@ TEST(Restore, FailuresAreReportedWithTheirOwnText) {
   Sandbox box;
   RecordingToolHost not_zip;
   not_zip.chosen = box.dir.write("dest/notes.zip", "this is no archive at all");
-  EXPECT_EQ(not_zip.restore().end, RestoreReport::End::failed);
+  EXPECT_EQ(not_zip.restore().end, End::failed);
   EXPECT_EQ(not_zip.statuses, std::vector<std::string>{"エラーが発生しました: ZIPファイルではありません（Not a zip archive）"});
 
   RecordingToolHost missing;
@@ -188,7 +188,7 @@ TEST(Restore, FailuresAreReportedWithTheirOwnText) {
   RecordingToolHost fifo;
   if (!make_fifo(box.dest / "pipe.zip")) GTEST_SKIP() << "no FIFOs on this system";
   fifo.chosen = box.dest / "pipe.zip";
-  EXPECT_EQ(fifo.restore().end, RestoreReport::End::failed);
+  EXPECT_EQ(fifo.restore().end, End::failed);
   EXPECT_TRUE(fifo.statuses.back().starts_with("エラーが発生しました: ZIPファイルを開けません: 通常のファイルではありません"))
       << fifo.statuses.back();
   fs::remove(box.dest / "pipe.zip");
@@ -212,7 +212,7 @@ TEST(Restore, DamagedMemberFailsAndTheMembersBeforeItStay) {
   std::ofstream(archive, std::ios::binary) << bytes;
   RecordingToolHost host;
   host.chosen = archive;
-  EXPECT_EQ(host.restore().end, RestoreReport::End::failed);
+  EXPECT_EQ(host.restore().end, End::failed);
   EXPECT_EQ(host.statuses.back(), "エラーが発生しました: damaged.txt: データが壊れています（CRC error）");
   EXPECT_EQ(box.extracted(), (Files{{"damaged.txt", "the file from before"}, {"first.txt", "first"}}));
 }
@@ -221,7 +221,7 @@ TEST(Restore, EncryptedMemberFails) {
   Sandbox box;
   RecordingToolHost host;
   RestoreReport report = box.restore({{"secret.txt", "hidden", false, "password"}}, host);
-  EXPECT_EQ(report.end, RestoreReport::End::failed);
+  EXPECT_EQ(report.end, End::failed);
   EXPECT_EQ(host.statuses.back(), "エラーが発生しました: secret.txt: 暗号化されています（No password provided）");
   EXPECT_FALSE(fs::exists(box.dest / "secret.txt"));
 }
@@ -239,7 +239,7 @@ TEST(Restore, HostileNamesWriteNothingOutsideTheFolder) {
                                       {"../outside/evil8.txt", "8"},
                                       {"../", ""}},
                                      host);
-  EXPECT_EQ(report.end, RestoreReport::End::finished) << host.statuses.back();
+  EXPECT_EQ(report.end, End::done) << host.statuses.back();
   EXPECT_EQ(box.extracted(), (Files{{"a/evil3.txt", "3"},
                                     {"abs/evil1.txt", "1"},
                                     {"dot/evil7.txt", "7"},
@@ -258,7 +258,7 @@ TEST(Restore, LinkMemberBecomesAPlainFileHoldingItsTarget) {
   EXPECT_FALSE(fs::is_symlink(box.dest / "link"));
   EXPECT_EQ(read_file(box.dest / "link"), "../outside");
   // The next member cannot go through it: "link" is a file, not a folder.
-  EXPECT_EQ(report.end, RestoreReport::End::failed);
+  EXPECT_EQ(report.end, End::failed);
   EXPECT_TRUE(box.outside_untouched());
 }
 
@@ -308,7 +308,7 @@ TEST(Restore, BackupRestoredBesideItsProjectGivesBackEveryFileByteForByte) {
 
   RecordingToolHost backup_host;
   BackupReport backup = backup_host.backup(project, "工事写真台帳");
-  ASSERT_EQ(backup.end, BackupReport::End::finished) << backup.result_text;
+  ASSERT_EQ(backup.end, End::done) << backup.result_text;
 
   // Change one file, delete one and add one the archive does not know.
   dir.write("工事A/_除外/memo.txt", "changed");
@@ -318,7 +318,7 @@ TEST(Restore, BackupRestoredBesideItsProjectGivesBackEveryFileByteForByte) {
   RecordingToolHost restore_host;
   restore_host.chosen = backup.archive;
   RestoreReport report = restore_host.restore();
-  ASSERT_EQ(report.end, RestoreReport::End::finished) << report.error;
+  ASSERT_EQ(report.end, End::done) << report.failure.text;
   auto restored = tree_contents(project);
   std::erase_if(restored, [](const auto& f) { return f.first == "new.txt"; });
   EXPECT_EQ(restored, original);
@@ -391,9 +391,9 @@ TEST(Restore, EntriesThatShareTheirDataAreRefusedBeforeAnythingIsWritten) {
     put32(bytes, header + 42, 0);  // every entry's local header is the first one
   });
   RestoreReport report = host.restore();
-  EXPECT_EQ(report.end, RestoreReport::End::failed);
-  EXPECT_EQ(host.statuses, std::vector<std::string>{"エラーが発生しました: " + report.error});
-  EXPECT_TRUE(report.error.starts_with("ZIPファイルのエントリが重なり合っています: P/m1")) << report.error;
+  EXPECT_EQ(report.end, End::failed);
+  EXPECT_EQ(host.statuses, std::vector<std::string>{"エラーが発生しました: " + report.failure.text});
+  EXPECT_TRUE(report.failure.text.starts_with("ZIPファイルのエントリが重なり合っています: P/m1")) << report.failure.text;
   EXPECT_TRUE(box.extracted().empty());
 }
 
@@ -407,9 +407,9 @@ TEST(Restore, ArchiveDeclaringMoreThanTheFreeSpaceIsRefusedBeforeAnythingIsWritt
   std::error_code ec;
   if (free_space(box.dest, ec) >= 100 * std::uint64_t{0xFFFFFFF0u}) GTEST_SKIP() << "more free space than declared";
   RestoreReport report = host.restore();
-  EXPECT_EQ(report.end, RestoreReport::End::failed);
-  EXPECT_TRUE(report.error.starts_with("空き容量が足りません: 展開後の合計 429496728000 バイト、空き "))
-      << report.error;
+  EXPECT_EQ(report.end, End::failed);
+  EXPECT_TRUE(report.failure.text.starts_with("空き容量が足りません: 展開後の合計 429496728000 バイト、空き "))
+      << report.failure.text;
   EXPECT_TRUE(box.extracted().empty());
 }
 
@@ -420,8 +420,8 @@ TEST(Restore, MemberThatUnpacksPastItsDeclaredSizeFails) {
     put32(bytes, header + 24, 10);  // 1000 bytes stored, 10 declared
   });
   RestoreReport report = host.restore();
-  EXPECT_EQ(report.end, RestoreReport::End::failed);
-  EXPECT_NE(report.error.find("宣言されたサイズ (10 バイト) を超えています"), std::string::npos) << report.error;
+  EXPECT_EQ(report.end, End::failed);
+  EXPECT_NE(report.failure.text.find("宣言されたサイズ (10 バイト) を超えています"), std::string::npos) << report.failure.text;
   EXPECT_TRUE(box.extracted().empty());
 }
 
@@ -434,7 +434,7 @@ TEST(Restore, InterruptStopsBeforeTheNextMemberAndLeavesNoPartialFile) {
     if (text.starts_with("解凍中: 33%")) stop = true;
   };
   RestoreReport report = box.restore({{"P/a.txt", "a"}, {"P/b.txt", std::string(300000, 'b')}, {"P/c.txt", "c"}}, host);
-  EXPECT_EQ(report.end, RestoreReport::End::interrupted);
+  EXPECT_EQ(report.end, End::stopped);
   EXPECT_EQ(host.statuses.back(), "[中断] ユーザーによって処理が中断されました。(2/3 件目で停止しました。)");
   EXPECT_EQ(box.extracted(), (std::vector<std::pair<std::string, std::string>>{{"P/a.txt", "a"}}));
   EXPECT_TRUE(host.infos.empty());

@@ -145,8 +145,8 @@ TEST(ShootDateRenameWithDates, EntriesThatCannotBeCarriedStopTheRenameBeforeAnyP
     const ScopedEnv unwritable("PHOTO_LEDGER_TEST_PROJECT_FILE_UNWRITABLE", "1");
     report = host.rename(dir.path() / "P");
   }
-  EXPECT_EQ(report.end, RenameReport::End::failed);
-  EXPECT_EQ(report.failure,
+  EXPECT_EQ(report.end, End::failed);
+  EXPECT_EQ(report.failure.text,
             "工事写真台帳情報.txt に書き込めないため、ファイル名を変更しませんでした: アクセス権がありません（Permission denied）");
   EXPECT_EQ(host.errors.size(), 1u);
   EXPECT_TRUE(fs::exists(dir.path() / u8("P/IMG_0001.jpg")));

@@ -112,8 +112,8 @@ TEST(ShootDateRename, AnsweringNoRenamesNothing) {
   fs::path plain = dir.write("P/IMG_0001.jpg", "x");
   RecordingToolHost host;
   host.answer = false;
-  RenameReport report = host.rename(tree.project);
-  EXPECT_EQ(report.end, RenameReport::End::declined);
+  host.rename(tree.project);
+  EXPECT_TRUE(host.declined);
   ASSERT_EQ(host.questions.size(), 1u);
   EXPECT_EQ(host.questions[0].first, "確認");
   EXPECT_EQ(host.questions[0].second, question);
@@ -129,7 +129,7 @@ TEST(ShootDateRename, FolderWithoutPhotosSaysSoWithoutDialog) {
   dir.mkdir("P/folder.jpg");
   RecordingToolHost host;
   RenameReport report = host.rename(dir.path() / "P");
-  EXPECT_EQ(report.end, RenameReport::End::no_photos);
+  EXPECT_EQ(report.end, End::nothing_to_do);
   EXPECT_EQ(host.statuses,
             std::vector<std::string>{"対象ファイル（jpg, jpeg, heic）が見つかりませんでした。"});
   EXPECT_TRUE(host.infos.empty());
@@ -152,7 +152,7 @@ TEST(ShootDateRename, ThreeNamedPhotosAreSkippedWithProgressAndTheDialogFollows)
   ThreeLevels tree;
   RecordingToolHost host;
   RenameReport report = host.rename(tree.project);
-  EXPECT_EQ(report.end, RenameReport::End::finished);
+  EXPECT_EQ(report.end, End::done);
   EXPECT_EQ(report.skipped, 3u);
   EXPECT_EQ(host.statuses, (std::vector<std::string>{
                                "[1/3] (33.3%) スキップ: " + dated_a,
@@ -186,7 +186,7 @@ TEST(ShootDateRename, PhotoThatVanishedAfterTheListFailsAndTheRunGoesOn) {
     if (text.starts_with("[1/4]")) fs::remove(late);
   };
   RenameReport report = host.rename(tree.project);
-  EXPECT_EQ(report.end, RenameReport::End::finished);
+  EXPECT_EQ(report.end, End::done);
   ASSERT_EQ(host.statuses.size(), 5u);
   EXPECT_EQ(host.statuses[3], "[4/4] (100.0%) 変更失敗: IMG_9.jpg");
   // The three others carried their dates already: none was renamed, and the dialog says so
@@ -227,7 +227,7 @@ TEST(ShootDateRename, WhenEveryPhotoFailsTheDialogAndStatusSaySoInTheLedgersOrde
   dir.write("P/a/" + a, "no exif");
   RecordingToolHost host;
   const RenameReport report = host.rename(dir.path() / "P");
-  EXPECT_EQ(report.end, RenameReport::End::finished);
+  EXPECT_EQ(report.end, End::done);
   EXPECT_EQ(host.statuses.back(), "2 件中 2 件を変更できませんでした");
   EXPECT_TRUE(host.warnings.empty());
   EXPECT_TRUE(host.infos.empty());
@@ -245,7 +245,7 @@ TEST(ShootDateRename, FifoNamedLikeAPhotoFailsAndTheRunGoesOn) {
   RecordingToolHost host;
   // Before, reading its date waited for a writer forever.
   RenameReport report = host.rename(tree.project);
-  EXPECT_EQ(report.end, RenameReport::End::finished);
+  EXPECT_EQ(report.end, End::done);
   ASSERT_EQ(report.failures.size(), 1u);
   EXPECT_EQ(report.failures[0].name, "x.jpg");
   ASSERT_EQ(host.statuses.size(), 5u);
@@ -267,7 +267,7 @@ TEST(ShootDateRename, InterruptBeforeAPhotoStopsThereAndTouchesNothingAfter) {
     if (text.starts_with("[1/3]")) std::raise(SIGINT);
   };
   RenameReport report = host.rename(tree.project);
-  EXPECT_EQ(report.end, RenameReport::End::interrupted);
+  EXPECT_EQ(report.end, End::stopped);
   ASSERT_EQ(host.statuses.size(), 2u);
   EXPECT_EQ(host.statuses[1], "[中断] ユーザーによって処理が中断されました。(2/3 件目で停止しました。)");
   EXPECT_TRUE(host.infos.empty());

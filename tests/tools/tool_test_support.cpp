@@ -33,12 +33,15 @@ RenameReport RecordingToolHost::rename(const fs::path& project_folder) {
     status(rename_declined_text);
     RenameReport report;
     // An interrupt that ended the question is a stop, not an answer.
-    report.end = interrupt() ? RenameReport::End::interrupted : RenameReport::End::declined;
+    if (interrupt())
+      report.end = End::stopped;
+    else
+      declined = true;
     return report;
   }
   const RenameReport report = rename_images_with_progress({project_folder}, *this);
-  if (report.end == RenameReport::End::failed) errors.emplace_back("エラー", report.failure);
-  if (report.end == RenameReport::End::finished) {
+  if (report.end == End::failed) errors.emplace_back("エラー", report.failure.text);
+  if (report.end == End::done) {
     if (rename_failed_throughout(report))
       errors.emplace_back("エラー", rename_report_text(report));
     else
@@ -49,8 +52,8 @@ RenameReport RecordingToolHost::rename(const fs::path& project_folder) {
 
 BackupReport RecordingToolHost::backup(const fs::path& project_folder, const std::string& title_name) {
   const BackupReport report = create_zip_and_open_folder({project_folder, title_name}, *this);
-  if (report.end == BackupReport::End::finished || report.end == BackupReport::End::failed) {
-    infos.emplace_back("バックアップファイル作成", report.result_text);
+  if (report.end == End::done || report.end == End::failed) {
+    infos.emplace_back("バックアップファイル作成", report.end == End::done ? report.result_text : report.failure.text);
     if (report.archive_exists) shown.push_back(report.archive);
   }
   return report;
@@ -62,19 +65,22 @@ RestoreReport RecordingToolHost::restore() {
   RestoreReport report;
   if (!chosen) {
     status(restore_cancelled_text);
-    report.end = RestoreReport::End::cancelled;
+    declined = true;
     return report;
   }
   const RestoreRequest request{*chosen};
   const RestoreScan scan = scan_restore(request, *this);
-  if (scan.end == RestoreScan::End::failed) {
-    report.end = RestoreReport::End::failed;
-    report.error = scan.error;
+  if (scan.end == End::failed) {
+    report.end = End::failed;
+    report.failure = scan.failure;
     return report;
   }
   if (scan.replaced > 0 && !ask("確認", replace_question(scan.replaced))) {
     status(restore_cancelled_text);
-    report.end = interrupt() ? RestoreReport::End::interrupted : RestoreReport::End::declined;
+    if (interrupt())
+      report.end = End::stopped;
+    else
+      declined = true;
     return report;
   }
   return unzip_with_gui_status(request, *this);

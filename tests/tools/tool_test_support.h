@@ -38,6 +38,9 @@ struct RecordingToolHost : Host {
   std::vector<std::pair<std::size_t, std::size_t>> progress_calls;
   std::string chooser_title;
   std::vector<FileFilter> chooser_filters;
+  // The front end's own answer: its chooser was cancelled or its question answered no, so the
+  // tool never ran and the report it returns is an empty one.
+  bool declined = false;
 
   RenameReport rename(const std::filesystem::path& project_folder);
   BackupReport backup(const std::filesystem::path& project_folder, const std::string& title_name);
