@@ -29,12 +29,18 @@ unsigned memory_mb_of_environment() {
 
 WorkerPlan plan_workers(unsigned memory_mb, const WorkShare& share, unsigned cores, std::size_t items) {
   const std::uint64_t budget = std::uint64_t{memory_mb} << 20;
-  const std::uint64_t free = budget > share.fixed ? budget - share.fixed : 0;
+  const std::uint64_t reserved = share.fixed + share.per_board;
+  const std::uint64_t free = budget > reserved ? budget - reserved : 0;
   const std::uint64_t per_worker = std::max<std::uint64_t>(1, share.per_worker + results_per_worker * share.per_result);
   const std::uint64_t fit = free / per_worker;
   const std::uint64_t most = std::max<std::uint64_t>(1, std::min<std::uint64_t>(cores, items));
   WorkerPlan plan;
   plan.workers = static_cast<unsigned>(std::clamp<std::uint64_t>(fit, 1, most));
   plan.window = results_per_worker * plan.workers;
+  const std::uint64_t used = plan.workers * per_worker;
+  const std::uint64_t left = free > used ? free - used : 0;
+  plan.boards = share.per_board == 0
+                    ? plan.workers
+                    : static_cast<unsigned>(std::min<std::uint64_t>(plan.workers, 1 + left / share.per_board));
   return plan;
 }

@@ -27,12 +27,14 @@ std::string bad_memory_mb_text(const std::string& source, std::string_view value
 unsigned memory_mb_of_environment();
 
 // What one kind of work holds, in bytes: `fixed` whatever its workers (the program, its
-// libraries, the font, the writer), `per_worker` for each worker at work (its buffers), and
-// `per_result` for each finished result waiting its turn.
+// libraries, the font, the writer), `per_worker` for each worker at work (its buffers),
+// `per_result` for each finished result waiting its turn, and `per_board` for each item at its
+// heaviest step, beyond what a worker keeps (a photo's signboard: 0 for work without one).
 struct WorkShare {
   std::uint64_t fixed = 0;
   std::uint64_t per_worker = 0;
   std::uint64_t per_result = 0;
+  std::uint64_t per_board = 0;
 };
 
 // Results each worker may have waiting ahead of the one taken: one finished while it works on
@@ -42,9 +44,11 @@ inline constexpr std::size_t results_per_worker = 2;
 struct WorkerPlan {
   unsigned workers = 1;
   std::size_t window = results_per_worker;  // results read ahead of the one being taken
+  unsigned boards = 1;                      // items at their heaviest step at once
 };
 
-// As many workers as the budget holds beside the fixed share, each with its waiting results,
-// at most one per core and one per item, and at least one (a budget too small for one worker
-// runs one at a time).
+// As many workers as the budget holds beside the fixed share and one heaviest step, each with
+// its waiting results, at most one per core and one per item, and at least one (a budget too
+// small for one worker runs one at a time). What the workers leave holds more heaviest steps
+// at once, at most one per worker; without a `per_board`, every worker may take it at once.
 WorkerPlan plan_workers(unsigned memory_mb, const WorkShare& share, unsigned cores, std::size_t items);

@@ -13,9 +13,10 @@ PhotoPipeline::PhotoPipeline(size_t count, RequestFor request_for, FontFile font
                     plan_workers(memory_mb, create_run_share, core_count(), count)) {}
 
 PhotoPipeline::PhotoPipeline(size_t count, RequestFor request_for, FontFile font, WorkerPlan plan)
-    : photos_(
+    : boards_(plan.boards),
+      photos_(
           count,
-          [request_for = std::move(request_for), font = std::move(font)]() -> ReadAhead<PreparedPhoto>::Read {
+          [request_for = std::move(request_for), font = std::move(font), boards = &boards_]() -> ReadAhead<PreparedPhoto>::Read {
             // Each worker keeps its own face: FreeType faces are not shared between threads. A
             // font that cannot be loaded fails every photo of that worker. Its workspace keeps
             // its decoders, scalers and buffers from photo to photo.
@@ -27,9 +28,9 @@ PhotoPipeline::PhotoPipeline(size_t count, RequestFor request_for, FontFile font
             } catch (...) {
               font_failure = std::current_exception();
             }
-            return [request_for, own_font, workspace, font_failure](size_t index) {
+            return [request_for, own_font, workspace, font_failure, boards](size_t index) {
               if (font_failure) std::rethrow_exception(font_failure);
-              return prepare_photo(request_for(index), **own_font, *workspace);
+              return prepare_photo(request_for(index), **own_font, *workspace, boards);
             };
           },
           plan.workers, plan.window) {}

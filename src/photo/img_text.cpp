@@ -62,7 +62,10 @@ TextLayout layout_img_text(std::string_view text, double x, double y, double w, 
   return layout;
 }
 
-void draw_text_layout(const BoardCanvas& canvas, const TextLayout& layout) {
+namespace {
+
+// Makes the layout's lines the current path of a saved context, in its font.
+void set_text_path(const BoardCanvas& canvas, const TextLayout& layout) {
   cairo_t* cr = canvas.cr;
   cairo_save(cr);
   cairo_set_font_face(cr, canvas.font->cairo_face());
@@ -81,10 +84,28 @@ void draw_text_layout(const BoardCanvas& canvas, const TextLayout& layout) {
     cairo_move_to(cr, canvas.px + line.ax, canvas.py + line.ay + ascent);
     cairo_text_path(cr, line.text.c_str());
   }
+}
+
+}  // namespace
+
+void draw_text_layout(const BoardCanvas& canvas, const TextLayout& layout) {
+  cairo_t* cr = canvas.cr;
+  set_text_path(canvas, layout);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill(cr);
   cairo_restore(cr);
+}
+
+InkBox text_layout_ink(const BoardCanvas& canvas, const TextLayout& layout) {
+  cairo_t* cr = canvas.cr;
+  set_text_path(canvas, layout);
+  InkBox box;
+  // The path's bounds: a box around all the ink.
+  cairo_path_extents(cr, &box.x1, &box.y1, &box.x2, &box.y2);
+  cairo_new_path(cr);
+  cairo_restore(cr);
+  return box;
 }
 
 void img_text(const BoardCanvas& canvas, std::string_view text, double x, double y, double w,

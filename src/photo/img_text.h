@@ -42,6 +42,12 @@ struct BoardCanvas {
 // Draws the lines in white, anti-aliased, at their exact fractional positions.
 void draw_text_layout(const BoardCanvas& canvas, const TextLayout& layout);
 
+// Where draw_text_layout would ink, in the canvas's coordinates: all zero when nowhere.
+struct InkBox {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+InkBox text_layout_ink(const BoardCanvas& canvas, const TextLayout& layout);
+
 // layout_img_text followed by draw_text_layout.
 void img_text(const BoardCanvas& canvas, std::string_view text, double x, double y, double w = 0,
               double h = 0, Align align = Align::left, VAlign v_align = VAlign::top,

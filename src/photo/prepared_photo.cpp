@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "photo/counting_gate.h"
 #include "photo/exif_date.h"
 #include "photo/heic_decode.h"
 #include "photo/heif_support.h"
@@ -92,7 +93,8 @@ ScaledSize decode_scaled_heic(PhotoWorkspace& ws) {
 
 }  // namespace
 
-PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font, PhotoWorkspace& ws) {
+PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font, PhotoWorkspace& ws,
+                            CountingGate* board_gate) {
   const std::unique_ptr<RegularFile> file = open_photo_file(request.listed_path);
   unsigned char start[16];
   std::size_t start_size = 0;
@@ -142,12 +144,17 @@ PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font,
     turn_rgb(ws.scaled, turn, ws.turned);
   }
   if (request.board.corner != Corner::none) {
-    if (in_planes) planes_to_rgb(ws.scaled_planes, ws.scaled, ws);
-    in_planes = false;
-    photo.board_drawn = draw_signboard(ws.scaled, request.board, font);
+    // A board is drawn on RGB pixels, the largest buffer of a photo: those of planes are made
+    // for the board alone and released after it, so a worker keeps them only while drawing.
+    const CountingGate::Pass pass(board_gate);
+    RgbImage board_pixels;
+    RgbImage& picture = in_planes ? board_pixels : ws.scaled;
+    if (in_planes) planes_to_rgb(ws.scaled_planes, picture, ws);
+    photo.board_drawn = draw_signboard(picture, request.board, font);
+    photo.jpeg = encode_jpeg(picture, photo.board_drawn ? signboard_qual : photo_qual, ws);
+  } else {
+    photo.jpeg = in_planes ? encode_jpeg_planes(ws.scaled_planes, photo_qual, ws) : encode_jpeg(ws.scaled, photo_qual, ws);
   }
-  int quality = photo.board_drawn ? signboard_qual : photo_qual;
-  photo.jpeg = in_planes ? encode_jpeg_planes(ws.scaled_planes, quality, ws) : encode_jpeg(ws.scaled, quality, ws);
   photo.shoot_date = shot ? format_shoot_date(*shot, ShootDateForm::readable) : "";
   if (metadata) {
     init_blackboard_reading();

@@ -7,6 +7,7 @@
 #include "photo/scaled_size.h"
 #include "photo/signboard_request.h"
 
+class CountingGate;
 class LedgerFont;
 class PhotoWorkspace;
 
@@ -32,5 +33,7 @@ struct PhotoRequest {
 // then `turn_degrees`), burns in the signboard and encodes.
 // Throws std::runtime_error with the failure's text when the photo cannot be prepared.
 // `font` is used only when a board is drawn. The decoders, scalers and buffers are `workspace`'s,
-// which the calling worker keeps from photo to photo.
-PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font, PhotoWorkspace& workspace);
+// which the calling worker keeps from photo to photo. A photo with a board passes `board_gate`
+// (when given) for the step that draws and encodes it, its heaviest.
+PreparedPhoto prepare_photo(const PhotoRequest& request, const LedgerFont& font, PhotoWorkspace& workspace,
+                            CountingGate* board_gate = nullptr);

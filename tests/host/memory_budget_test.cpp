@@ -68,3 +68,29 @@ TEST(MemoryBudget, AsManyWorkersAsTheBudgetHoldsAtMostOnePerCoreAndItem) {
     EXPECT_EQ(plan.window, results_per_worker * plan.workers);
   }
 }
+
+TEST(MemoryBudget, OneBoardIsSetAsideFirstAndWhatTheWorkersLeaveHoldsMore) {
+  // 30 MB fixed; a worker with its two waiting results takes 6 MB, a board 5 MB more.
+  const WorkShare share{30 * mb, 4 * mb, 1 * mb, 5 * mb};
+  const struct {
+    unsigned budget_mb, cores;
+    std::size_t items;
+    unsigned workers, boards;
+  } cases[] = {
+      {150, 64, 1000, 19, 1},  // the workers take the budget: one board at a time
+      {150, 15, 1000, 15, 6},  // 25 MB left by 15 workers hold five boards more
+      {150, 2, 1000, 2, 2},    // never more boards than workers
+      {150, 15, 3, 3, 3},
+      {35, 64, 1000, 1, 1},    // a budget too small for a board beside the rest still draws one
+      {32, 64, 1000, 1, 1},
+      {47, 64, 1000, 2, 1},    // 35 + 2 x 6: a second worker before a second board
+      {52, 64, 1000, 2, 2},
+  };
+  for (const auto& c : cases) {
+    const WorkerPlan plan = plan_workers(c.budget_mb, share, c.cores, c.items);
+    EXPECT_EQ(plan.workers, c.workers) << c.budget_mb << " MB, " << c.cores << " cores, " << c.items << " items";
+    EXPECT_EQ(plan.boards, c.boards) << c.budget_mb << " MB, " << c.cores << " cores, " << c.items << " items";
+  }
+  // Work without a heaviest step lets every worker at it.
+  EXPECT_EQ(plan_workers(150, WorkShare{30 * mb, 8 * mb, 1 * mb}, 64, 1000).boards, 12u);
+}
