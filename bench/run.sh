@@ -23,6 +23,8 @@ done
 # The "before" columns come from the results of an earlier run (by default the file this run
 # replaces), matched by the measure's or image's name.
 before_file="${PL_BENCH_BEFORE:-$here/RESULTS.md}"
+# The machine's load when the run begins, for the header: ratios of a loaded machine say little.
+load_at_start="$(cut -d' ' -f1 /proc/loadavg)"
 
 build="$root/build/bench"
 if [ "$tiny" = 1 ]; then
@@ -401,7 +403,7 @@ measure_photo_view
 rss_rows=""
 if [ ${#rss_mb[@]} = 2 ]; then
   rss_rows="$(row "peak RSS, create run of 100 photos" "${rss_mb[0]} MB" "" "< 150 MB")
-$(row "peak RSS, create run of 1000 photos" "${rss_mb[1]} MB" "$(ratio "${rss_mb[1]}" "${rss_mb[0]}")" "<= 1.2 (of 100), < 150 MB")
+$(row "peak RSS, create run of 1000 photos" "${rss_mb[1]} MB" "$(ratio "${rss_mb[1]}" "${rss_mb[0]}")" "<= 1.1 (of 100), < 150 MB")
 $(row "peak RSS, create run of 1000 photos at 2 cores" "${rss_cores_mb[0]} MB" "" "< 150 MB")
 $(row "peak RSS, create run of 1000 photos at all $(nproc) cores" "${rss_mb[1]} MB" "" "< 150 MB")
 $(row "peak RSS, create run of 1000 photos at 64 cores (forced)" "${rss_cores_mb[1]} MB" "" "< 150 MB")
@@ -412,11 +414,11 @@ table="| measure | value | ratio | target | value before | ratio before |
 $(row "create run, JPEG photos" "$create_ms ms/photo" "" "")
 $(row "vipsthumbnail to 1440, Q85" "$vips_ms ms/photo" "$(ratio "$create_ms" "$vips_ms")" "<= 0.33")
 $(row "Pillow open/resize BICUBIC/save Q85" "$pil_ms ms/photo" "$(ratio "$create_ms" "$pil_ms")" "<= 0.25")
-$(row "floor: TurboJPEG decode at our DCT scale, all cores" "$floor_ms ms/photo" "$(ratio "$create_ms" "$floor_ms")" "<= 1.3")
+$(row "floor: TurboJPEG decode at our DCT scale, all cores" "$floor_ms ms/photo" "$(ratio "$create_ms" "$floor_ms")" "<= 1.10")
 $(row "create run, JPEG photos of Orientation 6" "$turned_ms ms/photo" "$(ratio "$turned_ms" "$upright_ms")" "<= 1.03 (of upright)")
 $(row "create run, the same scenes stored upright" "$upright_ms ms/photo" "" "")
 $(row "create run, HEIC photos" "$heic_create_ms ms/photo" "" "")
-$(row "floor: libheif decode alone, all cores" "$heic_floor_ms ms/photo" "$(ratio "$heic_create_ms" "$heic_floor_ms")" "<= 1.1")
+$(row "floor: libheif decode alone, all cores" "$heic_floor_ms ms/photo" "$(ratio "$heic_create_ms" "$heic_floor_ms")" "<= 1.05")
 $(row "count run, $n_count photo files" "$count_ms ms" "" "")
 $(row "find -type f \\| sort" "$find_ms ms" "$count_ratio" "<= 1.3 (median of $count_pairs pairs)")
 $rss_rows$(workbook_rows)
@@ -432,7 +434,7 @@ $(echo "$quality" | while read -r file ledger whole; do
 
 report="# Benchmark results
 
-$(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //').
+$(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'); load average $load_at_start when the run began.
 Photos: $n_jpeg generated JPEGs of ${w}x${h} (quality 92, $(du -ch "$cache"/photos/p*.jpg | tail -1 | cut -f1) in all) and $n_heic HEIC,
 timed as a project of $n_set JPEG photos (a quarter of them with a signboard) and one of $n_heic_set HEIC
 photos; the delivery's, $n_delivery distinct JPEGs of ${delivery_w}x${delivery_h} with a shoot date. Every figure is
