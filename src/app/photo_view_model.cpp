@@ -117,13 +117,10 @@ namespace {
 std::vector<std::pair<std::string, bool>> listed_in_order(const std::filesystem::path& folder) {
   std::vector<std::pair<std::string, bool>> listed;  // the sort key, and whether a folder
   std::error_code ec;
-  for (const std::filesystem::directory_entry& entry : folder_entries(folder, ec)) {
-    std::string name = utf8_of(entry.path().filename());
-    std::error_code type_ec;
-    const bool is_folder = !entry.is_symlink(type_ec) && entry.is_directory(type_ec);
-    if (is_folder ? is_excluded_folder(name) : !is_photo_file(name)) continue;
-    if (is_folder) name += '\\';
-    listed.emplace_back(std::move(name), is_folder);
+  for (FolderItem& item : folder_items(folder, ec)) {
+    if (item.is_folder ? is_excluded_folder(item.name) : !is_photo_file(item.name)) continue;
+    if (item.is_folder) item.name += '\\';
+    listed.emplace_back(std::move(item.name), item.is_folder);
   }
   std::sort(listed.begin(), listed.end());
   return listed;
