@@ -24,7 +24,9 @@ before=$(listing)
 cp -p "$project/01_基礎工/IMG_1.jpg" "$project/01_基礎工/IMG_301.jpg"
 
 source "$WIN_DIR/ctrl_c.sh"
-ctrl_c_at "$WORK/job" '写真をコピー中 (2/' "$CLI" deliver "$(win "$project")"
+# On one core the photos are copied one at a time, so the copying outlasts the wait for its
+# second line; with a copier per core the 300 small photos are copied before Ctrl+C arrives.
+PHOTO_LEDGER_TEST_CORES=1 ctrl_c_at "$WORK/job" '写真をコピー中 (2/' "$CLI" deliver "$(win "$project")"
 
 failed=0
 rc=$(cat "$WORK/job.rc" 2>/dev/null || echo none)
